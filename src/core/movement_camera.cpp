@@ -1,0 +1,23 @@
+#include "core/movement_camera.h"
+
+namespace hd {
+
+void movement_camera::lookUpBall() {
+    GameObject* ball = app().findWithTag(tags::Player);
+    playerOBJ = ball ? ball->ref() : Ref<GameObject>();
+    playerT = ball ? &ball->transform() : nullptr;
+}
+
+void movement_camera::onFirstFrame() { lookUpBall(); }
+
+void movement_camera::onFrame() {
+    // While the ball is dead the last reference stands: a hidden ball keeps the view still.
+    if (!shared().player.death) lookUpBall();
+    GameObject* ball = playerOBJ.get();
+    if (!ball) return;
+    vec3 own = transform().position();
+    float y = ball->transform().position().y;
+    if (y < own.y) transform().setPosition({own.x, y, own.z});
+}
+
+} // namespace hd

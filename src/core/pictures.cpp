@@ -1,0 +1,965 @@
+#include "core/pictures.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace hd {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// ---------------------------------------------------------------------------------------------
+// Painting helpers shared by the pictures
+
+Color grey(float v, float a = 1) { return {v, v, v, a}; }
+Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float smoothstep(float e0, float e1, float v) {
+    float t = clamp01((v - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
+}
+
+// Integer hash noise: the same on every machine, so pictures never differ between runs.
+float hashNoise(int x, int y, int seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+vec2 lerp(vec2 a, vec2 b, float t) { return a + (b - a) * t; }
+
+vec2 polar(vec2 centre, float radius, float angle) {
+    return centre + radius * vec2(std::cos(angle), std::sin(angle));
+}
+
+// Angles are radians measured clockwise on screen, since y grows downwards.
+std::vector<vec2> arcPoints(vec2 centre, float radius, float from, float to, int steps) {
+    std::vector<vec2> pts;
+    for (int i = 0; i <= steps; ++i) pts.push_back(polar(centre, radius, from + (to - from) * i / steps));
+    return pts;
+}
+
+std::vector<vec2> ellipsePoints(vec2 centre, float rx, float ry, float rotation = 0,
+                                int steps = 72) {
+    std::vector<vec2> pts;
+    float c = std::cos(rotation), s = std::sin(rotation);
+    for (int i = 0; i < steps; ++i) {
+        float a = 2 * kPi * i / steps;
+        vec2 p(rx * std::cos(a), ry * std::sin(a));
+        pts.push_back(centre + vec2(p.x * c - p.y * s, p.x * s + p.y * c));
+    }
+    return pts;
+}
+
+std::vector<vec2> starPoints(vec2 centre, float outer, float inner, int points, float rotation) {
+    std::vector<vec2> pts;
+    for (int i = 0; i < points * 2; ++i) {
+        float a = rotation - kPi / 2 + kPi * i / points;
+        pts.push_back(polar(centre, i % 2 ? inner : outer, a));
+    }
+    return pts;
+}
+
+// A band between two radii following an arc, as one outline.
+std::vector<vec2> thickArc(vec2 centre, float inner, float outer, float from, float to,
+                           int steps) {
+    std::vector<vec2> pts = arcPoints(centre, outer, from, to, steps);
+    std::vector<vec2> back = arcPoints(centre, inner, to, from, steps);
+    pts.insert(pts.end(), back.begin(), back.end());
+    return pts;
+}
+
+std::vector<vec2> rotated(std::vector<vec2> pts, vec2 pivot, float angle) {
+    float c = std::cos(angle), s = std::sin(angle);
+    for (vec2& p : pts) {
+        vec2 d = p - pivot;
+        p = pivot + vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+    }
+    return pts;
+}
+
+bool insidePolygon(const std::vector<vec2>& pts, vec2 p) {
+    bool inside = false;
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
+            p.x < pts[j].x + (p.y - pts[j].y) * (pts[i].x - pts[j].x) / (pts[i].y - pts[j].y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Adds up colours as light does, through premultiplied alpha.
+struct ColorSum {
+    float r = 0, g = 0, b = 0, a = 0;
+    void add(Color c) {
+        r += c.r * c.a;
+        g += c.g * c.a;
+        b += c.b * c.a;
+        a += c.a;
+    }
+    Color average(int n) const {
+        if (a <= 0) return {0, 0, 0, 0};
+        return {r / a, g / a, b / a, a / n};
+    }
+};
+
+// Paints a colour function, averaging samples inside each pixel so hard-edged patterns come out
+// smooth. Flat areas take four samples; a pixel whose four disagree is sampled sixteen times.
+template <class ColorAt> void shade(Image& img, ColorAt colorAt) {
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            std::array<Color, 4> quick;
+            ColorSum sum;
+            for (int i = 0; i < 4; ++i) {
+                quick[i] = colorAt(vec2(x + 0.25f + 0.5f * (i % 2), y + 0.25f + 0.5f * (i / 2)));
+                sum.add(quick[i]);
+            }
+            float spread = 0;
+            for (const Color& c : quick) {
+                spread = std::max({spread, std::abs(c.r - quick[0].r), std::abs(c.g - quick[0].g),
+                                   std::abs(c.b - quick[0].b), std::abs(c.a - quick[0].a)});
+            }
+            Color pixel = sum.average(4);
+            if (spread > 0.02f) {
+                ColorSum fine;
+                for (int i = 0; i < 16; ++i)
+                    fine.add(colorAt(vec2(x + (i % 4 + 0.5f) / 4, y + (i / 4 + 0.5f) / 4)));
+                pixel = fine.average(16);
+            }
+            if (pixel.a > 0) img.blend(x, y, pixel, 1);
+        }
+    }
+}
+
+// Paints a colour function through a mask's alpha: the way to give any painted shape a gradient
+// or a lit surface while keeping its antialiased edge.
+template <class ColorAt> void paintThrough(Image& img, const Image& mask, ColorAt colorAt) {
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            float cover = mask.at(x, y).a;
+            if (cover > 0) img.blend(x, y, colorAt(vec2(x + 0.5f, y + 0.5f)), cover);
+        }
+    }
+}
+
+template <class PaintShape> Image maskOf(const Image& like, PaintShape paintShape) {
+    Image mask(like.width(), like.height());
+    paintShape(mask);
+    return mask;
+}
+
+// Light from the upper left and a little in front, as every picture of the game is lit.
+const vec3 kLight = glm::normalize(vec3(-0.5f, -0.65f, 0.75f));
+
+// Brightness of a sphere's surface with normal n: a soft key light, never fully dark, and a
+// faint bounce on the lower right so the shadow side still reads as round.
+float sphereLight(vec3 n) {
+    float diffuse = std::max(0.0f, glm::dot(n, kLight));
+    float rim = std::pow(1 - n.z, 2.0f) * std::max(0.0f, 0.6f * n.x + 0.8f * n.y);
+    return std::min(1.0f, 0.6f + 0.42f * diffuse + 0.12f * rim);
+}
+
+// Brightness across a bar lit from the upper left: t runs 0..1 across its width.
+float cylinderLight(float t) {
+    float x = 2 * t - 1;
+    vec3 n(x, 0, std::sqrt(std::max(0.0f, 1 - x * x)));
+    return sphereLight(n);
+}
+
+// The glossy spot and gleam of a round, polished thing.
+void paintGloss(Image& img, vec2 centre, float radius, float strength) {
+    vec2 spot = centre + radius * vec2(-0.36f, -0.42f);
+    fillRadialGradient(img, spot.x, spot.y, radius * 0.46f, grey(1, 0.7f * strength), grey(1, 0));
+    fillPolygon(img,
+                ellipsePoints(centre + radius * vec2(-0.42f, -0.52f), radius * 0.13f,
+                              radius * 0.065f, -0.7f),
+                grey(1, 0.85f * strength));
+}
+
+const Color kOutline = {0.12f, 0.12f, 0.18f, 0.45f};
+
+// ---------------------------------------------------------------------------------------------
+// Ball skins: a lit white sphere with a pattern in grey "ink", so the run-time tint colours the
+// whole ball and the pattern shows as a deeper shade of the same colour.
+
+constexpr float kInk = 0.58f;
+
+using Albedo = float (*)(vec3 n, vec2 uv);
+
+quat tilt(float aboutX, float aboutZ) {
+    return glm::angleAxis(aboutZ, vec3(0, 0, 1)) * glm::angleAxis(aboutX, vec3(1, 0, 0));
+}
+
+float plainAlbedo(vec3, vec2) { return 1; }
+
+float stripesAlbedo(vec3 n, vec2) {
+    static const quat q = tilt(0.35f, -0.5f);
+    vec3 m = q * n;
+    float band = std::fmod(m.y + 2.125f, 0.5f);
+    return band < 0.2f ? kInk : 1;
+}
+
+float dotsAlbedo(vec3 n, vec2) {
+    // Points spread evenly over the sphere along a golden-angle spiral.
+    static const std::vector<vec3> dots = [] {
+        constexpr int kDots = 22;
+        std::vector<vec3> pts;
+        for (int i = 0; i < kDots; ++i) {
+            float y = 1 - 2 * (i + 0.5f) / kDots;
+            float r = std::sqrt(1 - y * y);
+            float a = i * 2.39996323f;
+            pts.push_back(vec3(r * std::cos(a), y, r * std::sin(a)));
+        }
+        return pts;
+    }();
+    static const quat q = tilt(0.3f, 0.2f);
+    vec3 m = q * n;
+    for (vec3 p : dots)
+        if (glm::dot(m, p) > 0.955f) return kInk;
+    return 1;
+}
+
+float ringsAlbedo(vec3 n, vec2) {
+    float t = std::acos(std::clamp(glm::dot(n, glm::normalize(vec3(0.12f, -0.1f, 1))), -1.f, 1.f));
+    if (t < 0.2f) return kInk;
+    return std::fmod(t - 0.2f, 0.46f) > 0.24f ? kInk : 1;
+}
+
+float starAlbedo(vec3, vec2 uv) {
+    static const std::vector<vec2> star = starPoints(vec2(0, 0.03f), 0.6f, 0.25f, 5, 0);
+    float r = glm::length(uv);
+    if (r > 0.76f && r < 0.84f) return kInk;
+    return insidePolygon(star, uv) ? kInk : 1;
+}
+
+float swirlAlbedo(vec3 n, vec2) {
+    static const quat q = tilt(-0.25f, 0.3f);
+    vec3 m = q * n;
+    float theta = std::atan2(m.y, m.x);
+    float rho = std::acos(std::clamp(m.z, -1.f, 1.f));
+    if (rho < 0.12f) return kInk;
+    return std::sin(3 * theta + 7 * rho) > 0.2f ? kInk : 1;
+}
+
+float checkerAlbedo(vec3 n, vec2) {
+    static const quat q = tilt(0.4f, 0.35f);
+    vec3 m = q * n;
+    float lon = std::atan2(m.x, m.z);
+    float lat = std::asin(std::clamp(m.y, -1.f, 1.f));
+    int cell = static_cast<int>(std::floor(lon / (kPi / 4))) +
+               static_cast<int>(std::floor(lat / (kPi / 5)));
+    return (cell & 1) ? kInk : 1;
+}
+
+float faceAlbedo(vec3, vec2 uv) {
+    for (float side : {-1.f, 1.f}) {
+        vec2 eye(side * 0.3f, -0.14f);
+        vec2 d = (uv - eye) / vec2(0.13f, 0.19f);
+        if (glm::length(uv - eye - vec2(0.04f, -0.07f)) < 0.05f) return 1;
+        if (glm::dot(d, d) < 1) return 0.22f;
+        if (glm::length(uv - vec2(side * 0.5f, 0.2f)) < 0.13f) return 0.86f; // cheeks
+    }
+    vec2 m = uv - vec2(0, 0.02f);
+    float angle = std::atan2(m.y, m.x);
+    if (angle > 0.45f && angle < kPi - 0.45f && std::abs(glm::length(m) - 0.38f) < 0.05f)
+        return 0.3f;
+    return 1;
+}
+
+float planetAlbedo(vec3 n, vec2 uv) {
+    // The ring lies in a plane tilted towards us: its near half crosses in front of the ball,
+    // its far half is hidden behind it.
+    const float ringTilt = -0.35f;
+    static const quat q = tilt(0, ringTilt);
+    const float c = std::cos(ringTilt), s = std::sin(ringTilt);
+    auto ringRadius = [&](vec2 p) {
+        vec2 r(p.x * c + p.y * s, -p.x * s + p.y * c);
+        return r.y > 0 ? glm::length(r / vec2(1.0f, 0.4f)) : 0.0f;
+    };
+    float e = ringRadius(uv);
+    if (e > 0.72f && e < 1.0f) {
+        if (e < 0.76f || e > 0.96f) return kInk;
+        return (e > 0.84f && e < 0.87f) ? 0.75f : 1;
+    }
+    // Lit from above, the ring throws its shadow just below itself.
+    float shadow = ringRadius(uv - vec2(0, 0.09f));
+    if (shadow > 0.72f && shadow < 1.0f) return 0.72f;
+    float y = (q * n).y;
+    if (std::abs(y + 0.52f) < 0.12f) return 0.72f;
+    if (std::abs(y + 0.14f) < 0.07f) return 0.84f;
+    if (std::abs(y - 0.72f) < 0.08f) return 0.78f;
+    return 1;
+}
+
+Image paintBall(Albedo albedo) {
+    Image img(128, 128);
+    const vec2 centre(64, 64);
+    const float radius = 63;
+    shade(img, [&](vec2 p) {
+        vec2 uv = (p - centre) / radius;
+        float d2 = glm::dot(uv, uv);
+        if (d2 >= 1) return Color(0, 0, 0, 0);
+        vec3 n(uv.x, uv.y, std::sqrt(1 - d2));
+        return grey(albedo(n, uv) * sphereLight(n));
+    });
+    paintGloss(img, centre, radius, 1);
+    strokeCircle(img, centre.x, centre.y, radius - 0.8f, 1.6f, kOutline);
+    return img;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Blocks: a light bevelled slab shared by bricks and stair blocks
+
+float roundedRectDistance(vec2 p, vec2 lo, vec2 hi, float radius) {
+    vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    vec2 q = glm::abs(p - centre) - (half - vec2(radius));
+    return glm::length(glm::max(q, vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+// A light slab with a bevelled rim: the rim faces the light on its upper left and turns away on
+// its lower right, the face carries a glossy upper half.
+void paintBlock(Image& img, float x, float y, float w, float h, float radius) {
+    const vec2 lo(x, y), hi(x + w, y + h);
+    const float bevel = std::min(5.0f, h * 0.14f);
+    fillRoundedRect(img, x, y, w, h, radius, grey(0.36f));
+    Image body = maskOf(img, [&](Image& m) {
+        fillRoundedRect(m, x + 1.2f, y + 1.2f, w - 2.4f, h - 2.4f, radius - 1.2f, Color::white());
+    });
+    const vec2 light2d = glm::normalize(vec2(-0.35f, -1));
+    paintThrough(img, body, [&](vec2 p) {
+        float t = (p.y - y) / h;
+        float face = 0.9f - 0.16f * t;
+        float d = roundedRectDistance(p, lo, hi, radius);
+        float edge = smoothstep(-bevel - 1.7f, -bevel - 0.7f, d);
+        if (edge <= 0) return grey(face);
+        // The outward direction of the rim, from the distance field's slope.
+        vec2 slope(roundedRectDistance(p + vec2(0.5f, 0), lo, hi, radius) -
+                       roundedRectDistance(p - vec2(0.5f, 0), lo, hi, radius),
+                   roundedRectDistance(p + vec2(0, 0.5f), lo, hi, radius) -
+                       roundedRectDistance(p - vec2(0, 0.5f), lo, hi, radius));
+        float facing = glm::dot(glm::normalize(slope + vec2(1e-5f)), light2d);
+        float rim = std::clamp(0.8f + 0.28f * facing - 0.08f * t, 0.45f, 1.0f);
+        return grey(face + (rim - face) * edge);
+    });
+    // The gloss on the upper half of the face, with a crisp lower edge as on a lacquered block.
+    float inset = bevel + 2.5f;
+    fillRoundedRect(img, x + inset, y + inset, w - 2 * inset, (h - 2 * inset) * 0.45f,
+                    std::max(1.5f, radius - inset), grey(1, 0.3f));
+    fillPolygon(img, ellipsePoints(vec2(x + inset + 10, y + inset + 2.5f), 7, 1.8f, -0.08f),
+                grey(1, 0.9f));
+}
+
+Image paintBrick() {
+    Image img(128, 64);
+    paintBlock(img, 1, 1, 126, 62, 13);
+    return img;
+}
+
+Image paintStairBlock() {
+    Image img(128, 32);
+    paintBlock(img, 1, 1, 126, 30, 6);
+    // Tread grooves, so the step reads as something to stand on.
+    for (float gx = 20; gx < 110; gx += 18) {
+        fillRoundedRect(img, gx, 20, 10, 3, 1.5f, grey(0.3f, 0.22f));
+        fillRoundedRect(img, gx, 23, 10, 1, 0.5f, grey(1, 0.35f));
+    }
+    return img;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shaft: background, walls and side borders. These tile vertically, so every feature that
+// crosses the top edge continues at the bottom.
+
+Image paintBackground() {
+    Image img(64, 64);
+    img.fill({0.045f, 0.04f, 0.095f, 1});
+    for (int ty = 0; ty < 2; ++ty) {
+        for (int tx = 0; tx < 2; ++tx) {
+            float x = tx * 32.f, y = ty * 32.f;
+            fillRoundedRect(img, x + 1, y + 1, 30, 30, 5, {0.07f, 0.06f, 0.135f, 1});
+            strokeRoundedRect(img, x + 1, y + 1, 30, 30, 5, 1, {0.11f, 0.1f, 0.2f, 0.6f});
+            fillCircle(img, x + 16, y + 16, 1.6f, {0.14f, 0.12f, 0.26f, 1});
+        }
+    }
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            img.blend(x, y, {0.2f, 0.18f, 0.35f, 1}, 0.03f * hashNoise(x, y, 7));
+    return img;
+}
+
+Image paintWall() {
+    Image img(64, 128);
+    img.fill({0.07f, 0.075f, 0.1f, 1});
+    for (int plate = 0; plate < 2; ++plate) {
+        float y = plate * 64.f;
+        Image mask = maskOf(img, [&](Image& m) {
+            fillRoundedRect(m, 2, y + 2, 60, 60, 3, Color::white());
+        });
+        paintThrough(img, mask, [&](vec2 p) {
+            // Brushed steel: faint vertical streaks that vary by column.
+            float streak = 0.012f * (hashNoise(static_cast<int>(p.x), 0, 3) - 0.5f);
+            float v = 0.16f + streak + 0.02f * hashNoise(static_cast<int>(p.x),
+                                                         static_cast<int>(p.y), 5);
+            return Color(v, v * 1.04f, v * 1.25f, 1);
+        });
+        fillRoundedRect(img, 3, y + 2.5f, 58, 1.5f, 0.7f, {0.42f, 0.44f, 0.55f, 0.55f});
+        fillRoundedRect(img, 3, y + 60, 58, 1.5f, 0.7f, {0, 0, 0, 0.45f});
+        // A shallow pressed panel in the middle of the plate.
+        strokeRoundedRect(img, 12, y + 14, 40, 36, 4, 1.2f, {0, 0, 0, 0.35f});
+        strokeRoundedRect(img, 13, y + 15, 40, 36, 4, 1, {0.5f, 0.52f, 0.65f, 0.18f});
+        for (vec2 at : {vec2(7, 7), vec2(57, 7), vec2(7, 57), vec2(57, 57)}) {
+            fillCircle(img, at.x + 0.6f, at.y + y + 0.8f, 2.8f, {0, 0, 0, 0.5f});
+            fillCircle(img, at.x, at.y + y, 2.5f, {0.36f, 0.38f, 0.46f, 1});
+            fillCircle(img, at.x - 0.7f, at.y + y - 0.7f, 1, {0.75f, 0.78f, 0.88f, 0.8f});
+        }
+    }
+    return img;
+}
+
+Image paintBorder() {
+    Image img(64, 256);
+    // Dark casing, lighter towards the shaft side.
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            float t = x / 63.f;
+            float v = 0.06f + 0.05f * t + 0.012f * hashNoise(x, y, 11);
+            img.set(x, y, {v, v * 0.95f, v * 1.45f, 1});
+        }
+    }
+    // Ribs every 16 pixels along the casing.
+    for (int y = 0; y < 256; y += 16) {
+        fillRoundedRect(img, 4, y + 6.f, 24, 4, 2, {0.02f, 0.02f, 0.05f, 0.6f});
+        fillRoundedRect(img, 4, y + 6.f, 24, 1.2f, 0.6f, {0.4f, 0.38f, 0.6f, 0.35f});
+    }
+    // The rail, a steel tube running the length of the shaft.
+    Image rail = maskOf(img, [](Image& m) { fillRoundedRect(m, 36, -4, 14, 264, 0, Color::white()); });
+    paintThrough(img, rail, [](vec2 p) {
+        float v = 0.1f + 0.5f * (cylinderLight((p.x - 36) / 14) - 0.6f) / 0.42f;
+        return Color(v, v, v * 1.15f, 1);
+    });
+    // Brackets holding the rail, one per 64 pixels.
+    for (int k = 0; k < 4; ++k) {
+        float y = k * 64.f + 24;
+        fillRoundedRect(img, 31, y + 1, 26, 16, 3, {0, 0, 0, 0.5f});
+        Image bracket = maskOf(img, [&](Image& m) {
+            fillRoundedRect(m, 30, y, 26, 16, 3, Color::white());
+        });
+        paintThrough(img, bracket, [&](vec2 p) {
+            float v = 0.22f + 0.22f * (1 - (p.y - y) / 16);
+            return Color(v, v, v * 1.12f, 1);
+        });
+        fillCircle(img, 43, y + 8, 3, {0.08f, 0.08f, 0.12f, 1});
+        fillCircle(img, 42.4f, y + 7.4f, 1.4f, {0.7f, 0.72f, 0.85f, 0.7f});
+    }
+    // A glowing seam on the shaft side: the one bright accent of the shaft.
+    const Color glow = {0.6f, 0.4f, 1.0f, 1};
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 52; x < 64; ++x) {
+            float d = std::abs(x + 0.5f - 60.f);
+            float a = std::exp(-d * d / 6.f) * 0.75f + (d < 0.8f ? 0.25f : 0.f);
+            img.blend(x, y, d < 0.8f ? Color(0.85f, 0.78f, 1, 1) : glow, a);
+        }
+    }
+    return img;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saws and the arm that swings one
+
+// Brushed metal on a disc: a broad sheen that turns with the angle, fine concentric grain and a
+// bright ground edge on the teeth.
+Color sawMetal(vec2 p, vec2 centre, float toothBase) {
+    vec2 d = p - centre;
+    float r = glm::length(d);
+    float theta = std::atan2(d.y, d.x);
+    float v = 0.8f + 0.1f * std::cos(2 * theta + 1.1f) + 0.04f * std::cos(6 * theta);
+    v += 0.05f * (hashNoise(static_cast<int>(r * 1.5f), 0, 17) - 0.5f);
+    if (r > toothBase) v = std::min(1.0f, v + 0.12f);
+    return grey(std::min(v, 1.0f));
+}
+
+void paintHub(Image& img, vec2 c, float radius, int bolts) {
+    fillCircle(img, c.x + 1, c.y + 1.5f, radius + 1, grey(0.1f, 0.35f));
+    Image hub = maskOf(img, [&](Image& m) { fillCircle(m, c.x, c.y, radius, Color::white()); });
+    vec2 lit = c - vec2(radius * 0.3f);
+    paintThrough(img, hub, [&](vec2 p) {
+        return grey(0.95f - 0.4f * clamp01(glm::length(p - lit) / (radius * 1.6f)));
+    });
+    strokeCircle(img, c.x, c.y, radius, 1.4f, kOutline);
+    fillPolygon(img, starPoints(c, radius * 0.45f, radius * 0.39f, 6, 0), grey(0.68f));
+    drawPolyline(img, starPoints(c, radius * 0.45f, radius * 0.39f, 6, 0), 1.2f, kOutline, true);
+    fillCircle(img, c.x, c.y, radius * 0.16f, grey(0.25f));
+    for (int i = 0; i < bolts; ++i) {
+        vec2 b = polar(c, radius * 0.72f, 2 * kPi * i / bolts - kPi / 2);
+        fillCircle(img, b.x, b.y, 2.4f, grey(0.35f));
+        fillCircle(img, b.x - 0.5f, b.y - 0.5f, 1.1f, grey(1, 0.8f));
+    }
+}
+
+Image paintSaw() {
+    Image img(128, 128);
+    const vec2 c(64, 64);
+    constexpr int kTeeth = 18;
+    const float outer = 62.5f, base = 50;
+    std::vector<vec2> outline;
+    for (int i = 0; i < kTeeth; ++i) {
+        float a = 2 * kPi * i / kTeeth, step = 2 * kPi / kTeeth;
+        // A hooked tooth: a long climb to the tip, then a steep fall into the next gullet.
+        outline.push_back(polar(c, base, a));
+        outline.push_back(polar(c, base + 6, a + 0.45f * step));
+        outline.push_back(polar(c, outer, a + 0.78f * step));
+        outline.push_back(polar(c, base + 4, a + 0.86f * step));
+        outline.push_back(polar(c, base - 1, a + 0.94f * step));
+    }
+    std::vector<std::vector<vec2>> shape = {outline};
+    for (int i = 0; i < 4; ++i)
+        shape.push_back(ellipsePoints(polar(c, 33, kPi / 4 + i * kPi / 2), 6.5f, 6.5f, 0, 40));
+
+    Image mask = maskOf(img, [&](Image& m) { fillPath(m, shape, Color::white()); });
+    paintThrough(img, mask, [&](vec2 p) { return sawMetal(p, c, base + 1); });
+    drawPolyline(img, outline, 1.3f, kOutline, true);
+    for (size_t i = 1; i < shape.size(); ++i) {
+        vec2 h = polar(c, 33, kPi / 4 + (i - 1) * kPi / 2);
+        strokeCircle(img, h.x, h.y, 6.5f, 1.3f, kOutline);
+        strokeCircle(img, h.x + 0.6f, h.y + 0.8f, 7.8f, 1, grey(1, 0.35f));
+    }
+    // An etched ring where the teeth meet the body.
+    strokeCircle(img, c.x, c.y, 45, 1.2f, grey(0.2f, 0.35f));
+    strokeCircle(img, c.x + 0.5f, c.y + 0.7f, 45.2f, 0.8f, grey(1, 0.45f));
+    paintHub(img, c, 17, 0);
+    return img;
+}
+
+Image paintSwingSaw() {
+    Image img(128, 128);
+    const vec2 c(64, 64);
+    constexpr int kTeeth = 12;
+    const float outer = 62.5f, base = 47;
+    std::vector<vec2> outline;
+    for (int i = 0; i < kTeeth; ++i) {
+        float a = 2 * kPi * i / kTeeth, step = 2 * kPi / kTeeth;
+        // Broad double-edged teeth: this one cuts on the swing both ways.
+        outline.push_back(polar(c, base, a));
+        outline.push_back(polar(c, base + 3, a + 0.18f * step));
+        outline.push_back(polar(c, outer, a + 0.5f * step));
+        outline.push_back(polar(c, base + 3, a + 0.82f * step));
+    }
+    std::vector<std::vector<vec2>> shape = {outline};
+    for (int i = 0; i < 3; ++i) {
+        float a = i * 2 * kPi / 3 - kPi / 2;
+        shape.push_back(thickArc(c, 25, 34, a, a + 1.25f, 24));
+    }
+    Image mask = maskOf(img, [&](Image& m) { fillPath(m, shape, Color::white()); });
+    paintThrough(img, mask, [&](vec2 p) { return sawMetal(p, c, base + 2); });
+    drawPolyline(img, outline, 1.3f, kOutline, true);
+    for (size_t i = 1; i < shape.size(); ++i) drawPolyline(img, shape[i], 1.2f, kOutline, true);
+    strokeCircle(img, c.x, c.y, 42, 2.5f, grey(0.45f, 0.35f));
+    strokeCircle(img, c.x, c.y, 40.5f, 0.8f, grey(1, 0.5f));
+    paintHub(img, c, 18, 3);
+    return img;
+}
+
+Image paintBladeArm() {
+    Image img(32, 128);
+    fillRoundedRect(img, 6, 1, 20, 126, 10, grey(0.35f));
+    Image bar = maskOf(img, [](Image& m) { fillRoundedRect(m, 7, 2, 18, 124, 9, Color::white()); });
+    paintThrough(img, bar, [](vec2 p) { return grey(cylinderLight((p.x - 7) / 18)); });
+    fillRoundedRect(img, 14, 24, 4, 80, 2, grey(0.3f, 0.35f));
+    fillRoundedRect(img, 15, 25, 2.5f, 80, 1.2f, grey(1, 0.25f));
+    for (float y : {11.f, 117.f}) {
+        fillCircle(img, 16, y, 6.5f, grey(0.3f));
+        fillRadialGradient(img, 15, y - 1, 6, grey(1), grey(0.6f));
+        fillCircle(img, 16, y, 2, grey(0.3f));
+    }
+    return img;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pickups
+
+Image paintCoin() {
+    Image img(64, 64);
+    const vec2 c(32, 32);
+    const Color dark = {0.55f, 0.33f, 0.04f, 1};
+    const Color light = {1.0f, 0.9f, 0.42f, 1};
+    const Color mid = {0.96f, 0.7f, 0.14f, 1};
+    fillCircle(img, c.x, c.y, 30.5f, dark);
+    // The rim is lit from the upper left and the sunken face from the lower right: that swap
+    // is what makes the rim read as raised.
+    auto diagonal = [&](vec2 p, float radius) {
+        return clamp01(0.5f + glm::dot(p - c, glm::normalize(vec2(1, 1))) / (2 * radius));
+    };
+    Image rim = maskOf(img, [&](Image& m) { fillCircle(m, c.x, c.y, 29, Color::white()); });
+    paintThrough(img, rim, [&](vec2 p) { return lerpColor(light, mid, diagonal(p, 29)); });
+    fillCircle(img, c.x, c.y, 22.5f, scaled(mid, 0.8f));
+    Image face = maskOf(img, [&](Image& m) { fillCircle(m, c.x, c.y, 21.5f, Color::white()); });
+    paintThrough(img, face, [&](vec2 p) {
+        return lerpColor(Color(0.88f, 0.6f, 0.1f), Color(1, 0.82f, 0.3f), diagonal(p, 21.5f));
+    });
+    // An embossed star: shadow to the lower right, the star itself lit.
+    auto star = starPoints(c, 13, 5.8f, 5, 0);
+    fillPolygon(img, rotated(star, c, 0), withAlpha(dark, 0.8f));
+    auto lit = star;
+    for (vec2& p : lit) p -= vec2(0.9f, 1.1f);
+    fillPolygon(img, lit, light);
+    // A soft sheen across the coin.
+    Image disc = maskOf(img, [&](Image& m) { fillCircle(m, c.x, c.y, 29, Color::white()); });
+    paintThrough(img, disc, [&](vec2 p) {
+        float d = std::abs(glm::dot(p - c, glm::normalize(vec2(1, -1))) + 9);
+        return grey(1, 0.28f * (1 - smoothstep(2, 7, d)));
+    });
+    strokeCircle(img, c.x, c.y, 30.5f, 1.3f, {0.35f, 0.2f, 0.02f, 0.7f});
+    fillPolygon(img, ellipsePoints(c + vec2(-14, -17), 4, 1.6f, -0.65f), grey(1, 0.9f));
+    return img;
+}
+
+Image paintGem() {
+    Image img(64, 64);
+    const vec2 t1(18, 11), tm(32, 11), t2(46, 11);
+    const vec2 g0(3, 25), ga(24, 25), gb(40, 25), g4(61, 25), tip(32, 60);
+    std::vector<vec2> silhouette = {t1, t2, g4, tip, g0};
+    const Color outline = {0.04f, 0.16f, 0.38f, 0.9f};
+    drawPolyline(img, silhouette, 2.4f, outline, true);
+    fillPolygon(img, silhouette, {0.2f, 0.6f, 0.95f, 1});
+    struct Facet {
+        std::vector<vec2> pts;
+        Color color;
+    };
+    const std::vector<Facet> facets = {
+        {{g0, t1, ga}, {0.55f, 0.92f, 1.0f, 1}},   {{t1, tm, ga}, {0.8f, 0.98f, 1.0f, 1}},
+        {{tm, gb, ga}, {0.45f, 0.85f, 1.0f, 1}},   {{tm, t2, gb}, {0.62f, 0.93f, 1.0f, 1}},
+        {{t2, g4, gb}, {0.3f, 0.72f, 0.98f, 1}},   {{g0, ga, tip}, {0.25f, 0.7f, 0.98f, 1}},
+        {{ga, gb, tip}, {0.15f, 0.52f, 0.9f, 1}},  {{gb, g4, tip}, {0.08f, 0.36f, 0.78f, 1}},
+    };
+    for (const Facet& f : facets) fillPolygon(img, f.pts, f.color);
+    for (const Facet& f : facets) drawPolyline(img, f.pts, 0.8f, grey(1, 0.35f), true);
+    // A sparkle on the brightest facet.
+    vec2 s(22, 17);
+    fillPolygon(img, starPoints(s, 5.5f, 1.1f, 4, 0), grey(1, 0.95f));
+    fillCircle(img, s.x, s.y, 1.6f, grey(1));
+    return img;
+}
+
+// Power-up icons, drawn into a box of side `size` around `c`.
+void paintMagnetIcon(Image& img, vec2 c, float size) {
+    const float outer = 0.34f * size, inner = 0.14f * size;
+    const float top = c.y - 0.32f * size, bend = c.y + 0.04f * size, tipLength = 0.17f * size;
+    const float angle = -0.5f;
+    std::vector<vec2> body = {{c.x - outer, top}};
+    for (vec2 p : arcPoints(vec2(c.x, bend), outer, kPi, 0, 36)) body.push_back(p);
+    body.push_back({c.x + outer, top});
+    body.push_back({c.x + inner, top});
+    for (vec2 p : arcPoints(vec2(c.x, bend), inner, 0, kPi, 24)) body.push_back(p);
+    body.push_back({c.x - inner, top});
+    body = rotated(body, c, angle);
+    auto tip = [&](float x0) {
+        return rotated({{x0, top}, {x0 + outer - inner, top}, {x0 + outer - inner, top + tipLength},
+                        {x0, top + tipLength}},
+                       c, angle);
+    };
+    auto leftTip = tip(c.x - outer), rightTip = tip(c.x + inner);
+    const float line = std::max(1.5f, size * 0.045f);
+    const Color outline = {0.22f, 0.04f, 0.08f, 1};
+    drawPolyline(img, body, line * 2, outline, true);
+    fillPolygon(img, body, {0.9f, 0.16f, 0.24f, 1});
+    // A highlight running along the outer curve.
+    auto shine = rotated(arcPoints(vec2(c.x, bend), (outer + inner) * 0.5f + size * 0.05f,
+                                   kPi * 0.98f, kPi * 0.6f, 16),
+                         c, angle);
+    drawPolyline(img, shine, size * 0.05f, {1, 0.6f, 0.62f, 0.8f});
+    for (const auto& t : {leftTip, rightTip}) {
+        drawPolyline(img, t, line * 2, outline, true);
+        fillPolygon(img, t, {0.9f, 0.92f, 0.96f, 1});
+        std::vector<vec2> lower = {lerp(t[3], t[0], 0.35f), lerp(t[2], t[1], 0.35f), t[2], t[3]};
+        fillPolygon(img, lower, {0.62f, 0.66f, 0.75f, 1});
+    }
+}
+
+void paintMultiplierIcon(Image& img, vec2 c, float size) {
+    auto at = [&](float x, float y) { return c + size * vec2(x, y); };
+    std::vector<std::vector<vec2>> strokes = {
+        {at(-0.4f, -0.06f), at(-0.1f, 0.26f)},
+        {at(-0.4f, 0.26f), at(-0.1f, -0.06f)},
+    };
+    std::vector<vec2> two = arcPoints(at(0.2f, -0.1f), 0.15f * size, kPi * 1.1f, kPi * 2.2f, 24);
+    two.push_back(at(0.04f, 0.3f));
+    two.push_back(at(0.38f, 0.3f));
+    strokes.push_back(two);
+    const float width = 0.13f * size, edge = std::max(1.5f, 0.045f * size);
+    for (const auto& s : strokes)
+        drawPolyline(img, s, width + 2 * edge, {0.35f, 0.17f, 0.02f, 1});
+    Image mask = maskOf(img, [&](Image& m) {
+        for (const auto& s : strokes) drawPolyline(m, s, width, Color::white());
+    });
+    float y0 = c.y - 0.3f * size, y1 = c.y + 0.38f * size;
+    paintThrough(img, mask, [&](vec2 p) {
+        return lerpColor(Color(1, 0.95f, 0.55f), Color(1, 0.6f, 0.08f), (p.y - y0) / (y1 - y0));
+    });
+}
+
+Image paintBubble(void (*icon)(Image&, vec2, float)) {
+    Image img(128, 128);
+    const vec2 c(64, 64);
+    const float radius = 61;
+    // Thin in the middle and thick at the edge, as a soap film looks.
+    fillRadialGradient(img, c.x, c.y, radius, {0.7f, 0.88f, 1, 0.08f}, {0.8f, 0.93f, 1, 0.45f});
+    icon(img, c, 70);
+    strokeCircle(img, c.x, c.y, radius - 1, 2.2f, grey(1, 0.8f));
+    drawPolyline(img, arcPoints(c, radius - 10, kPi * 1.08f, kPi * 1.38f, 20), 6.5f,
+                 grey(1, 0.7f));
+    vec2 glint = polar(c, radius - 10, kPi * 1.46f);
+    fillCircle(img, glint.x, glint.y, 3.4f, grey(1, 0.75f));
+    drawPolyline(img, arcPoints(c, radius - 6, kPi * 0.12f, kPi * 0.38f, 16), 3,
+                 grey(1, 0.3f));
+    return img;
+}
+
+Image paintIcon(void (*icon)(Image&, vec2, float)) {
+    Image img(64, 64);
+    icon(img, vec2(32, 32), 60);
+    return img;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hazards
+
+Image paintSpikeMan() {
+    Image img(128, 128);
+    const vec2 c(64, 66);
+    auto spikes = starPoints(c, 61, 38, 14, 0.1f);
+    drawPolyline(img, spikes, 2, {0.08f, 0.06f, 0.08f, 0.8f}, true);
+    Image spikeMask = maskOf(img, [&](Image& m) { fillPolygon(m, spikes, Color::white()); });
+    paintThrough(img, spikeMask, [&](vec2 p) {
+        vec2 d = (p - c) / 61.f;
+        float lit = 0.5f + 0.5f * glm::dot(glm::normalize(d + vec2(1e-4f)), -vec2(kLight));
+        float v = 0.3f + 0.22f * lit + 0.18f * glm::length(d);
+        return Color(v, v * 0.96f, v * 1.02f, 1);
+    });
+    // Every spike gets a bright leading edge.
+    for (size_t i = 0; i < spikes.size(); i += 2)
+        drawLine(img, lerp(spikes[i], c, 0.08f), lerp(spikes[(i + 1) % spikes.size()], spikes[i], 0.3f), 1.2f,
+                 grey(1, 0.25f));
+
+    const float body = 44;
+    fillCircle(img, c.x, c.y, body + 1.5f, {0.16f, 0.02f, 0.04f, 1});
+    Image bodyMask = maskOf(img, [&](Image& m) { fillCircle(m, c.x, c.y, body, Color::white()); });
+    paintThrough(img, bodyMask, [&](vec2 p) {
+        vec2 uv = (p - c) / body;
+        float d2 = std::min(1.0f, glm::dot(uv, uv));
+        vec3 n(uv.x, uv.y, std::sqrt(1 - d2));
+        return scaled(Color(0.72f, 0.13f, 0.16f, 1), 0.55f + 0.7f * (sphereLight(n) - 0.6f));
+    });
+    paintGloss(img, c, body, 0.5f);
+
+    for (float side : {-1.f, 1.f}) {
+        vec2 eye = c + vec2(side * 15, -4);
+        fillPolygon(img, ellipsePoints(eye, 10.5f, 12.5f, 0, 48), {0.1f, 0.02f, 0.03f, 1});
+        fillPolygon(img, ellipsePoints(eye, 9, 11, 0, 48), {0.98f, 0.96f, 0.92f, 1});
+        fillCircle(img, eye.x - side * 2.5f, eye.y + 3, 5, {0.08f, 0.05f, 0.06f, 1});
+        fillCircle(img, eye.x - side * 2.5f - 1.6f, eye.y + 1.4f, 1.6f, grey(1));
+        // Angry brows slanting down towards the middle.
+        std::vector<vec2> brow = {eye + vec2(-side * 12, -15), eye + vec2(side * 11, -19),
+                                  eye + vec2(side * 11, -14), eye + vec2(-side * 11, -8)};
+        fillPolygon(img, brow, {0.18f, 0.02f, 0.04f, 1});
+    }
+    // A clenched grin with two fangs.
+    std::vector<vec2> mouth = {c + vec2(-14, 17), c + vec2(14, 17), c + vec2(10, 25),
+                               c + vec2(-10, 25)};
+    fillPolygon(img, mouth, {0.12f, 0.01f, 0.03f, 1});
+    for (float side : {-1.f, 1.f}) {
+        std::vector<vec2> fang = {c + vec2(side * 9, 17), c + vec2(side * 3, 17),
+                                  c + vec2(side * 6, 23)};
+        fillPolygon(img, fang, {0.98f, 0.95f, 0.9f, 1});
+    }
+    return img;
+}
+
+// Polished steel lit from above, for the hammer's parts: t runs 0..1 from top to bottom.
+Color hammerSteel(float t, float polish) {
+    float v = 0.35f + (0.55f + polish) * (cylinderLight(t) - 0.6f) / 0.42f;
+    return Color(std::min(1.0f, v), std::min(1.0f, v), std::min(1.0f, v * 1.04f), 1);
+}
+
+Image paintHammerHead() {
+    Image img(128, 64);
+    auto block = [&](float x, float y, float w, float h, float r, float polish) {
+        fillRoundedRect(img, x - 1, y - 1, w + 2, h + 2, r + 1, grey(0.2f));
+        Image mask = maskOf(img, [&](Image& m) { fillRoundedRect(m, x, y, w, h, r, Color::white()); });
+        paintThrough(img, mask, [&](vec2 p) { return hammerSteel((p.y - y) / h, polish); });
+    };
+    block(14, 11, 100, 42, 5, 0);
+    // Striking faces, wider than the body and polished bright.
+    block(3, 6, 14, 52, 4, 0.15f);
+    block(111, 6, 14, 52, 4, 0.15f);
+    // The socket the handle passes through.
+    block(54, 7, 20, 50, 3, -0.1f);
+    for (float y : {15.f, 49.f}) {
+        fillCircle(img, 64, y, 2.8f, grey(0.25f));
+        fillCircle(img, 63.4f, y - 0.6f, 1.2f, grey(1, 0.8f));
+    }
+    fillRoundedRect(img, 20, 15, 30, 3, 1.5f, grey(1, 0.35f));
+    fillRoundedRect(img, 78, 15, 30, 3, 1.5f, grey(1, 0.35f));
+    return img;
+}
+
+Image paintHammerHandle() {
+    Image img(32, 128);
+    fillRoundedRect(img, 9, 0, 14, 128, 6, grey(0.22f));
+    Image mask = maskOf(img, [](Image& m) { fillRoundedRect(m, 10, 1, 12, 126, 5, Color::white()); });
+    paintThrough(img, mask, [](vec2 p) {
+        float v = cylinderLight((p.x - 10) / 12);
+        return Color(0.62f * v + 0.1f, 0.62f * v + 0.1f, 0.66f * v + 0.1f, 1);
+    });
+    // A wrapped grip: diagonal bands that wind round the shaft.
+    Image grip = maskOf(img, [](Image& m) { fillRoundedRect(m, 10, 78, 12, 44, 2, Color::white()); });
+    paintThrough(img, grip, [](vec2 p) {
+        float band = std::fmod(p.y + (p.x - 10) * 0.6f, 8.0f);
+        float v = cylinderLight((p.x - 10) / 12);
+        return band < 1.3f ? grey(0.12f, 0.8f) : Color(0.28f * v, 0.24f * v, 0.3f * v, 1);
+    });
+    for (float y : {4.f, 74.f, 123.f}) {
+        fillRoundedRect(img, 8, y, 16, 4, 1.5f, grey(0.25f));
+        fillRoundedRect(img, 9, y + 0.5f, 14, 1.3f, 0.6f, grey(1, 0.55f));
+    }
+    return img;
+}
+
+Image paintShip() {
+    Image img(128, 64);
+    const vec2 c(64, 38);
+    // Thruster glow below the belly.
+    fillRadialGradient(img, c.x, 55, 20, {0.55f, 0.9f, 1, 0.7f}, {0.3f, 0.6f, 1, 0});
+    // Glass dome with the pilot's reflection band.
+    std::vector<vec2> dome = arcPoints(vec2(c.x, c.y - 4), 24, kPi, 2 * kPi, 40);
+    drawPolyline(img, dome, 3, {0.05f, 0.08f, 0.2f, 0.9f}, true);
+    Image domeMask = maskOf(img, [&](Image& m) { fillPolygon(m, dome, Color::white()); });
+    paintThrough(img, domeMask, [&](vec2 p) {
+        float t = clamp01((p.y - (c.y - 28)) / 24);
+        return lerpColor(Color(0.6f, 0.95f, 1, 0.95f), Color(0.12f, 0.45f, 0.8f, 0.95f), t);
+    });
+    drawPolyline(img, arcPoints(vec2(c.x, c.y - 4), 18, kPi * 1.15f, kPi * 1.45f, 12), 3.5f,
+                 grey(1, 0.75f));
+    // Belly and hull.
+    auto belly = ellipsePoints(vec2(c.x, c.y + 6), 34, 11);
+    drawPolyline(img, belly, 2.5f, {0.08f, 0.06f, 0.16f, 1}, true);
+    fillPolygon(img, belly, {0.36f, 0.3f, 0.55f, 1});
+    auto hull = ellipsePoints(c, 61, 13);
+    drawPolyline(img, hull, 2.5f, {0.08f, 0.06f, 0.16f, 1}, true);
+    Image hullMask = maskOf(img, [&](Image& m) { fillPolygon(m, hull, Color::white()); });
+    paintThrough(img, hullMask, [&](vec2 p) {
+        float v = cylinderLight(clamp01((p.y - (c.y - 13)) / 26));
+        return Color(0.82f * v + 0.1f, 0.82f * v + 0.1f, 0.9f * v + 0.12f, 1);
+    });
+    // An accent stripe round the rim and a row of lights.
+    paintThrough(img, hullMask, [&](vec2 p) {
+        float d = std::abs(p.y - (c.y + 3.5f));
+        return Color(0.55f, 0.35f, 0.95f, 1 - smoothstep(1.5f, 2.5f, d));
+    });
+    for (int i = -3; i <= 3; ++i) {
+        float x = c.x + i * 15.f;
+        float y = c.y + 3.5f;
+        fillRadialGradient(img, x, y, 6, {1, 0.95f, 0.5f, 0.8f}, {1, 0.8f, 0.2f, 0});
+        fillCircle(img, x, y, 2.4f, {1, 0.96f, 0.7f, 1});
+    }
+    return img;
+}
+
+Image paintMissile() {
+    Image img(32, 64);
+    const Color outline = {0.05f, 0.15f, 0.3f, 0.95f};
+    // Exhaust: a cold blue-white flare at the tail.
+    fillRadialGradient(img, 16, 57, 7, {0.9f, 0.97f, 1, 0.95f}, {0.4f, 0.75f, 1, 0});
+    // Fins first, so the body overlaps their roots.
+    for (float side : {-1.f, 1.f}) {
+        std::vector<vec2> fin = {{16 + side * 4, 36}, {16 + side * 13, 50}, {16 + side * 13, 54},
+                                 {16 + side * 4, 50}};
+        drawPolyline(img, fin, 2, outline, true);
+        fillPolygon(img, fin, side < 0 ? Color(0.55f, 0.82f, 0.98f, 1) : Color(0.35f, 0.62f, 0.9f, 1));
+    }
+    drawPolyline(img, {{16, 2}, {23, 17}, {23, 51}, {9, 51}, {9, 17}}, 2, outline, true);
+    Image body = maskOf(img, [](Image& m) { fillRoundedRect(m, 9, 14, 14, 37, 2, Color::white()); });
+    paintThrough(img, body, [](vec2 p) {
+        float v = cylinderLight((p.x - 9) / 14);
+        return Color(0.55f * v + 0.35f, 0.62f * v + 0.33f, 0.5f * v + 0.5f, 1);
+    });
+    // A cut-crystal nose: one face in light, one in shade.
+    fillPolygon(img, {{16, 2}, {16, 18}, {9, 17}}, {0.92f, 0.99f, 1, 1});
+    fillPolygon(img, {{16, 2}, {23, 17}, {16, 18}}, {0.5f, 0.78f, 0.96f, 1});
+    drawLine(img, {16, 3}, {16, 17}, 0.8f, grey(1, 0.6f));
+    // Frost bands.
+    for (float y : {24.f, 42.f}) {
+        fillRoundedRect(img, 9, y, 14, 3, 0, {0.25f, 0.55f, 0.85f, 0.55f});
+        fillRoundedRect(img, 9, y, 14, 1, 0, grey(1, 0.5f));
+    }
+    drawLine(img, {12.5f, 19}, {12.5f, 48}, 1.2f, grey(1, 0.6f));
+    return img;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generic pieces for effects and the interface
+
+Image paintParticle() {
+    Image img(32, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            float t = glm::length(vec2(x + 0.5f, y + 0.5f) - vec2(16)) / 16;
+            float a = t < 1 ? (1 - t * t) * (1 - t * t) : 0;
+            img.set(x, y, grey(1, a));
+        }
+    }
+    return img;
+}
+
+Image paintSquare() {
+    Image img(8, 8);
+    img.fill(Color::white());
+    return img;
+}
+
+Image paintZoneHelper() {
+    Image img(64, 64);
+    strokeRoundedRect(img, 1, 1, 62, 62, 12, 4, grey(1, 0.95f));
+    strokeRoundedRect(img, 5, 5, 54, 54, 8.5f, 3, grey(1, 0.25f));
+    return img;
+}
+
+} // namespace
+
+std::vector<NamedPicture> paintGamePictures() {
+    static const Albedo ballDesigns[] = {plainAlbedo, stripesAlbedo,  dotsAlbedo,
+                                         ringsAlbedo, starAlbedo,     swirlAlbedo,
+                                         checkerAlbedo, faceAlbedo,   planetAlbedo};
+    std::vector<NamedPicture> pictures;
+    for (size_t i = 0; i < std::size(ballDesigns); ++i)
+        pictures.push_back({"ball_" + std::to_string(i), paintBall(ballDesigns[i])});
+    pictures.push_back({"brick", paintBrick()});
+    pictures.push_back({"wall", paintWall()});
+    pictures.push_back({"border", paintBorder()});
+    pictures.push_back({"background", paintBackground()});
+    pictures.push_back({"saw", paintSaw()});
+    pictures.push_back({"swing_saw", paintSwingSaw()});
+    pictures.push_back({"blade_arm", paintBladeArm()});
+    pictures.push_back({"coin", paintCoin()});
+    pictures.push_back({"gem", paintGem()});
+    pictures.push_back({"bubble_magnet", paintBubble(paintMagnetIcon)});
+    pictures.push_back({"bubble_multiplier", paintBubble(paintMultiplierIcon)});
+    pictures.push_back({"icon_magnet", paintIcon(paintMagnetIcon)});
+    pictures.push_back({"icon_multiplier", paintIcon(paintMultiplierIcon)});
+    pictures.push_back({"spike_man", paintSpikeMan()});
+    pictures.push_back({"hammer_head", paintHammerHead()});
+    pictures.push_back({"hammer_handle", paintHammerHandle()});
+    pictures.push_back({"ship", paintShip()});
+    pictures.push_back({"missile", paintMissile()});
+    pictures.push_back({"stair_block", paintStairBlock()});
+    pictures.push_back({"particle", paintParticle()});
+    pictures.push_back({"square_white", paintSquare()});
+    pictures.push_back({"zone_helper", paintZoneHelper()});
+    return pictures;
+}
+
+} // namespace hd

@@ -1,0 +1,163 @@
+#pragma once
+// Every class-level shared field of the game, grouped by the behaviour that owns it, so
+// code reads `shared.player.death` or `shared.universalData.coinCollected`. One object per
+// app: two apps in one process never share a value. Every field starts at zero, false or
+// empty, except universalData.buy (nine zeros).
+#include "platform/math.h"
+
+#include <array>
+#include <string>
+
+namespace hd {
+
+// Ball colour numbers as the colour controls write them, and the names the ball publishes.
+namespace ballColor {
+constexpr int White = 0, Blue = 1, Green = 2, Pink = 3, Yellow = 4;
+} // namespace ballColor
+
+inline constexpr const char* kBallColorNames[5] = {"white", "blue", "green", "pink", "yellow"};
+// Brick colour numbers index this table: a brick's tag is its colour name.
+inline constexpr const char* kBrickColorNames[4] = {"yellow", "green", "blue", "pink"};
+
+namespace tags {
+inline constexpr const char* Player = "Player";
+inline constexpr const char* WallLeft = "v_left";
+inline constexpr const char* WallRight = "v_right";
+inline constexpr const char* SwingSaw = "swingSaw";
+inline constexpr const char* SquareTrigger = "squareTrigger";
+inline constexpr const char* SpaceShip = "spaceShip";
+inline constexpr const char* FreezingMissile = "freezingMissile";
+inline constexpr const char* Canvas = "Canvas";
+} // namespace tags
+
+namespace scenes {
+inline constexpr const char* Home = "Home";
+inline constexpr const char* EndlessMode = "endlessMode";
+inline constexpr const char* Shop = "Shop";
+inline constexpr const char* Skin = "Skin";
+} // namespace scenes
+
+struct SharedState {
+    // ---- descent core ----
+    struct {
+        int colorNumber = 0;
+    } touchColorSwitch;
+    struct {
+        std::string currentColor;
+        bool ballStairCollision = false;
+        int blocksCrossed = 0;
+        bool death = false;
+        vec2 locPlayer{0, 0};
+    } player;
+    struct {
+        int boxesNumber = 0;
+    } InstantiateBox;
+    struct {
+        int scoreObtained = 0;
+        int blockCrossed = 0;
+        int goldCoinCollected = 0;
+        int silverCoinCollected = 0;
+        int bronzeCoinCollected = 0;
+        int totalCoinCollected = 0;
+        int newGemsCollected = 0;
+    } scoreManager;
+
+    // ---- run flow ----
+    struct {
+        bool gameIsRestarted = false;
+        bool gameOver = false;
+        bool gameIsPaused = false;
+        int coinScore = 0;
+        int scoreEarned = 0;
+    } switchPauseMenu;
+
+    // ---- hazards, pickups and power-ups ----
+    struct {
+        bool playerDeath = false;
+    } blade;
+    struct {
+        int goldCoinCounting = 0;
+        int silverCoinCounting = 0;
+        int bronzeCoinCounting = 0;
+    } coinCollision;
+    struct {
+        int newGemsCollected = 0;
+    } gemCollision;
+    struct {
+        bool magnetPowerOn = false;
+        int soundHelper = 0;
+    } powerUpMagnet;
+    struct {
+        bool magnetPowerOn = false;
+    } magnetPower;
+    struct {
+        bool coinMultiplier = false;
+        int soundHelper = 0;
+    } doubleCoinPower;
+    struct {
+        bool alreadyPlayedMagnet = false;
+        bool alreadyPlayedCoin = false;
+    } powerUpSsc;
+
+    // ---- shop, home and rewards ----
+    struct {
+        int purchasedMagnet = 0;
+    } buyMagnetPU;
+    struct {
+        int purchasedCoinMul = 0;
+    } buyCoinMulPU;
+    struct {
+        int shopNumber = 0;
+    } uiManager;
+    struct {
+        int noOfRewards = 0;
+        bool visibility = false;
+        bool sceneStat = false;
+    } chestCoin;
+    struct {
+        int noOfRewards = 0;
+        bool visibilitySpin = false;
+        bool sceneStatSpin = false;
+    } spinUnlock;
+    struct {
+        bool coinAddPress = false;
+        bool gemAddPress = false;
+    } addCoinAd;
+    struct {
+        bool watchedAd = false;
+    } adMobSS;
+    struct {
+        int serviceOptIn = 0;
+    } displayData;
+    struct {
+        int iconNo = 0;
+    } GameLinkrand;
+
+    // ---- persistent hub ----
+    struct {
+        int coinCollected = 0;
+        int scoreHighest = 0;
+        int newCoinsAdded = 0;
+        int newGemsCollected = 0;
+        int gemsCollected = 0;
+        bool resetPressed = false;
+        int audioOff = 0;
+        int musicOff = 0;
+        int restartPressedNo = 0;
+        int playPressedNo = 0;
+        int collectButtPressed = 0;
+        int skinPlayerNo = 0;
+        std::array<int, 9> buy{};
+        bool internetOff = false;
+        bool x2AdWatched = false;
+        int playFirst = 0;
+        int touchHelperOn = 0;
+        int GDPRon = 0;
+        int GDPRPanelnumber = 0;
+        int reqGDPR = 0;
+        int swipeTutNo = 0;
+        int noTimePlayed = 0;
+    } universalData;
+};
+
+} // namespace hd

@@ -1,0 +1,202 @@
+#include "launcher/game.h"
+
+#include "core/pictures.h"
+#include "core/register.h"
+#include "core/shared_state.h"
+#include "platform/image.h"
+#include "platform/input_script.h"
+#include "platform/log.h"
+#include "platform/png.h"
+#include "platform/render.h"
+#include "platform/window.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace hd {
+
+namespace {
+
+// Pictures are painted once per process and copied into each app.
+const std::vector<NamedPicture>& pictures() {
+    static const std::vector<NamedPicture> painted = paintGamePictures();
+    return painted;
+}
+
+long peakRssKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        out += c;
+    }
+    return out + "\"";
+}
+
+// Keys for desktop players: each holds a finger in the middle of one zone.
+std::vector<KeyFinger> keyFingers() {
+    return {{"Q", {0.25f, 2.0f / 3.0f}},  // green, top left
+            {"A", {0.25f, 1.0f / 6.0f}},  // blue, bottom left
+            {"P", {0.75f, 2.0f / 3.0f}},  // yellow, top right
+            {"L", {0.75f, 1.0f / 6.0f}}}; // pink, bottom right
+}
+
+struct Loaded {
+    std::unique_ptr<App> app;
+    int exitCode = 0;
+};
+
+Loaded loadGame(const Options& o, glm::ivec2 screen) {
+    Loaded l;
+    l.app = makeGameApp(o.seed, screen);
+    if (!l.app->assets().sceneExists(o.scene)) {
+        std::fprintf(stderr, "huedrop: unknown scene '%s'\n", o.scene.c_str());
+        l.exitCode = 2;
+        return l;
+    }
+    try {
+        l.app->loadSceneNow(o.scene);
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "huedrop: %s\n", e.what());
+        l.exitCode = 2;
+    }
+    return l;
+}
+
+bool writeScreenshot(App& app, const std::string& path) {
+    Image img;
+    std::string err;
+    if (!renderToImage(app, img, &err) || !savePng(img, path, &err)) {
+        std::fprintf(stderr, "huedrop: screenshot: %s\n", err.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen) {
+    AppConfig cfg;
+    cfg.seed = seed;
+    cfg.screen = screen;
+    auto app = std::make_unique<App>(cfg);
+    registerCoreBehaviours(app->registry());
+    for (const NamedPicture& p : pictures()) app->pictures().add(p.name, p.image);
+    return app;
+}
+
+std::string reportJson(const RunSummary& s, App& app) {
+    (void)app;
+    std::ostringstream j;
+    char buf[64];
+    j << "{\"frames\": " << s.frames;
+    j << ", \"screen\": [" << s.screen.x << ", " << s.screen.y << "]";
+    j << ", \"depth\": " << s.depth;
+    j << ", \"color\": " << jsonString(s.color);
+    j << ", \"coins\": " << s.coins;
+    j << ", \"gems\": " << s.gems;
+    j << ", \"deaths\": " << s.deaths;
+    j << ", \"objects\": " << s.objects;
+    j << ", \"chunks\": {}";
+    std::snprintf(buf, sizeof buf, "%.3f", s.simSeconds);
+    j << ", \"sim_seconds\": " << buf;
+    std::snprintf(buf, sizeof buf, "%.1f", s.wallMs);
+    j << ", \"wall_ms\": " << buf;
+    j << ", \"peak_rss_kb\": " << s.peakRssKb << "}";
+    return j.str();
+}
+
+int runHeadless(const Options& o) {
+    InputScript script;
+    if (!o.inputFile.empty()) {
+        std::string err;
+        if (!loadInputScript(o.inputFile, script, &err)) {
+            std::fprintf(stderr, "huedrop: %s\n", err.c_str());
+            return 2;
+        }
+    }
+    auto start = std::chrono::steady_clock::now();
+    Loaded l = loadGame(o, o.screen);
+    if (l.exitCode) return l.exitCode;
+    App& app = *l.app;
+    SharedState& shared = app.context<SharedState>();
+
+    RunSummary s;
+    bool wasDead = shared.player.death;
+    static const std::vector<InputEvent> none;
+    for (uint64_t f = 1; f <= *o.frames; ++f) {
+        const std::vector<InputEvent>* events = script.at(f);
+        app.frame(o.dt, events ? *events : none);
+        if (shared.player.death && !wasDead) ++s.deaths;
+        wasDead = shared.player.death;
+        if (o.screenshotAt && *o.screenshotAt == f && !writeScreenshot(app, o.screenshot)) return 1;
+    }
+    s.frames = *o.frames;
+    s.screen = app.input().screenSize();
+    s.depth = shared.player.blocksCrossed;
+    s.color = shared.player.currentColor;
+    s.coins = shared.coinCollision.goldCoinCounting;
+    s.gems = shared.gemCollision.newGemsCollected;
+    s.objects = app.objectCount();
+    s.simSeconds = app.time().unscaledTime();
+    s.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    s.peakRssKb = peakRssKb();
+
+    if (!o.report.empty()) {
+        std::string json = reportJson(s, app) + "\n";
+        if (o.report == "-") {
+            std::fwrite(json.data(), 1, json.size(), stdout);
+            std::fflush(stdout);
+        } else {
+            std::ofstream out(o.report, std::ios::binary);
+            out << json;
+            if (!out) {
+                std::fprintf(stderr, "huedrop: cannot write report '%s'\n", o.report.c_str());
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int runWindow(const Options& o) {
+    Window window;
+    std::string err;
+    if (!window.open("Huedrop", {540, 960}, &err)) {
+        std::fprintf(stderr, "huedrop: %s\n", err.c_str());
+        return 1;
+    }
+    window.setKeyFingers(keyFingers());
+    Loaded l = loadGame(o, window.screenSize());
+    if (l.exitCode) return l.exitCode;
+    App& app = *l.app;
+    auto last = std::chrono::steady_clock::now();
+    std::vector<InputEvent> events;
+    for (uint64_t f = 1;; ++f) {
+        events.clear();
+        if (!window.poll(app, events)) break;
+        app.input().setScreenSize(window.screenSize());
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        // A frame after a stall (a dragged window) must not fling the ball.
+        if (dt > 0.1f) dt = 0.1f;
+        app.frame(dt, events);
+        window.present(app);
+        if (o.screenshotAt && *o.screenshotAt == f && !writeScreenshot(app, o.screenshot)) return 1;
+        if (o.frames && f >= *o.frames) break;
+    }
+    return 0;
+}
+
+} // namespace hd

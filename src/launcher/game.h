@@ -1,0 +1,36 @@
+#pragma once
+// Setting up the game in an app, and running it in a window or headless.
+#include "launcher/options.h"
+#include "platform/app.h"
+
+#include <memory>
+#include <string>
+
+namespace hd {
+
+// An app with every behaviour registered and every picture painted; no scene loaded.
+std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen);
+
+// What a headless run reports.
+struct RunSummary {
+    uint64_t frames = 0;
+    glm::ivec2 screen{0, 0};
+    int depth = 0;
+    std::string color;
+    int coins = 0;
+    int gems = 0;
+    int deaths = 0;
+    size_t objects = 0;
+    double simSeconds = 0;
+    double wallMs = 0;
+    long peakRssKb = 0;
+};
+
+std::string reportJson(const RunSummary& s, App& app);
+
+// Both return the process exit code: 0, 1 for a failure of the machine (no display, a
+// file that cannot be written), 2 for bad input.
+int runHeadless(const Options& o);
+int runWindow(const Options& o);
+
+} // namespace hd

@@ -1,0 +1,95 @@
+#include "launcher/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace hd {
+
+const char* usage() {
+    return "usage: huedrop [--scene NAME] [--seed S] [--data-dir DIR] [--log]\n"
+           "       huedrop --headless --frames N [--seed S] [--dt SECONDS] [--screen WxH] [--scene NAME]\n"
+           "               [--input FILE] [--autoplay] [--invincible] [--data-dir DIR]\n"
+           "               [--report FILE|-] [--screenshot FILE --at FRAME] [--log]";
+}
+
+namespace {
+
+bool toUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s.size() > 19) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    errno = 0;
+    out = std::strtoull(s.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+} // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string* error) {
+    auto fail = [&](const std::string& m) {
+        if (error) *error = m;
+        return false;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--invincible") {
+            o.invincible = true;
+        } else if (a == "--log") {
+            o.log = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames" || a == "--seed" || a == "--at") {
+            uint64_t n;
+            if (!value(v) || !toUnsigned(v, n)) return fail(a + " needs a whole number, got '" + v + "'");
+            if (a == "--frames") o.frames = n;
+            else if (a == "--seed") o.seed = n;
+            else o.screenshotAt = n;
+        } else if (a == "--dt") {
+            char* end = nullptr;
+            if (!value(v)) return fail("--dt needs a number of seconds");
+            double d = std::strtod(v.c_str(), &end);
+            if (end != v.c_str() + v.size() || !std::isfinite(d) || d <= 0 || d > 1)
+                return fail("--dt needs seconds above 0 and at most 1, got '" + v + "'");
+            o.dt = static_cast<float>(d);
+        } else if (a == "--screen") {
+            if (!value(v)) return fail("--screen needs WxH, for example 540x960");
+            auto x = v.find('x');
+            uint64_t w, h;
+            if (x == std::string::npos || !toUnsigned(v.substr(0, x), w) || !toUnsigned(v.substr(x + 1), h) || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
+                return fail("--screen needs WxH between 16 and 8192 pixels, got '" + v + "'");
+            o.screen = {static_cast<int>(w), static_cast<int>(h)};
+            o.screenGiven = true;
+        } else if (a == "--scene" || a == "--input" || a == "--data-dir" || a == "--report" || a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail(a + " needs a value");
+            if (a == "--scene") o.scene = v;
+            else if (a == "--input") o.inputFile = v;
+            else if (a == "--data-dir") o.dataDir = v;
+            else if (a == "--report") o.report = v;
+            else o.screenshot = v;
+        } else {
+            return fail("unknown flag '" + a + "'");
+        }
+    }
+    if (o.help) return true;
+    if (o.headless && !o.frames) return fail("--headless needs --frames N");
+    if (!o.screenshot.empty() && !o.screenshotAt) return fail("--screenshot needs --at FRAME");
+    if (o.screenshotAt && o.screenshot.empty()) return fail("--at needs --screenshot FILE");
+    if (o.screenshotAt && (*o.screenshotAt == 0 || (o.frames && *o.screenshotAt > *o.frames)))
+        return fail("--at must name a frame from 1 to the last one run");
+    if (!o.headless && o.screenGiven) return fail("--screen is for headless runs; resize the window instead");
+    return true;
+}
+
+} // namespace hd

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of the game and of its headless mode.
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hd {
+
+struct Options {
+    bool headless = false;
+    std::optional<uint64_t> frames;
+    uint64_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    glm::ivec2 screen{540, 960};
+    bool screenGiven = false;
+    std::string scene = "endlessMode";
+    std::string inputFile;
+    bool autoplay = false;
+    bool invincible = false;
+    std::string dataDir;
+    std::string report;       // file, or "-" for standard output
+    std::string screenshot;
+    std::optional<uint64_t> screenshotAt;
+    bool log = false;
+    bool help = false;
+};
+
+const char* usage();
+
+// Parses argv (without the program name). On a bad flag returns false with a one-line
+// message in error.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string* error);
+
+} // namespace hd

@@ -1,0 +1,416 @@
+#include "platform/app.h"
+
+#include "platform/image.h"
+#include "platform/log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hd {
+
+std::unique_ptr<Behaviour> BehaviourRegistry::create(const std::string& name) const {
+    auto it = factories_.find(name);
+    return it == factories_.end() ? nullptr : it->second();
+}
+
+PictureLibrary::PictureLibrary() = default;
+PictureLibrary::~PictureLibrary() = default;
+
+PictureRef PictureLibrary::add(const std::string& name, Image image) {
+    auto it = byName_.find(name);
+    if (it != byName_.end()) {
+        *images_[it->second] = std::move(image);
+        return {it->second};
+    }
+    int id = static_cast<int>(images_.size());
+    images_.push_back(std::make_unique<Image>(std::move(image)));
+    byName_[name] = id;
+    return {id};
+}
+
+PictureRef PictureLibrary::find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? PictureRef{} : PictureRef{it->second};
+}
+
+const Image* PictureLibrary::image(PictureRef ref) const {
+    if (ref.id < 0 || ref.id >= static_cast<int>(images_.size())) return nullptr;
+    return images_[ref.id].get();
+}
+
+// ---------------------------------------------------------------------------
+
+App::App(AppConfig config)
+    : config_(std::move(config)), random_(config_.seed), assets_(config_.assetsDir) {
+    input_.setScreenSize(config_.screen);
+}
+
+App::~App() {
+    // Behaviours may look at other objects in onDestroy; free everything while the world
+    // still exists, then let the members go.
+    for (auto& o : objects_)
+        if (!o->destroyed_) markDestroyed(*o);
+    freeDestroyed();
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+}
+
+// ---- objects ----
+
+GameObject& App::createObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, nextId_++, std::move(name)));
+    GameObject& obj = *objects_.back();
+    obj.createdFrame_ = time_.frameCount();
+    if (parent) obj.transform().setParent(&parent->transform(), false);
+    ++liveCount_;
+    byTag_[obj.tag_].push_back(&obj);
+    return obj;
+}
+
+void App::attach(GameObject& obj, std::unique_ptr<Behaviour> b) {
+    b->object_ = &obj;
+    Behaviour* raw = b.get();
+    obj.behaviours_.push_back(std::move(b));
+    order_.push_back(raw);
+    byType_[typeid(*raw)].push_back(raw);
+}
+
+void App::tagChanged(GameObject& obj, const std::string& oldTag) {
+    if (obj.destroyed_) return;
+    auto& v = byTag_[oldTag];
+    v.erase(std::remove(v.begin(), v.end(), &obj), v.end());
+    byTag_[obj.tag_].push_back(&obj);
+}
+
+GameObject* App::findWithTag(std::string_view tag) const {
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> App::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return out;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy()) out.push_back(o);
+    return out;
+}
+
+GameObject* App::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy() && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+GameObject* App::mainCamera() const {
+    for (auto& o : objects_)
+        if (o->camera_ && !o->destroyed_ && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+size_t App::objectCount() const { return liveCount_; }
+
+void App::setActive(GameObject& obj, bool active) {
+    if (obj.active_ == active) return;
+    obj.active_ = active;
+    if (!active) stopRoutines(obj); // as in the common engines: hiding an object ends its routines
+    refreshBodies(obj);
+}
+
+void App::refreshBodies(GameObject& obj) {
+    bool on = obj.activeInHierarchy() && !obj.destroyed_;
+    if (obj.body_) physics_.setBodyEnabled(*obj.body_, on);
+    for (Transform* c : obj.transform().children()) refreshBodies(c->gameObject());
+}
+
+void App::stopRoutines(GameObject& obj) {
+    for (auto& b : obj.behaviours_) stopRoutines(*b);
+    for (Transform* c : obj.transform().children()) stopRoutines(c->gameObject());
+}
+
+void App::destroy(GameObject& obj, float delaySeconds) {
+    if (obj.destroyed_) return;
+    if (delaySeconds > 0) {
+        timers_.push_back({obj.alive_, time_.time() + delaySeconds, nullptr, &obj});
+        return;
+    }
+    markDestroyed(obj);
+}
+
+void App::markDestroyed(GameObject& obj) {
+    if (obj.destroyed_) return;
+    obj.destroyed_ = true;
+    obj.alive_.reset(); // every Ref reads absent from now on
+    --liveCount_;
+    auto& v = byTag_[obj.tag_];
+    v.erase(std::remove(v.begin(), v.end(), &obj), v.end());
+    if (obj.body_) physics_.setBodyEnabled(*obj.body_, false);
+    doomed_.push_back(&obj);
+    for (Transform* c : obj.transform().children()) markDestroyed(c->gameObject());
+}
+
+void App::dontDestroyOnLoad(GameObject& obj) {
+    GameObject* root = &obj;
+    while (root->parent()) root = root->parent();
+    root->persistent_ = true;
+}
+
+GameObject* App::instantiate(TemplateRef t, vec3 position, quat rotation) {
+    if (!t) {
+        log::write("instantiate: no template");
+        return nullptr;
+    }
+    return instantiate(*t, position, rotation);
+}
+
+// ---- routines and timers ----
+
+unsigned App::startRoutine(Behaviour& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return 0;
+    if (owner.object_->destroyed_ || !owner.object_->activeInHierarchy()) {
+        h.destroy();
+        return 0;
+    }
+    // A routine runs up to its first wait at once, as the common engines do.
+    h.resume();
+    if (h.done()) {
+        h.destroy();
+        return 0;
+    }
+    unsigned id = nextRoutineId_++;
+    float w = h.promise().waitSeconds;
+    routines_.push_back({id, &owner, owner.object_->alive_, h, time_.time() + std::max(0.f, w), w < 0,
+                         time_.frameCount()});
+    return id;
+}
+
+void App::stopRoutine(unsigned id) {
+    for (auto& r : routines_)
+        if (r.id == id && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+void App::stopRoutines(Behaviour& owner) {
+    for (auto& r : routines_)
+        if (r.owner == &owner && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+void App::callLater(Behaviour& owner, float seconds, std::function<void()> fn) {
+    timers_.push_back({owner.object_->alive_, time_.time() + seconds, std::move(fn), nullptr});
+}
+
+void App::runTimers() {
+    double now = time_.time();
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& r = routines_[i];
+        if (!r.handle) continue;
+        if (r.alive.expired()) {
+            r.handle.destroy();
+            r.handle = {};
+            continue;
+        }
+        bool due = r.nextFrame ? time_.frameCount() > r.suspendedFrame : now >= r.resumeAt;
+        if (!due) continue;
+        Routine::Handle h = r.handle;
+        h.resume(); // may start new routines: routines_ can grow, so re-index below
+        RoutineEntry& again = routines_[i];
+        if (!again.handle) continue; // stopped from inside itself
+        if (h.done()) {
+            h.destroy();
+            again.handle = {};
+            continue;
+        }
+        float w = h.promise().waitSeconds;
+        again.nextFrame = w < 0;
+        again.resumeAt = now + std::max(0.f, w);
+        again.suspendedFrame = time_.frameCount();
+    }
+    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->alive.expired()) {
+            it = timers_.erase(it);
+        } else if (now >= it->at) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Timer& t : due) {
+        if (t.alive.expired()) continue;
+        if (t.destroyTarget)
+            markDestroyed(*t.destroyTarget);
+        else if (t.fn)
+            t.fn();
+    }
+}
+
+// ---- the frame ----
+
+template <class F> void App::forEachLive(F&& f) {
+    // Behaviours created during the loop have not had their first frame and are skipped.
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Behaviour* b = order_[i];
+        GameObject& o = *b->object_;
+        if (!b->started_ || !b->enabled || o.destroyed_ || !o.activeInHierarchy()) continue;
+        f(*b);
+    }
+}
+
+void App::frame(float dt, const std::vector<InputEvent>& events) {
+    applyPendingScene();
+    input_.beginFrame(events);
+    int steps = time_.advance(dt);
+    runFirstFrames();
+    for (int i = 0; i < steps; ++i) physicsStep();
+    forEachLive([](Behaviour& b) { b.onFrame(); });
+    runTimers();
+    updateVisibility();
+    freeDestroyed();
+}
+
+void App::runFirstFrames() {
+    size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = order_[i];
+        GameObject& o = *b->object_;
+        if (b->started_ || o.destroyed_ || !o.activeInHierarchy()) continue;
+        if (o.createdFrame_ >= time_.frameCount()) continue; // created during this frame: next one
+        b->started_ = true;
+        b->onFirstFrame();
+    }
+}
+
+void App::physicsStep() {
+    time_.inPhysicsStep_ = true;
+    forEachLive([](Behaviour& b) { b.onPhysicsStep(); });
+    if (physicsStepOverride) {
+        physicsStepOverride(Time::kFixedStep);
+    } else {
+        std::vector<ContactEvent> events = physics_.step(Time::kFixedStep);
+        for (const ContactEvent& e : events) deliver(e);
+    }
+    time_.inPhysicsStep_ = false;
+}
+
+void App::deliver(const ContactEvent& e) {
+    GameObject& a = e.a->gameObject();
+    GameObject& b = e.b->gameObject();
+    auto tell = [&](GameObject& self, GameObject& other) {
+        for (size_t i = 0; i < self.behaviours_.size(); ++i) {
+            Behaviour& beh = *self.behaviours_[i];
+            if (self.destroyed_ || !self.activeInHierarchy()) return;
+            if (!beh.enabled) continue;
+            if (e.trigger)
+                beh.onTriggerEnter(other);
+            else
+                beh.onContactBegin(other);
+        }
+    };
+    if (a.destroyed_ || b.destroyed_ || !a.activeInHierarchy() || !b.activeInHierarchy()) return;
+    // Both sides hear of the touch, even when the first side's hooks hid itself.
+    tell(a, b);
+    tell(b, a);
+}
+
+void App::updateVisibility() {
+    GameObject* cam = mainCamera();
+    if (!cam) return;
+    vec3 c = cam->transform().position();
+    glm::ivec2 screen = input_.screenSize();
+    float halfH = cam->camera_->orthoSize;
+    float halfW = screen.y > 0 ? halfH * static_cast<float>(screen.x) / static_cast<float>(screen.y) : halfH;
+    vec2 viewMin(c.x - halfW, c.y - halfH), viewMax(c.x + halfW, c.y + halfH);
+
+    // A shown sprite makes its object, and every object above it, take up room in the world.
+    for (auto& o : objects_) o->hasBounds_ = false;
+    for (auto& up : objects_) {
+        GameObject& o = *up;
+        if (!o.sprite_ || !o.sprite_->visible || o.destroyed_ || !o.activeInHierarchy()) continue;
+        const Transform& t = o.transform();
+        vec3 s = t.lossyScale();
+        vec2 half = 0.5f * o.sprite_->size * vec2(std::abs(s.x), std::abs(s.y));
+        quat q = t.rotation();
+        vec3 ax = q * vec3(half.x, 0, 0), ay = q * vec3(0, half.y, 0);
+        vec2 ext(std::abs(ax.x) + std::abs(ay.x), std::abs(ax.y) + std::abs(ay.y));
+        vec3 p = t.position();
+        vec2 lo(p.x - ext.x, p.y - ext.y), hi(p.x + ext.x, p.y + ext.y);
+        for (GameObject* g = &o; g; g = g->parent()) {
+            if (!g->hasBounds_) {
+                g->hasBounds_ = true;
+                g->boundsMin_ = lo;
+                g->boundsMax_ = hi;
+            } else {
+                g->boundsMin_ = glm::min(g->boundsMin_, lo);
+                g->boundsMax_ = glm::max(g->boundsMax_, hi);
+            }
+        }
+    }
+    uint64_t now = time_.frameCount();
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (o.destroyed_ || o.createdFrame_ >= now || !o.activeInHierarchy()) continue;
+        bool vis = o.hasBounds_ && o.boundsMax_.x >= viewMin.x && o.boundsMin_.x <= viewMax.x &&
+                   o.boundsMax_.y >= viewMin.y && o.boundsMin_.y <= viewMax.y;
+        if (vis == o.visible_) continue;
+        o.visible_ = vis;
+        for (size_t k = 0; k < o.behaviours_.size(); ++k) {
+            Behaviour& b = *o.behaviours_[k];
+            if (!b.enabled || !b.started_ || o.destroyed_) continue;
+            if (vis)
+                b.onBecameVisible();
+            else
+                b.onBecameInvisible();
+        }
+    }
+}
+
+void App::pause(bool paused) {
+    forEachLive([&](Behaviour& b) { b.onAppPause(paused); });
+}
+
+void App::freeDestroyed() {
+    if (doomed_.empty()) return;
+    std::vector<GameObject*> doomed;
+    doomed.swap(doomed_);
+    for (GameObject* o : doomed)
+        for (auto& b : o->behaviours_) b->onDestroy();
+    // onDestroy may destroy more; those go in this frame too.
+    while (!doomed_.empty()) {
+        std::vector<GameObject*> more;
+        more.swap(doomed_);
+        for (GameObject* o : more)
+            for (auto& b : o->behaviours_) b->onDestroy();
+        doomed.insert(doomed.end(), more.begin(), more.end());
+    }
+    for (GameObject* o : doomed) {
+        for (auto& b : o->behaviours_) {
+            Behaviour* raw = b.get();
+            auto& v = byType_[typeid(*raw)];
+            v.erase(std::remove(v.begin(), v.end(), raw), v.end());
+            stopRoutines(*raw);
+            raw->started_ = true; // never again picked for a first frame
+        }
+        o->transform().setParent(nullptr, false);
+        // Children keep their parent link until they are freed themselves; cut it now so
+        // nothing walks into a freed parent.
+        for (Transform* c : std::vector<Transform*>(o->transform().children())) c->setParent(nullptr, false);
+    }
+    std::erase_if(order_, [](Behaviour* b) { return b->object_->destroyed_; });
+    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+} // namespace hd

@@ -1,0 +1,224 @@
+#pragma once
+// The app: one world of objects with its clock, input, physics, randomness, assets and
+// scenes. Two apps in one process share nothing, so tests and simulations stay apart.
+#include "platform/assets.h"
+#include "platform/behaviour.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/time.h"
+
+#include <any>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace hd {
+
+class Image;
+
+class BehaviourRegistry {
+public:
+    template <class T> void add(const std::string& name) {
+        factories_[name] = [] { return std::unique_ptr<Behaviour>(new T()); };
+    }
+    std::unique_ptr<Behaviour> create(const std::string& name) const;
+    bool has(const std::string& name) const { return factories_.count(name) != 0; }
+
+private:
+    std::map<std::string, std::function<std::unique_ptr<Behaviour>()>> factories_;
+};
+
+// Pictures painted at start-up, by name; the renderer turns them into textures.
+class PictureLibrary {
+public:
+    PictureLibrary();
+    ~PictureLibrary();
+    PictureRef add(const std::string& name, Image image);
+    PictureRef find(const std::string& name) const;
+    const Image* image(PictureRef ref) const;
+    size_t size() const { return images_.size(); }
+
+private:
+    std::map<std::string, int> byName_;
+    std::vector<std::unique_ptr<Image>> images_;
+};
+
+// A scene being loaded by build index in the background.
+class SceneLoadOperation {
+public:
+    float progress() const { return progress_; } // 0..0.9 while loading, 1 once active
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+    const std::string& sceneName() const { return name_; }
+
+private:
+    friend class App;
+    std::string name_;
+    std::future<std::shared_ptr<const SceneData>> future_;
+    std::shared_ptr<const SceneData> data_;
+    float progress_ = 0;
+    bool done_ = false;
+};
+
+struct AppConfig {
+    std::string assetsDir = HUEDROP_ASSETS_DIR;
+    uint64_t seed = 1;
+    glm::ivec2 screen{540, 960};
+};
+
+class App {
+public:
+    explicit App(AppConfig config = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // ---- subsystems ----
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    PhysicsWorld& physics() { return physics_; }
+    Assets& assets() { return assets_; }
+    PictureLibrary& pictures() { return pictures_; }
+    BehaviourRegistry& registry() { return registry_; }
+
+    // Per-app state of the game (its shared fields), created on first use.
+    template <class T> T& context() {
+        auto it = contexts_.find(typeid(T));
+        if (it == contexts_.end()) it = contexts_.emplace(typeid(T), std::make_shared<T>()).first;
+        return *std::static_pointer_cast<T>(it->second);
+    }
+
+    // ---- objects ----
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Builds a copy of the template; its behaviours' onCreate run before this returns.
+    // A template that cannot be built is logged and gives null.
+    GameObject* instantiate(const Template& t, vec3 position, quat rotation = quat(1, 0, 0, 0));
+    GameObject* instantiate(TemplateRef t, vec3 position, quat rotation = quat(1, 0, 0, 0));
+    template <class T> T& addBehaviour(GameObject& obj) {
+        auto* b = new T();
+        attach(obj, std::unique_ptr<Behaviour>(b));
+        b->onCreate();
+        return *b;
+    }
+    void destroy(GameObject& obj, float delaySeconds = 0);
+    void dontDestroyOnLoad(GameObject& obj);
+    void setActive(GameObject& obj, bool active);
+
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    GameObject* find(std::string_view name) const;
+    template <class T> T* findBehaviour() const {
+        auto it = byType_.find(typeid(T));
+        if (it == byType_.end()) return nullptr;
+        for (Behaviour* b : it->second)
+            if (!b->gameObject().destroyed() && b->gameObject().activeInHierarchy()) return static_cast<T*>(b);
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findBehaviours() const {
+        std::vector<T*> out;
+        auto it = byType_.find(typeid(T));
+        if (it == byType_.end()) return out;
+        for (Behaviour* b : it->second)
+            if (!b->gameObject().destroyed() && b->gameObject().activeInHierarchy()) out.push_back(static_cast<T*>(b));
+        return out;
+    }
+    size_t objectCount() const; // objects alive (not marked for destruction)
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    GameObject* mainCamera() const;
+
+    // ---- scenes ----
+    // Loads now (used at start-up); throws DataError on bad data or an unknown name.
+    void loadSceneNow(const std::string& name);
+    // Takes effect at the start of the next frame.
+    void loadScene(const std::string& name);
+    std::shared_ptr<SceneLoadOperation> loadSceneAsync(int buildIndex);
+    const std::string& activeSceneName() const { return activeScene_; }
+
+    // ---- routines and timers ----
+    unsigned startRoutine(Behaviour& owner, Routine routine);
+    void stopRoutine(unsigned id);
+    void stopRoutines(Behaviour& owner);
+    void callLater(Behaviour& owner, float seconds, std::function<void()> fn);
+
+    // ---- the frame ----
+    // Frame order: pending scene switch, input, first-frame hooks, fixed physics steps
+    // (each: onPhysicsStep of all, world step, contact and trigger hooks), onFrame of all,
+    // timed routines and delayed calls, visibility changes, deferred destruction.
+    void frame(float dt, const std::vector<InputEvent>& events = {});
+    void pause(bool paused); // onAppPause of every behaviour
+    uint64_t frameCount() const { return time_.frameCount(); }
+
+    // Hooks the frame loop offers to tools (the benchmark's bare world step).
+    std::function<void(float)> physicsStepOverride;
+
+private:
+    friend class SceneBuilder;
+    void attach(GameObject& obj, std::unique_ptr<Behaviour> b);
+    void tagChanged(GameObject& obj, const std::string& oldTag);
+    void markDestroyed(GameObject& obj);
+    void refreshBodies(GameObject& obj);
+    void stopRoutines(GameObject& obj);
+    void applyPendingScene();
+    void switchTo(std::shared_ptr<const SceneData> scene);
+    void runFirstFrames();
+    void physicsStep();
+    void deliver(const ContactEvent& e);
+    void runTimers();
+    void updateVisibility();
+    void freeDestroyed();
+    template <class F> void forEachLive(F&& f);
+
+    friend class GameObject;
+
+    AppConfig config_;
+    Time time_;
+    Input input_;
+    Random random_;
+    Assets assets_;
+    PictureLibrary pictures_;
+    BehaviourRegistry registry_;
+    PhysicsWorld physics_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> contexts_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> order_; // creation order
+    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    std::unordered_map<std::type_index, std::vector<Behaviour*>> byType_;
+    std::vector<GameObject*> doomed_;
+    uint64_t nextId_ = 1;
+    size_t liveCount_ = 0;
+
+    struct RoutineEntry {
+        unsigned id;
+        Behaviour* owner;
+        std::weak_ptr<Liveness> alive;
+        Routine::Handle handle;
+        double resumeAt;
+        bool nextFrame;
+        uint64_t suspendedFrame;
+    };
+    std::vector<RoutineEntry> routines_;
+    unsigned nextRoutineId_ = 1;
+    struct Timer {
+        std::weak_ptr<Liveness> alive;
+        double at;
+        std::function<void()> fn;
+        GameObject* destroyTarget = nullptr;
+    };
+    std::vector<Timer> timers_;
+
+    std::string activeScene_;
+    std::string pendingScene_;
+    std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
+};
+
+} // namespace hd

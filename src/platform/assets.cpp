@@ -1,0 +1,105 @@
+#include "platform/assets.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace hd {
+namespace {
+
+bool validName(const std::string& name) {
+    // Names come from data and flags: keep them to plain file names inside assets/.
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+int lineOf(const std::string& text, size_t byte) {
+    int line = 1;
+    for (size_t i = 0; i < text.size() && i + 1 < byte; ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+} // namespace
+
+nlohmann::json readJsonFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DataError(path + ": cannot read: " + std::strerror(errno));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        // nlohmann's message starts with "[json.exception.parse_error.101] parse error at line..".
+        auto pos = what.find("parse error");
+        throw DataError(path + ":" + std::to_string(lineOf(text, e.byte)) + ": " +
+                        (pos == std::string::npos ? what : what.substr(pos)));
+    }
+}
+
+Assets::Assets(std::string root) : root_(std::move(root)) {}
+
+const Template& Assets::templ(const std::string& name) {
+    auto it = templates_.find(name);
+    if (it != templates_.end()) return *it->second;
+    if (!validName(name)) throw DataError("bad template name '" + name + "'");
+    auto t = std::make_unique<Template>();
+    t->name = name;
+    t->file = root_ + "/templates/" + name + ".json";
+    struct stat st{};
+    if (stat(t->file.c_str(), &st) != 0) throw DataError("unknown template '" + name + "' (no " + t->file + ")");
+    t->data = readJsonFile(t->file);
+    if (!t->data.is_object()) throw DataError(t->file + ": a template is one object");
+    auto& ref = *t;
+    templates_[name] = std::move(t);
+    return ref;
+}
+
+bool Assets::sceneExists(const std::string& name) const {
+    if (!validName(name)) return false;
+    struct stat st{};
+    return stat((root_ + "/scenes/" + name + ".json").c_str(), &st) == 0;
+}
+
+std::shared_ptr<const SceneData> Assets::loadSceneFile(const std::string& root, const std::string& name) {
+    if (!validName(name)) throw DataError("unknown scene '" + name + "'");
+    auto s = std::make_shared<SceneData>();
+    s->name = name;
+    s->file = root + "/scenes/" + name + ".json";
+    struct stat st{};
+    if (stat(s->file.c_str(), &st) != 0) throw DataError("unknown scene '" + name + "'");
+    s->data = readJsonFile(s->file);
+    if (!s->data.is_object() || !s->data.contains("objects") || !s->data["objects"].is_array())
+        throw DataError(s->file + ": a scene is an object with an \"objects\" list");
+    return s;
+}
+
+std::shared_ptr<const SceneData> Assets::scene(const std::string& name) {
+    auto it = scenes_.find(name);
+    if (it != scenes_.end()) return it->second;
+    auto s = loadSceneFile(root_, name);
+    scenes_[name] = s;
+    return s;
+}
+
+const std::vector<std::string>& Assets::buildScenes() {
+    if (!buildLoaded_) {
+        buildLoaded_ = true;
+        std::string file = root_ + "/scenes/build.json";
+        nlohmann::json j = readJsonFile(file);
+        if (!j.is_array()) throw DataError(file + ": expected a list of scene names");
+        for (auto& n : j) {
+            if (!n.is_string()) throw DataError(file + ": expected a list of scene names");
+            build_.push_back(n.get<std::string>());
+        }
+    }
+    return build_;
+}
+
+} // namespace hd

@@ -1,0 +1,53 @@
+#pragma once
+// Scene and template data files under assets/, parsed once and kept.
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace hd {
+
+// A data problem, with the file (and line, when the parser knows it) in the message.
+class DataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Template {
+    std::string name;
+    std::string file;
+    nlohmann::json data;
+};
+
+struct SceneData {
+    std::string name;
+    std::string file;
+    nlohmann::json data;
+};
+
+// Reads a JSON file; a syntax error names the file and line.
+nlohmann::json readJsonFile(const std::string& path);
+
+class Assets {
+public:
+    explicit Assets(std::string root);
+    const std::string& root() const { return root_; }
+
+    const Template& templ(const std::string& name);          // throws DataError
+    std::shared_ptr<const SceneData> scene(const std::string& name); // throws DataError
+    static std::shared_ptr<const SceneData> loadSceneFile(const std::string& root, const std::string& name);
+    bool sceneExists(const std::string& name) const;
+    const std::vector<std::string>& buildScenes(); // scene names by build index
+
+private:
+    std::string root_;
+    std::map<std::string, std::unique_ptr<Template>> templates_;
+    std::map<std::string, std::shared_ptr<const SceneData>> scenes_;
+    std::vector<std::string> build_;
+    bool buildLoaded_ = false;
+};
+
+} // namespace hd

@@ -1,0 +1,55 @@
+#include "platform/game_object.h"
+
+#include "platform/app.h"
+#include "platform/behaviour.h"
+#include "platform/physics.h"
+
+namespace hd {
+
+GameObject::GameObject(App& app, uint64_t id, std::string name)
+    : app_(app), id_(id), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setTag(std::string_view tag) {
+    if (tag_ == tag) return;
+    std::string old = std::move(tag_);
+    tag_ = std::string(tag);
+    app_.tagChanged(*this, old);
+}
+
+bool GameObject::activeInHierarchy() const {
+    if (!active_) return false;
+    GameObject* p = parent();
+    return p ? p->activeInHierarchy() : true;
+}
+
+void GameObject::setActive(bool active) { app_.setActive(*this, active); }
+
+GameObject* GameObject::parent() const {
+    Transform* p = transform_.parent();
+    return p ? &p->gameObject() : nullptr;
+}
+
+SpriteRenderer& GameObject::addSprite() {
+    if (!sprite_) sprite_ = std::make_unique<SpriteRenderer>();
+    return *sprite_;
+}
+
+Camera& GameObject::addCamera() {
+    if (!camera_) camera_ = std::make_unique<Camera>();
+    return *camera_;
+}
+
+// ---- Behaviour conveniences ----
+
+App& Behaviour::app() const { return object_->app(); }
+Time& Behaviour::time() const { return app().time(); }
+Input& Behaviour::input() const { return app().input(); }
+Random& Behaviour::random() const { return app().random(); }
+unsigned Behaviour::startRoutine(Routine r) { return app().startRoutine(*this, std::move(r)); }
+void Behaviour::stopRoutine(unsigned id) { app().stopRoutine(id); }
+void Behaviour::stopAllRoutines() { app().stopRoutines(*this); }
+void Behaviour::callLater(float s, std::function<void()> fn) { app().callLater(*this, s, std::move(fn)); }
+
+} // namespace hd

@@ -1,0 +1,88 @@
+#pragma once
+// Scene objects: a name, a tag, an active flag, a placement, optional sprite, camera and
+// physics body, and the behaviours that give it a role.
+#include "platform/ref.h"
+#include "platform/sprite.h"
+#include "platform/transform.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace hd {
+
+class App;
+class Behaviour;
+class RigidBody;
+
+class GameObject {
+public:
+    GameObject(App& app, uint64_t id, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    App& app() const { return app_; }
+    uint64_t id() const { return id_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string_view tag); // keeps the tag index current; free when unchanged
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // Marked for destruction (reads as absent through every Ref from then on).
+    bool destroyed() const { return destroyed_; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    GameObject* parent() const;
+
+    SpriteRenderer* sprite() { return sprite_.get(); }
+    SpriteRenderer& addSprite();
+    Camera* camera() { return camera_.get(); }
+    Camera& addCamera();
+    RigidBody* body() { return body_.get(); }
+
+    template <class T> T* behaviour() const {
+        for (auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+    Ref<GameObject> ref() { return Ref<GameObject>(this, alive_); }
+    const std::shared_ptr<Liveness>& liveness() const { return alive_; }
+
+private:
+    friend class App;
+    friend class PhysicsWorld;
+    friend class SceneBuilder;
+
+    App& app_;
+    uint64_t id_;
+    std::string name_;
+    std::string tag_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    bool persistent_ = false;  // kept across scene changes
+    uint64_t createdFrame_ = 0; // frame count when created; visibility starts a frame later
+    bool visible_ = false;     // inside the camera's view at the last check
+    bool hasBounds_ = false;   // this frame: a shown sprite in this object or below it
+    vec2 boundsMin_{0, 0}, boundsMax_{0, 0};
+    Transform transform_;
+    std::unique_ptr<SpriteRenderer> sprite_;
+    std::unique_ptr<Camera> camera_;
+    std::unique_ptr<RigidBody> body_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    std::shared_ptr<Liveness> alive_ = std::make_shared<Liveness>();
+};
+
+} // namespace hd

@@ -1,0 +1,58 @@
+#include "platform/input.h"
+
+#include <algorithm>
+
+namespace hd {
+
+void Input::beginFrame(const std::vector<InputEvent>& events) {
+    touches_.clear();
+    escape_ = false;
+    std::vector<int> touched;
+    for (const InputEvent& e : events) {
+        if (e.kind == InputEvent::Kind::Escape) {
+            escape_ = true;
+            continue;
+        }
+        auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.finger == e.finger; });
+        Touch t;
+        t.fingerId = e.finger;
+        t.position = e.position;
+        switch (e.action) {
+        case TouchAction::Down:
+            // With multi-touch off only the first finger on the screen is seen.
+            if (!multiTouch_ && it == held_.end() && !held_.empty()) continue;
+            t.phase = TouchPhase::Began;
+            if (it == held_.end())
+                held_.push_back({e.finger, e.position});
+            else
+                it->position = e.position;
+            break;
+        case TouchAction::Move:
+            if (it == held_.end()) continue;
+            t.phase = TouchPhase::Moved;
+            it->position = e.position;
+            break;
+        case TouchAction::Up:
+        case TouchAction::Cancel:
+            if (it == held_.end()) continue;
+            t.phase = e.action == TouchAction::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+            held_.erase(it);
+            break;
+        }
+        touches_.push_back(t);
+        touched.push_back(e.finger);
+    }
+    // Fingers that stayed down without news this frame are reported as stationary.
+    for (const Held& h : held_) {
+        if (std::find(touched.begin(), touched.end(), h.finger) != touched.end()) continue;
+        touches_.push_back({h.finger, h.position, TouchPhase::Stationary});
+    }
+}
+
+std::vector<int> Input::heldFingers() const {
+    std::vector<int> out;
+    for (const Held& h : held_) out.push_back(h.finger);
+    return out;
+}
+
+} // namespace hd

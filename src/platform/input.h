@@ -1,0 +1,55 @@
+#pragma once
+// Touches, the back key and the screen size, as the game sees them each frame. Positions
+// are pixels with the origin at the bottom-left of the screen, y upwards.
+#include "platform/math.h"
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+namespace hd {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    vec2 position{0, 0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class TouchAction { Down, Move, Up, Cancel };
+
+struct InputEvent {
+    enum class Kind { Touch, Escape } kind = Kind::Touch;
+    TouchAction action = TouchAction::Down;
+    int finger = 0;
+    vec2 position{0, 0};
+};
+
+class Input {
+public:
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    bool escapePressed() const { return escape_; }
+    glm::ivec2 screenSize() const { return screen_; }
+    bool multiTouchEnabled() const { return multiTouch_; }
+    void setMultiTouchEnabled(bool on) { multiTouch_ = on; }
+
+    // Host side: the events of one frame, in the order they happened.
+    void setScreenSize(glm::ivec2 size) { screen_ = size; }
+    void beginFrame(const std::vector<InputEvent>& events);
+    // Fingers currently held, for hosts that must lift them (focus lost).
+    std::vector<int> heldFingers() const;
+
+private:
+    struct Held {
+        int finger;
+        vec2 position;
+    };
+    std::vector<Held> held_;
+    std::vector<Touch> touches_;
+    glm::ivec2 screen_{540, 960};
+    bool escape_ = false;
+    bool multiTouch_ = false;
+};
+
+} // namespace hd

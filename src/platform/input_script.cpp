@@ -1,0 +1,93 @@
+#include "platform/input_script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace hd {
+namespace {
+
+bool parseUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s.size() > 18) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    out = std::stoull(s);
+    return true;
+}
+
+bool parseInt(const std::string& s, int& out) {
+    uint64_t v;
+    if (!parseUnsigned(s, v) || v > 1'000'000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+} // namespace
+
+bool parseInputScript(const std::string& text, const std::string& name, InputScript& out, std::string* error) {
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& what) {
+        if (error) *error = name + ":" + std::to_string(lineNo) + ": expected " + what;
+        return false;
+    };
+    static const char* kShape = "FRAME down|up|move|cancel FINGER X Y, or FRAME key escape";
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty() || w[0][0] == '#') continue;
+        uint64_t frame;
+        if (!parseUnsigned(w[0], frame) || frame == 0) return fail("a frame number of 1 or more, then " + std::string(kShape));
+        if (w.size() < 2) return fail(kShape);
+        InputEvent e;
+        if (w[1] == "key") {
+            if (w.size() != 3 || w[2] != "escape") return fail("FRAME key escape");
+            e.kind = InputEvent::Kind::Escape;
+        } else {
+            if (w[1] == "down") e.action = TouchAction::Down;
+            else if (w[1] == "up") e.action = TouchAction::Up;
+            else if (w[1] == "move") e.action = TouchAction::Move;
+            else if (w[1] == "cancel") e.action = TouchAction::Cancel;
+            else return fail(kShape);
+            if (w.size() != 5) return fail(std::string("FRAME ") + w[1] + " FINGER X Y");
+            if (!parseInt(w[2], e.finger)) return fail("a finger id (a whole number from 0), got '" + w[2] + "'");
+            if (!parseFloat(w[3], e.position.x) || !parseFloat(w[4], e.position.y))
+                return fail("pixel positions X Y, got '" + w[3] + " " + w[4] + "'");
+        }
+        out.frames[frame].push_back(e);
+    }
+    return true;
+}
+
+bool loadInputScript(const std::string& path, InputScript& out, std::string* error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        if (error) *error = path + ": cannot read: " + std::strerror(errno);
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    if (f.bad()) {
+        if (error) *error = path + ": cannot read: " + std::strerror(errno);
+        return false;
+    }
+    return parseInputScript(ss.str(), path, out, error);
+}
+
+} // namespace hd

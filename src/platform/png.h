@@ -1,0 +1,18 @@
+#pragma once
+// PNG output for screenshots and for looking at the painted pictures outside the game.
+#include "platform/image.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hd {
+
+// An 8-bit RGBA PNG of the picture; empty for a picture with no pixels, which PNG cannot hold.
+std::vector<uint8_t> encodePng(const Image& img);
+
+// Writes the picture to `path`. On failure returns false and, when `error` is given, sets it to
+// one line naming the path and the reason.
+bool savePng(const Image& img, const std::string& path, std::string* error);
+
+} // namespace hd

@@ -1,0 +1,26 @@
+#include "platform/time.h"
+
+#include <cmath>
+
+namespace hd {
+
+int Time::advance(float unscaledDt) {
+    unscaledDelta_ = unscaledDt;
+    deltaTime_ = unscaledDt * timeScale_;
+    time_ += deltaTime_;
+    unscaledTime_ += unscaledDt;
+    ++frames_;
+    constexpr int64_t stepNs = 20'000'000;
+    accumulatorNs_ += static_cast<int64_t>(std::llround(static_cast<double>(unscaledDt) * timeScale_ * 1e9));
+    int steps = static_cast<int>(accumulatorNs_ / stepNs);
+    if (steps > kMaxStepsPerFrame) {
+        // A long hitch: drop the backlog rather than spiral into ever longer frames.
+        steps = kMaxStepsPerFrame;
+        accumulatorNs_ = 0;
+    } else {
+        accumulatorNs_ -= steps * stepNs;
+    }
+    return steps;
+}
+
+} // namespace hd

@@ -1,0 +1,104 @@
+#include "platform/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hd {
+
+float angleZ(const quat& q) {
+    vec3 x = q * vec3(1, 0, 0);
+    if (std::abs(x.x) < 1e-9f && std::abs(x.y) < 1e-9f) return 0;
+    return glm::degrees(std::atan2(x.y, x.x));
+}
+
+vec3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition_);
+}
+
+quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    return parent_->rotation() * localRotation_;
+}
+
+vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    return parent_->lossyScale() * localScale_;
+}
+
+void Transform::setPosition(vec3 world) {
+    if (!parent_) {
+        localPosition_ = world;
+    } else {
+        vec3 s = parent_->lossyScale();
+        vec3 local = glm::inverse(parent_->rotation()) * (world - parent_->position());
+        localPosition_ = vec3(s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
+                              s.z != 0 ? local.z / s.z : 0);
+    }
+    touch();
+}
+
+void Transform::setRotation(quat world) {
+    localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+    localRotation_ = glm::normalize(localRotation_);
+    touch();
+}
+
+void Transform::setLocalPosition(vec3 p) {
+    localPosition_ = p;
+    touch();
+}
+
+void Transform::setLocalRotation(quat q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+}
+
+void Transform::setLocalScale(vec3 s) {
+    localScale_ = s;
+    touch();
+}
+
+void Transform::translate(vec3 delta, Space space) {
+    vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
+    setPosition(position() + worldDelta);
+}
+
+void Transform::rotate(vec3 axis, float degrees, Space space) {
+    quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * r);
+    else
+        setRotation(r * rotation());
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    vec3 p = position();
+    quat q = rotation();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        setPosition(p);
+        setRotation(q);
+    }
+    touch();
+}
+
+unsigned Transform::version() const {
+    return parent_ ? version_ + parent_->version() : version_;
+}
+
+void Transform::setWorldPoseFromPhysics(vec3 p, quat q) {
+    // Same as the public setters but without counting as a code-driven move.
+    unsigned keep = version_;
+    setPosition(p);
+    setRotation(q);
+    version_ = keep;
+}
+
+} // namespace hd

@@ -1,0 +1,41 @@
+#pragma once
+// Small helpers for driving a headless app in tests.
+#include "launcher/game.h"
+#include "platform/app.h"
+
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace hd::test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+inline void frames(App& app, int n, const std::vector<InputEvent>& first = {}) {
+    for (int i = 0; i < n; ++i) app.frame(kFrame, i == 0 ? first : std::vector<InputEvent>{});
+}
+
+inline InputEvent touch(TouchAction a, int finger, float x, float y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Touch;
+    e.action = a;
+    e.finger = finger;
+    e.position = {x, y};
+    return e;
+}
+
+// A scratch folder with assets/templates and assets/scenes for data written by a test.
+struct TempAssets {
+    std::string root;
+    TempAssets() {
+        char tmpl[] = "/tmp/huedrop-test-XXXXXX";
+        root = mkdtemp(tmpl);
+        std::system(("mkdir -p " + root + "/templates " + root + "/scenes").c_str());
+    }
+    ~TempAssets() { std::system(("rm -rf " + root).c_str()); }
+    void write(const std::string& rel, const std::string& text) const {
+        std::ofstream(root + "/" + rel) << text;
+    }
+};
+
+} // namespace hd::test
