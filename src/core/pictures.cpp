@@ -161,7 +161,7 @@ const vec3 kLight = glm::normalize(vec3(-0.5f, -0.65f, 0.75f));
 float sphereLight(vec3 n) {
     float diffuse = std::max(0.0f, glm::dot(n, kLight));
     float rim = std::pow(1 - n.z, 2.0f) * std::max(0.0f, 0.6f * n.x + 0.8f * n.y);
-    return std::min(1.0f, 0.6f + 0.42f * diffuse + 0.12f * rim);
+    return std::min(1.0f, 0.56f + 0.36f * diffuse + 0.12f * rim);
 }
 
 // Brightness across a bar lit from the upper left: t runs 0..1 across its width.
@@ -272,27 +272,23 @@ float faceAlbedo(vec3, vec2 uv) {
 }
 
 float planetAlbedo(vec3 n, vec2 uv) {
-    // The ring lies in a plane tilted towards us: its near half crosses in front of the ball,
-    // its far half is hidden behind it.
+    // The ring lies in a plane tilted towards us: its near half crosses in front of the ball from
+    // limb to limb, its far half is hidden behind it.
     const float ringTilt = -0.35f;
     static const quat q = tilt(0, ringTilt);
     const float c = std::cos(ringTilt), s = std::sin(ringTilt);
     auto ringRadius = [&](vec2 p) {
         vec2 r(p.x * c + p.y * s, -p.x * s + p.y * c);
-        return r.y > 0 ? glm::length(r / vec2(1.0f, 0.4f)) : 0.0f;
+        return r.y > 0 ? glm::length(r / vec2(1.7f, 0.36f)) : 0.0f;
     };
     float e = ringRadius(uv);
-    if (e > 0.72f && e < 1.0f) {
-        if (e < 0.76f || e > 0.96f) return kInk;
-        return (e > 0.84f && e < 0.87f) ? 0.75f : 1;
-    }
+    if (e > 0.6f && e < 1.0f) return (e > 0.76f && e < 0.82f) ? 0.92f : kInk;
     // Lit from above, the ring throws its shadow just below itself.
-    float shadow = ringRadius(uv - vec2(0, 0.09f));
-    if (shadow > 0.72f && shadow < 1.0f) return 0.72f;
+    float shadow = ringRadius(uv - vec2(0, 0.08f));
+    if (shadow > 0.6f && shadow < 1.0f) return 0.8f;
     float y = (q * n).y;
-    if (std::abs(y + 0.52f) < 0.12f) return 0.72f;
-    if (std::abs(y + 0.14f) < 0.07f) return 0.84f;
-    if (std::abs(y - 0.72f) < 0.08f) return 0.78f;
+    if (std::abs(y + 0.48f) < 0.12f || std::abs(y - 0.62f) < 0.07f) return 0.88f;
+    if (std::abs(y + 0.18f) < 0.05f) return 0.93f;
     return 1;
 }
 
@@ -552,7 +548,7 @@ Image paintSwingSaw() {
     std::vector<std::vector<vec2>> shape = {outline};
     for (int i = 0; i < 3; ++i) {
         float a = i * 2 * kPi / 3 - kPi / 2;
-        shape.push_back(thickArc(c, 25, 34, a, a + 1.25f, 24));
+        shape.push_back(thickArc(c, 26, 33, a, a + 1.1f, 24));
     }
     Image mask = maskOf(img, [&](Image& m) { fillPath(m, shape, Color::white()); });
     paintThrough(img, mask, [&](vec2 p) { return sawMetal(p, c, base + 2); });
@@ -707,7 +703,7 @@ Image paintBubble(void (*icon)(Image&, vec2, float)) {
     const vec2 c(64, 64);
     const float radius = 61;
     // Thin in the middle and thick at the edge, as a soap film looks.
-    fillRadialGradient(img, c.x, c.y, radius, {0.7f, 0.88f, 1, 0.08f}, {0.8f, 0.93f, 1, 0.45f});
+    fillRadialGradient(img, c.x, c.y, radius, {0.55f, 0.85f, 1, 0.1f}, {0.62f, 0.9f, 1, 0.5f});
     icon(img, c, 70);
     strokeCircle(img, c.x, c.y, radius - 1, 2.2f, grey(1, 0.8f));
     drawPolyline(img, arcPoints(c, radius - 10, kPi * 1.08f, kPi * 1.38f, 20), 6.5f,
@@ -732,18 +728,20 @@ Image paintSpikeMan() {
     Image img(128, 128);
     const vec2 c(64, 66);
     auto spikes = starPoints(c, 61, 38, 14, 0.1f);
-    drawPolyline(img, spikes, 2, {0.08f, 0.06f, 0.08f, 0.8f}, true);
-    Image spikeMask = maskOf(img, [&](Image& m) { fillPolygon(m, spikes, Color::white()); });
-    paintThrough(img, spikeMask, [&](vec2 p) {
-        vec2 d = (p - c) / 61.f;
-        float lit = 0.5f + 0.5f * glm::dot(glm::normalize(d + vec2(1e-4f)), -vec2(kLight));
-        float v = 0.3f + 0.22f * lit + 0.18f * glm::length(d);
-        return Color(v, v * 0.96f, v * 1.02f, 1);
-    });
-    // Every spike gets a bright leading edge.
-    for (size_t i = 0; i < spikes.size(); i += 2)
-        drawLine(img, lerp(spikes[i], c, 0.08f), lerp(spikes[(i + 1) % spikes.size()], spikes[i], 0.3f), 1.2f,
-                 grey(1, 0.25f));
+    drawPolyline(img, spikes, 2.5f, {0.08f, 0.05f, 0.07f, 1}, true);
+    fillPolygon(img, spikes, grey(0.4f));
+    // Each spike is a cone: the half facing the light is pale, the other half in shade.
+    for (size_t i = 0; i < spikes.size(); i += 2) {
+        vec2 tip = spikes[i];
+        vec2 left = spikes[(i + spikes.size() - 1) % spikes.size()];
+        vec2 right = spikes[i + 1];
+        vec2 root = lerp(c, tip, 0.62f);
+        vec2 dir = glm::normalize(tip - c);
+        float facing = glm::dot(dir, glm::normalize(vec2(kLight)));
+        float v = 0.5f + 0.16f * facing;
+        fillPolygon(img, {left, tip, root}, grey(v + 0.1f));
+        fillPolygon(img, {root, tip, right}, grey(v - 0.14f));
+    }
 
     const float body = 44;
     fillCircle(img, c.x, c.y, body + 1.5f, {0.16f, 0.02f, 0.04f, 1});
@@ -820,7 +818,8 @@ Image paintHammerHandle() {
     paintThrough(img, grip, [](vec2 p) {
         float band = std::fmod(p.y + (p.x - 10) * 0.6f, 8.0f);
         float v = cylinderLight((p.x - 10) / 12);
-        return band < 1.3f ? grey(0.12f, 0.8f) : Color(0.28f * v, 0.24f * v, 0.3f * v, 1);
+        return band < 2.0f ? Color(0.2f * v, 0.19f * v, 0.24f * v, 1)
+                           : Color(0.5f * v, 0.47f * v, 0.55f * v, 1);
     });
     for (float y : {4.f, 74.f, 123.f}) {
         fillRoundedRect(img, 8, y, 16, 4, 1.5f, grey(0.25f));
@@ -831,72 +830,73 @@ Image paintHammerHandle() {
 
 Image paintShip() {
     Image img(128, 64);
-    const vec2 c(64, 38);
-    // Thruster glow below the belly.
-    fillRadialGradient(img, c.x, 55, 20, {0.55f, 0.9f, 1, 0.7f}, {0.3f, 0.6f, 1, 0});
-    // Glass dome with the pilot's reflection band.
-    std::vector<vec2> dome = arcPoints(vec2(c.x, c.y - 4), 24, kPi, 2 * kPi, 40);
-    drawPolyline(img, dome, 3, {0.05f, 0.08f, 0.2f, 0.9f}, true);
-    Image domeMask = maskOf(img, [&](Image& m) { fillPolygon(m, dome, Color::white()); });
-    paintThrough(img, domeMask, [&](vec2 p) {
-        float t = clamp01((p.y - (c.y - 28)) / 24);
-        return lerpColor(Color(0.6f, 0.95f, 1, 0.95f), Color(0.12f, 0.45f, 0.8f, 0.95f), t);
-    });
-    drawPolyline(img, arcPoints(vec2(c.x, c.y - 4), 18, kPi * 1.15f, kPi * 1.45f, 12), 3.5f,
+    const Color ink = {0.06f, 0.05f, 0.15f, 1};
+    auto gradient = [&](const std::vector<vec2>& shape, float y0, float y1, Color top,
+                        Color bottom) {
+        drawPolyline(img, shape, 2.5f, ink, true);
+        Image mask = maskOf(img, [&](Image& m) { fillPolygon(m, shape, Color::white()); });
+        paintThrough(img, mask, [&](vec2 p) { return lerpColor(top, bottom, (p.y - y0) / (y1 - y0)); });
+    };
+    // The tractor glow under the belly.
+    fillRadialGradient(img, 64, 54, 22, {0.55f, 0.95f, 1, 0.75f}, {0.3f, 0.6f, 1, 0});
+    gradient(ellipsePoints(vec2(64, 44), 31, 10), 34, 54, {0.45f, 0.38f, 0.7f, 1},
+             {0.2f, 0.16f, 0.38f, 1});
+    drawPolyline(img, ellipsePoints(vec2(64, 49), 14, 3.2f), 2, {0.6f, 0.95f, 1, 0.9f}, true);
+    // The glass dome; its lower half hides behind the hull.
+    auto dome = arcPoints(vec2(64, 33), 25, kPi, 2 * kPi, 48);
+    gradient(dome, 8, 33, {0.62f, 0.96f, 1, 1}, {0.1f, 0.42f, 0.78f, 1});
+    drawPolyline(img, arcPoints(vec2(64, 33), 19, kPi * 1.14f, kPi * 1.42f, 12), 4,
                  grey(1, 0.75f));
-    // Belly and hull.
-    auto belly = ellipsePoints(vec2(c.x, c.y + 6), 34, 11);
-    drawPolyline(img, belly, 2.5f, {0.08f, 0.06f, 0.16f, 1}, true);
-    fillPolygon(img, belly, {0.36f, 0.3f, 0.55f, 1});
-    auto hull = ellipsePoints(c, 61, 13);
-    drawPolyline(img, hull, 2.5f, {0.08f, 0.06f, 0.16f, 1}, true);
+    fillCircle(img, 78, 15, 2, grey(1, 0.7f));
+    // The saucer: a bright upper deck over a shaded skirt, split by a lit accent band.
+    auto hull = ellipsePoints(vec2(64, 35), 61, 12.5f);
+    drawPolyline(img, hull, 2.5f, ink, true);
     Image hullMask = maskOf(img, [&](Image& m) { fillPolygon(m, hull, Color::white()); });
     paintThrough(img, hullMask, [&](vec2 p) {
-        float v = cylinderLight(clamp01((p.y - (c.y - 13)) / 26));
-        return Color(0.82f * v + 0.1f, 0.82f * v + 0.1f, 0.9f * v + 0.12f, 1);
+        if (p.y < 36) return lerpColor({0.97f, 0.97f, 1, 1}, {0.74f, 0.76f, 0.88f, 1}, (p.y - 23) / 13);
+        if (p.y < 39.5f) return Color(0.55f, 0.36f, 0.96f, 1);
+        return lerpColor({0.46f, 0.45f, 0.62f, 1}, {0.28f, 0.26f, 0.44f, 1}, (p.y - 39.5f) / 8);
     });
-    // An accent stripe round the rim and a row of lights.
-    paintThrough(img, hullMask, [&](vec2 p) {
-        float d = std::abs(p.y - (c.y + 3.5f));
-        return Color(0.55f, 0.35f, 0.95f, 1 - smoothstep(1.5f, 2.5f, d));
-    });
+    fillPolygon(img, ellipsePoints(vec2(56, 28), 34, 2.4f), grey(1, 0.55f));
     for (int i = -3; i <= 3; ++i) {
-        float x = c.x + i * 15.f;
-        float y = c.y + 3.5f;
-        fillRadialGradient(img, x, y, 6, {1, 0.95f, 0.5f, 0.8f}, {1, 0.8f, 0.2f, 0});
-        fillCircle(img, x, y, 2.4f, {1, 0.96f, 0.7f, 1});
+        float x = 64 + i * 15.f;
+        fillRadialGradient(img, x, 37.7f, 5.5f, {1, 0.95f, 0.55f, 0.85f}, {1, 0.8f, 0.2f, 0});
+        fillCircle(img, x, 37.7f, 2.1f, {1, 0.97f, 0.75f, 1});
     }
     return img;
 }
 
 Image paintMissile() {
     Image img(32, 64);
-    const Color outline = {0.05f, 0.15f, 0.3f, 0.95f};
-    // Exhaust: a cold blue-white flare at the tail.
-    fillRadialGradient(img, 16, 57, 7, {0.9f, 0.97f, 1, 0.95f}, {0.4f, 0.75f, 1, 0});
+    const Color outline = {0.04f, 0.14f, 0.3f, 0.95f};
+    // A cold flare at the tail.
+    fillRadialGradient(img, 16, 55, 9, {0.6f, 0.92f, 1, 0.9f}, {0.3f, 0.65f, 1, 0});
+    std::vector<vec2> flame = {{11.5f, 50}, {20.5f, 50}, {18, 57}, {16, 63}, {14, 57}};
+    fillPolygon(img, flame, {0.7f, 0.95f, 1, 0.95f});
+    fillPolygon(img, {{13.5f, 50}, {18.5f, 50}, {16, 58}}, grey(1));
     // Fins first, so the body overlaps their roots.
     for (float side : {-1.f, 1.f}) {
-        std::vector<vec2> fin = {{16 + side * 4, 36}, {16 + side * 13, 50}, {16 + side * 13, 54},
-                                 {16 + side * 4, 50}};
+        std::vector<vec2> fin = {{16 + side * 4, 34}, {16 + side * 13, 48}, {16 + side * 13, 53},
+                                 {16 + side * 4, 49}};
         drawPolyline(img, fin, 2, outline, true);
-        fillPolygon(img, fin, side < 0 ? Color(0.55f, 0.82f, 0.98f, 1) : Color(0.35f, 0.62f, 0.9f, 1));
+        fillPolygon(img, fin, side < 0 ? Color(0.62f, 0.88f, 1, 1) : Color(0.3f, 0.6f, 0.92f, 1));
     }
     drawPolyline(img, {{16, 2}, {23, 17}, {23, 51}, {9, 51}, {9, 17}}, 2, outline, true);
-    Image body = maskOf(img, [](Image& m) { fillRoundedRect(m, 9, 14, 14, 37, 2, Color::white()); });
+    Image body = maskOf(img, [](Image& m) { fillRoundedRect(m, 9, 14, 14, 37, 1, Color::white()); });
     paintThrough(img, body, [](vec2 p) {
-        float v = cylinderLight((p.x - 9) / 14);
-        return Color(0.55f * v + 0.35f, 0.62f * v + 0.33f, 0.5f * v + 0.5f, 1);
+        float v = (cylinderLight((p.x - 9) / 14) - 0.56f) / 0.36f;
+        return lerpColor({0.32f, 0.62f, 0.9f, 1}, {0.9f, 0.98f, 1, 1}, v);
     });
     // A cut-crystal nose: one face in light, one in shade.
-    fillPolygon(img, {{16, 2}, {16, 18}, {9, 17}}, {0.92f, 0.99f, 1, 1});
-    fillPolygon(img, {{16, 2}, {23, 17}, {16, 18}}, {0.5f, 0.78f, 0.96f, 1});
-    drawLine(img, {16, 3}, {16, 17}, 0.8f, grey(1, 0.6f));
-    // Frost bands.
-    for (float y : {24.f, 42.f}) {
-        fillRoundedRect(img, 9, y, 14, 3, 0, {0.25f, 0.55f, 0.85f, 0.55f});
-        fillRoundedRect(img, 9, y, 14, 1, 0, grey(1, 0.5f));
+    fillPolygon(img, {{16, 2}, {16, 18}, {9, 17}}, {0.94f, 1, 1, 1});
+    fillPolygon(img, {{16, 2}, {23, 17}, {16, 18}}, {0.48f, 0.8f, 0.98f, 1});
+    // Frost bands, and the glints of ice crystals on the casing.
+    for (float y : {23.f, 41.f}) {
+        fillRoundedRect(img, 9, y, 14, 3.5f, 0, {0.2f, 0.5f, 0.85f, 0.6f});
+        fillRoundedRect(img, 9, y, 14, 1, 0, grey(1, 0.55f));
     }
-    drawLine(img, {12.5f, 19}, {12.5f, 48}, 1.2f, grey(1, 0.6f));
+    for (vec2 glint : {vec2(13, 31), vec2(19, 36), vec2(12.5f, 46)})
+        fillPolygon(img, starPoints(glint, 2.6f, 0.6f, 4, 0), grey(1, 0.9f));
     return img;
 }
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -87,6 +88,8 @@ bool writeScreenshot(App& app, const std::string& path) {
 
 std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen) {
     AppConfig cfg;
+    // Lets a developer (or a test) point the game at another copy of its data.
+    if (const char* dir = std::getenv("HUEDROP_ASSETS_DIR"); dir && *dir) cfg.assetsDir = dir;
     cfg.seed = seed;
     cfg.screen = screen;
     auto app = std::make_unique<App>(cfg);

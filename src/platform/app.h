@@ -66,6 +66,8 @@ private:
     std::shared_ptr<const SceneData> data_;
     float progress_ = 0;
     bool done_ = false;
+    int frames_ = 0;
+    static constexpr int kLoadFrames = 3;
 };
 
 struct AppConfig {

@@ -170,25 +170,37 @@ void fillPath(Image& img, const std::vector<std::vector<vec2>>& contours, Color 
     PixelBox box = pixelBox(img, lo.x, lo.y, hi.x, hi.y);
     if (box.empty()) return;
 
+    struct Edge {
+        vec2 a, b;
+        float top, bottom;
+    };
+    std::vector<Edge> edges;
+    for (const auto& contour : contours) {
+        for (size_t i = 0, n = contour.size(); i < n; ++i) {
+            vec2 a = contour[i], b = contour[(i + 1) % n];
+            if (a.y != b.y) edges.push_back({a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
+        }
+    }
+
     // Each pixel row is cut by several scanlines; along a scanline the horizontal coverage is
     // exact, so only the vertical direction is sampled.
     constexpr int kSubRows = 16;
     std::vector<float> cover(box.x1 - box.x0);
+    std::vector<const Edge*> rowEdges;
     std::vector<float> crossings;
     for (int y = box.y0; y < box.y1; ++y) {
+        rowEdges.clear();
+        for (const Edge& e : edges)
+            if (e.bottom >= y && e.top <= y + 1) rowEdges.push_back(&e);
+        if (rowEdges.empty()) continue;
         std::fill(cover.begin(), cover.end(), 0.0f);
         for (int s = 0; s < kSubRows; ++s) {
             float sy = y + (s + 0.5f) / kSubRows;
             crossings.clear();
-            for (const auto& contour : contours) {
-                size_t n = contour.size();
-                for (size_t i = 0; i < n; ++i) {
-                    vec2 a = contour[i];
-                    vec2 b = contour[(i + 1) % n];
-                    // Half-open in y, so a vertex shared by two edges is crossed once.
-                    if ((a.y <= sy) == (b.y <= sy)) continue;
-                    crossings.push_back(a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y));
-                }
+            for (const Edge* e : rowEdges) {
+                // Half-open in y, so a vertex shared by two edges is crossed once.
+                if ((e->a.y <= sy) == (e->b.y <= sy)) continue;
+                crossings.push_back(e->a.x + (sy - e->a.y) * (e->b.x - e->a.x) / (e->b.y - e->a.y));
             }
             std::sort(crossings.begin(), crossings.end());
             for (size_t i = 0; i + 1 < crossings.size(); i += 2)

@@ -9,8 +9,6 @@
 namespace hd {
 namespace {
 
-constexpr uint16 kAllBits = 0xFFFF;
-
 b2BodyType toB2(BodyType t) {
     switch (t) {
     case BodyType::Dynamic: return b2_dynamicBody;
@@ -46,13 +44,18 @@ struct PhysicsWorld::Listener : b2ContactListener, b2DestructionListener {
 void Collider::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
-    b2Filter f = fixture_->GetFilterData();
-    f.categoryBits = on ? 0x0001 : 0;
-    f.maskBits = on ? kAllBits : 0;
-    fixture_->SetFilterData(f); // refilters: contacts drop now, come back as new begins
+    // Off means no fixture at all: a switch off and on again, even with no step between,
+    // gives a fresh fixture whose touches all begin anew.
+    if (on) {
+        fixture_ = body_.makeFixture(*this);
+    } else {
+        body_.body_->DestroyFixture(fixture_);
+        fixture_ = nullptr;
+        body_.applyMass();
+    }
 }
 
-bool Collider::isTrigger() const { return fixture_->IsSensor(); }
+bool Collider::isTrigger() const { return def_.trigger; }
 GameObject& Collider::gameObject() const { return body_.gameObject(); }
 
 // ---- RevoluteJoint ----
@@ -104,6 +107,14 @@ float RigidBody::gravityScale() const { return body_->GetGravityScale(); }
 float RigidBody::mass() const { return body_->GetMass(); }
 
 Collider& RigidBody::addCollider(const ColliderDef& def) {
+    colliders_.push_back(std::unique_ptr<Collider>(new Collider(*this, def)));
+    Collider& c = *colliders_.back();
+    c.fixture_ = makeFixture(c);
+    return c;
+}
+
+b2Fixture* RigidBody::makeFixture(Collider& c) {
+    const ColliderDef& def = c.def_;
     b2PolygonShape box;
     b2CircleShape circle;
     b2FixtureDef fd;
@@ -120,13 +131,10 @@ Collider& RigidBody::addCollider(const ColliderDef& def) {
     fd.friction = def.friction;
     fd.restitution = def.restitution;
     fd.density = def.density;
-    fd.filter.categoryBits = 0x0001;
-    fd.filter.maskBits = kAllBits;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     b2Fixture* fixture = body_->CreateFixture(&fd);
-    colliders_.push_back(std::unique_ptr<Collider>(new Collider(*this, fixture)));
-    fixture->GetUserData().pointer = reinterpret_cast<uintptr_t>(colliders_.back().get());
     applyMass();
-    return *colliders_.back();
+    return fixture;
 }
 
 void RigidBody::applyMass() {

@@ -55,9 +55,10 @@ public:
 private:
     friend class RigidBody;
     friend class PhysicsWorld;
-    Collider(RigidBody& body, b2Fixture* fixture) : body_(body), fixture_(fixture) {}
+    Collider(RigidBody& body, const ColliderDef& def) : body_(body), def_(def) {}
     RigidBody& body_;
-    b2Fixture* fixture_;
+    ColliderDef def_;
+    b2Fixture* fixture_ = nullptr; // null while switched off
     bool enabled_ = true;
 };
 
@@ -109,8 +110,10 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class Collider;
     RigidBody(PhysicsWorld& world, GameObject& owner, b2Body* body) : world_(world), owner_(owner), body_(body) {}
     void applyMass();
+    b2Fixture* makeFixture(Collider& c);
     PhysicsWorld& world_;
     GameObject& owner_;
     b2Body* body_;

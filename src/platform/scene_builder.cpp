@@ -515,19 +515,24 @@ void App::applyPendingScene() {
     for (auto it = asyncLoads_.begin(); it != asyncLoads_.end();) {
         std::shared_ptr<SceneLoadOperation> keep = *it; // the caller may have let go of it
         auto& op = *keep;
-        if (!op.data_ && op.future_.valid() &&
-            op.future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-            try {
-                op.data_ = op.future_.get();
-                op.progress_ = 0.9f;
-            } catch (const DataError& e) {
-                log::write(std::string("loadSceneAsync: ") + e.what());
-                op.done_ = true;
-                it = asyncLoads_.erase(it);
-                continue;
+        // Reading and parsing run on a worker; the frame count they take is fixed, so a
+        // seeded headless run stays the same run: after kLoadFrames frames the frame thread
+        // waits for the worker if it has not finished.
+        if (!op.data_) {
+            ++op.frames_;
+            if (op.frames_ < SceneLoadOperation::kLoadFrames) {
+                op.progress_ = 0.9f * static_cast<float>(op.frames_) / SceneLoadOperation::kLoadFrames;
+            } else {
+                try {
+                    op.data_ = op.future_.get();
+                    op.progress_ = 0.9f;
+                } catch (const DataError& e) {
+                    log::write(std::string("loadSceneAsync: ") + e.what());
+                    op.done_ = true;
+                    it = asyncLoads_.erase(it);
+                    continue;
+                }
             }
-        } else if (!op.data_) {
-            op.progress_ = std::min(0.85f, op.progress_ + 0.05f);
         }
         if (op.data_ && op.allowSceneActivation) {
             auto data = op.data_;

@@ -1,0 +1,150 @@
+// The command line as players, tests and benchmarks use it: the real binary, run headless.
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sys/wait.h>
+
+namespace hd {
+namespace {
+
+struct Result {
+    int code;
+    std::string out; // stdout and stderr together
+};
+
+Result run(const std::string& args, const std::string& env = "") {
+    std::string cmd = env + " " HUEDROP_BINARY " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    Result r{-1, ""};
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string field(const std::string& json, const std::string& key) {
+    std::smatch m;
+    std::regex re("\"" + key + "\": (\\[[^\\]]*\\]|\"[^\"]*\"|\\{[^}]*\\}|[-0-9.]+)");
+    return std::regex_search(json, m, re) ? m[1].str() : "";
+}
+
+std::string writeFile(const test::TempAssets& dir, const std::string& name, const std::string& text) {
+    dir.write(name, text);
+    return dir.root + "/" + name;
+}
+
+TEST(Cli, ReportAfterSixHundredFrames) {
+    Result r = run("--headless --frames 600 --seed 1 --report -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(field(r.out, "frames"), "600");
+    EXPECT_EQ(field(r.out, "screen"), "[540, 960]");
+    EXPECT_GT(std::stoi(field(r.out, "depth")), 0) << "the ball has crossed squares";
+    EXPECT_EQ(field(r.out, "color"), "\"white\"");
+    EXPECT_EQ(field(r.out, "deaths"), "0");
+    EXPECT_EQ(field(r.out, "chunks"), "{}");
+    EXPECT_EQ(field(r.out, "sim_seconds"), "10.000");
+    for (const char* key : {"coins", "gems", "objects", "wall_ms", "peak_rss_kb"})
+        EXPECT_FALSE(field(r.out, key).empty()) << key;
+}
+
+TEST(Cli, SameSeedAndInputGiveTheSameReport) {
+    test::TempAssets dir;
+    std::string in = writeFile(dir, "in.txt", "30 down 7 500 900\n200 up 7 500 900\n");
+    auto strip = [](std::string s) {
+        s = std::regex_replace(s, std::regex("\"wall_ms\": [0-9.]+"), "");
+        return std::regex_replace(s, std::regex("\"peak_rss_kb\": [0-9]+"), "");
+    };
+    Result a = run("--headless --frames 400 --seed 7 --input " + in + " --report -");
+    Result b = run("--headless --frames 400 --seed 7 --input " + in + " --report -");
+    ASSERT_EQ(a.code, 0) << a.out;
+    EXPECT_EQ(strip(a.out), strip(b.out));
+}
+
+TEST(Cli, ReplayedTouchesColourTheBallOnAnyScreen) {
+    test::TempAssets dir;
+    struct Case {
+        const char* screen;
+        const char* script;
+        const char* colour;
+    } cases[] = {
+        {"", "10 down 1 0 0\n", "\"blue\""},
+        {"", "10 down 1 0.5 0.5\n20 up 1 0.5 0.5\n", "\"white\""},
+        {"", "10 down 3 269.5 959\n", "\"green\""},
+        {"--screen 1081x960", "10 down 1 540.5 959\n", "\"yellow\""},
+        {"--screen 1081x960", "10 down 1 540 959\n", "\"white\""},
+        {"", "# comment\n\n10 down 1 530 100\n10 down 2 10 900\n", "\"green\""},
+    };
+    for (const Case& c : cases) {
+        std::string in = writeFile(dir, "touches.txt", c.script);
+        Result r = run(std::string("--headless --frames 30 ") + c.screen + " --input " + in + " --report -");
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_EQ(field(r.out, "color"), c.colour) << c.script;
+    }
+    Result r = run("--headless --frames 5 --screen 1081x960 --report -");
+    EXPECT_EQ(field(r.out, "screen"), "[1081, 960]");
+}
+
+TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
+    test::TempAssets dir;
+    std::string bad = writeFile(dir, "bad.txt", "10 down 1 5 5\n12 press 1 5 5\n");
+    std::string badNumber = writeFile(dir, "num.txt", "10 down 1 five 5\n");
+    std::string badFrame = writeFile(dir, "frame.txt", "0 down 1 5 5\n");
+    writeFile(dir, "scenes/endlessMode.json", "{\"objects\": [\n  {\"name\": \"Ball\"\n  \"tag\": \"Player\"}\n]}\n");
+    struct Case {
+        std::string args;
+        std::string env;
+        std::string firstLine; // a regular expression for the first line
+    } cases[] = {
+        {"--bogus", "", "huedrop: unknown flag '--bogus'"},
+        {"--headless --frames ten", "", "huedrop: --frames needs a whole number, got 'ten'"},
+        {"--headless", "", "huedrop: --headless needs --frames N"},
+        {"--headless --frames 5 --screen 10x", "", "huedrop: --screen needs WxH.*"},
+        {"--headless --frames 5 --screenshot x.png", "", "huedrop: --screenshot needs --at FRAME"},
+        {"--headless --frames 5 --input /nonexistent/touches.txt", "", "huedrop: /nonexistent/touches.txt: cannot read: .*"},
+        {"--headless --frames 5 --input " + bad, "", "huedrop: " + bad + ":2: expected FRAME down\\|up.*"},
+        {"--headless --frames 5 --input " + badNumber, "", "huedrop: " + badNumber + ":1: expected pixel positions.*"},
+        {"--headless --frames 5 --input " + badFrame, "", "huedrop: " + badFrame + ":1: expected a frame number.*"},
+        {"--headless --frames 5 --scene nowhere", "", "huedrop: unknown scene 'nowhere'"},
+        {"--headless --frames 5", "HUEDROP_ASSETS_DIR=" + dir.root, "huedrop: .*endlessMode.json:3: parse error.*"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args, c.env);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        std::string first = r.out.substr(0, r.out.find('\n'));
+        EXPECT_TRUE(std::regex_match(first, std::regex(c.firstLine))) << c.args << "\n" << r.out;
+    }
+    Result unknown = run("--bogus");
+    EXPECT_NE(unknown.out.find("usage: huedrop"), std::string::npos) << "an unknown flag shows the usage";
+}
+
+TEST(Cli, ScreenshotIsAPngOfTheScreen) {
+    test::TempAssets dir;
+    std::string png = dir.root + "/shot.png";
+    Result r = run("--headless --frames 130 --screen 360x640 --screenshot " + png + " --at 120");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream f(png, std::ios::binary);
+    std::string head(24, '\0');
+    f.read(head.data(), 24);
+    ASSERT_TRUE(f) << "no picture written";
+    EXPECT_EQ(head.substr(1, 3), "PNG");
+    auto be32 = [&](int at) {
+        return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+               (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 360);
+    EXPECT_EQ(be32(20), 640);
+    Result unwritable = run("--headless --frames 5 --screenshot /nonexistent/dir/x.png --at 2");
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_NE(unwritable.out.find("/nonexistent/dir/x.png"), std::string::npos) << unwritable.out;
+}
+
+} // namespace
+} // namespace hd

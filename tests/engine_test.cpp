@@ -1,0 +1,374 @@
+// The engine rules the game leans on: frame order, scaled time and fixed steps, contact
+// hooks after the step, weak handles, routines, scenes and data loading.
+#include "platform/app.h"
+#include "platform/image.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace hd {
+namespace {
+
+using test::kFrame;
+
+std::vector<std::string>* gLog = nullptr;
+void note(const std::string& s) {
+    if (gLog) gLog->push_back(s);
+}
+
+// Records every hook it gets, with its object's name.
+class Recorder : public Behaviour {
+public:
+    std::string label;
+    void fields(FieldBinder& f) override { f("label", label); }
+    std::string who() const { return label.empty() ? gameObject().name() : label; }
+    void onCreate() override { note(who() + ".create"); }
+    void onFirstFrame() override { note(who() + ".first"); }
+    void onFrame() override { note(who() + ".frame"); }
+    void onPhysicsStep() override { note(who() + ".step"); }
+    void onContactBegin(GameObject& o) override { note(who() + ".contact:" + o.name()); }
+    void onTriggerEnter(GameObject& o) override { note(who() + ".trigger:" + o.name()); }
+    void onBecameVisible() override { note(who() + ".visible"); }
+    void onBecameInvisible() override { note(who() + ".invisible"); }
+    void onDestroy() override { note(who() + ".destroy"); }
+    void onSceneLoaded(const std::string& s) override { note(who() + ".loaded:" + s); }
+};
+
+struct Engine : ::testing::Test {
+    test::TempAssets assets;
+    std::vector<std::string> log;
+    std::unique_ptr<App> app;
+
+    void SetUp() override {
+        gLog = &log;
+        assets.write("scenes/build.json", R"(["first", "second"])");
+        assets.write("scenes/first.json", R"({"objects": [{"name": "A", "behaviours": [{"type": "Recorder"}]}]})");
+        assets.write("scenes/second.json", R"({"objects": [{"name": "B", "behaviours": [{"type": "Recorder"}]}]})");
+        assets.write("templates/box.json", R"({"name": "Box", "tag": "crate",
+            "sprite": {"picture": "dot", "size": [1, 1]},
+            "body": {"type": "dynamic"}, "colliders": [{"shape": "box", "size": [1, 1]}],
+            "behaviours": [{"type": "Recorder"}]})");
+        assets.write("templates/floor.json", R"({"name": "Floor",
+            "colliders": [{"shape": "box", "size": [20, 1]}], "behaviours": [{"type": "Recorder"}]})");
+        assets.write("templates/zone.json", R"({"name": "Zone",
+            "colliders": [{"shape": "box", "size": [20, 1], "trigger": true}], "behaviours": [{"type": "Recorder"}]})");
+        AppConfig cfg;
+        cfg.assetsDir = assets.root;
+        app = std::make_unique<App>(cfg);
+        app->registry().add<Recorder>("Recorder");
+        app->pictures().add("dot", Image(4, 4));
+    }
+    void TearDown() override {
+        app.reset();
+        gLog = nullptr;
+    }
+    GameObject* make(const std::string& templ, vec3 at, quat rot = quat(1, 0, 0, 0)) {
+        return app->instantiate(app->assets().templ(templ), at, rot);
+    }
+    GameObject& plain(const std::string& name) {
+        GameObject& o = app->createObject(name);
+        app->addBehaviour<Recorder>(o);
+        return o;
+    }
+    size_t count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
+    long indexOf(const std::string& entry) const {
+        auto it = std::find(log.begin(), log.end(), entry);
+        return it == log.end() ? -1 : it - log.begin();
+    }
+};
+
+TEST_F(Engine, FrameOrderOfTheHooks) {
+    GameObject& a = plain("A");
+    GameObject& b = plain("B");
+    EXPECT_EQ(log, (std::vector<std::string>{"A.create", "B.create"})) << "onCreate runs inside creation";
+    log.clear();
+    app->destroy(b);
+    // 0.04 s of frame: first frames, two physics steps, then frame hooks, then destruction.
+    app->frame(0.04f);
+    EXPECT_EQ(log, (std::vector<std::string>{"A.first", "A.step", "A.step", "A.frame", "B.destroy"}))
+        << "a destroyed object runs no hooks but onDestroy";
+    (void)a;
+    log.clear();
+    app->frame(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"A.frame"})) << "half a step: none yet";
+    log.clear();
+    app->frame(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"A.step", "A.frame"}));
+}
+
+TEST_F(Engine, SomethingCreatedDuringAFrameHasItsFirstFrameAtTheStartOfTheNext) {
+    struct Spawner : Behaviour {
+        void onFrame() override {
+            if (!done) app().createObject("late"), app().addBehaviour<Recorder>(*app().find("late")), done = true;
+        }
+        bool done = false;
+    };
+    GameObject& s = app->createObject("S");
+    app->addBehaviour<Spawner>(s);
+    app->frame(kFrame);
+    EXPECT_EQ(count("late.first"), 0u);
+    EXPECT_EQ(count("late.frame"), 0u);
+    app->frame(0.02f);
+    ASSERT_GE(indexOf("late.first"), 0);
+    EXPECT_LT(indexOf("late.first"), indexOf("late.step"));
+    EXPECT_LT(indexOf("late.step"), indexOf("late.frame"));
+}
+
+TEST_F(Engine, TimeScaleDrivesTheFixedSteps) {
+    plain("A");
+    struct Case {
+        float scale;
+        int frames;
+        int steps;
+    } cases[] = {
+        {1.0f, 60, 50},  // 50 steps a second of 60 frames
+        {0.1f, 600, 50}, // a tenth: the same steps over ten times the frames
+        {0.0f, 120, 0},  // paused: no step at all
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        app->time().setTimeScale(c.scale);
+        for (int i = 0; i < c.frames; ++i) app->frame(kFrame);
+        EXPECT_NEAR(static_cast<int>(count("A.step")), c.steps, 1) << "time scale " << c.scale;
+        EXPECT_EQ(count("A.frame"), static_cast<size_t>(c.frames)) << "onFrame runs whatever the scale";
+    }
+}
+
+TEST_F(Engine, ALongHitchIsCappedAtFiveSteps) {
+    plain("A");
+    app->frame(kFrame);
+    log.clear();
+    app->frame(1.0f);
+    EXPECT_EQ(count("A.step"), 5u);
+    log.clear();
+    app->frame(0.019f);
+    EXPECT_EQ(count("A.step"), 0u) << "the backlog was dropped, not carried";
+}
+
+TEST_F(Engine, ContactAndTriggerHooksReachBothSidesAfterTheStep) {
+    // A hook that changes the world would assert inside Box2D's callback: destroying and
+    // hiding from the hook proves the hook runs after the step.
+    struct Wrecker : Behaviour {
+        void onContactBegin(GameObject& other) override {
+            other.setActive(false);
+            app().destroy(gameObject());
+            app().createObject("debris");
+            other.setActive(true);
+        }
+    };
+    GameObject* floor = make("floor", {0, 0, 0});
+    GameObject* box = make("box", {0, 1.2f, 0});
+    app->addBehaviour<Wrecker>(*box);
+    for (int i = 0; i < 60 && !count("Floor.contact:Box"); ++i) app->frame(kFrame);
+    EXPECT_EQ(count("Box.contact:Floor"), 1u);
+    EXPECT_EQ(count("Floor.contact:Box"), 1u);
+    EXPECT_NE(app->find("debris"), nullptr);
+    (void)floor;
+
+    GameObject* zone = make("zone", {0, -3, 0});
+    GameObject* faller = make("box", {0, -1.5f, 0});
+    faller->setName("Faller");
+    for (int i = 0; i < 120 && !count("Zone.trigger:Faller"); ++i) app->frame(kFrame);
+    EXPECT_EQ(count("Zone.trigger:Faller"), 1u);
+    EXPECT_EQ(count("Faller.trigger:Zone"), 1u);
+    (void)zone;
+}
+
+TEST_F(Engine, AColliderSwitchedBackOnWhileTouchingBeginsAgain) {
+    make("floor", {0, 0, 0});
+    GameObject* box = make("box", {0, 1.0f, 0});
+    for (int i = 0; i < 30; ++i) app->frame(kFrame);
+    ASSERT_EQ(count("Box.contact:Floor"), 1u) << "resting: one touch";
+    Collider* c = box->body()->collider();
+    c->setEnabled(false);
+    c->setEnabled(false); // unchanged: no work, no event
+    c->setEnabled(true);  // off and on with no step between still counts as a new touch
+    for (int i = 0; i < 3; ++i) app->frame(kFrame);
+    EXPECT_EQ(count("Box.contact:Floor"), 2u);
+}
+
+TEST_F(Engine, AHiddenObjectTakesNoPartInPhysicsAndRunsNoHooks) {
+    make("floor", {0, 0, 0});
+    GameObject* box = make("box", {0, 3, 0});
+    app->frame(kFrame);
+    box->setActive(false);
+    log.clear();
+    for (int i = 0; i < 120; ++i) app->frame(kFrame);
+    EXPECT_FLOAT_EQ(box->transform().position().y, 3.0f) << "no gravity while hidden";
+    EXPECT_EQ(count("Box.frame"), 0u);
+    EXPECT_EQ(app->findWithTag("crate"), nullptr) << "finding by tag skips hidden objects";
+    EXPECT_TRUE(box->ref()) << "but its handle still reads as present";
+    box->transform().setPosition({0, 1.6f, 0}); // moved while hidden, as a revive does
+    box->setActive(true);
+    for (int i = 0; i < 60; ++i) app->frame(kFrame);
+    EXPECT_EQ(count("Box.contact:Floor"), 1u);
+    EXPECT_NEAR(box->transform().position().y, 1.0f, 0.05f);
+}
+
+TEST_F(Engine, HandlesReadAbsentOnceDestroyedAndDelayedDestructionCountsScaledTime) {
+    GameObject* box = make("box", {0, 5, 0});
+    Ref<GameObject> ref = box->ref();
+    GameObject* other = make("box", {3, 5, 0});
+    Ref<GameObject> otherRef = other->ref();
+    EXPECT_EQ(app->objectCount(), 2u);
+    app->destroy(*box);
+    EXPECT_FALSE(ref) << "absent at once";
+    EXPECT_EQ(app->objectCount(), 1u);
+    EXPECT_EQ(app->findAllWithTag("crate").size(), 1u);
+    EXPECT_EQ(count("Box.destroy"), 0u) << "freed at the end of the frame";
+    app->frame(kFrame);
+    EXPECT_EQ(count("Box.destroy"), 1u);
+
+    app->destroy(*other, 1.0f);
+    app->time().setTimeScale(0);
+    for (int i = 0; i < 120; ++i) app->frame(kFrame);
+    EXPECT_TRUE(otherRef) << "paused time holds the delay";
+    app->time().setTimeScale(1);
+    for (int i = 0; i < 59; ++i) app->frame(kFrame);
+    EXPECT_TRUE(otherRef);
+    app->frame(kFrame);
+    app->frame(kFrame);
+    EXPECT_FALSE(otherRef);
+}
+
+TEST_F(Engine, InstantiateAtAPositionAndRotationAndFindByTagAndType) {
+    GameObject* box = make("box", {1, 2, 0}, rotationZ(90));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->transform().position(), vec3(1, 2, 0));
+    EXPECT_NEAR(angleZ(box->transform().rotation()), 90, 1e-4);
+    box->transform().translate({1, 0, 0}); // along its own x, which points up now
+    EXPECT_NEAR(box->transform().position().x, 1, 1e-5);
+    EXPECT_NEAR(box->transform().position().y, 3, 1e-5);
+    box->transform().rotate({0, 0, 1}, -45);
+    EXPECT_NEAR(angleZ(box->transform().rotation()), 45, 1e-4);
+    EXPECT_EQ(app->findWithTag("crate"), box);
+    box->setTag("barrel");
+    EXPECT_EQ(app->findWithTag("crate"), nullptr);
+    EXPECT_EQ(app->findWithTag("barrel"), box);
+    EXPECT_EQ(app->findBehaviour<Recorder>(), box->behaviour<Recorder>());
+}
+
+TEST_F(Engine, RoutinesWaitScaledSecondsAndEndWithTheirObject) {
+    struct Ticker : Behaviour {
+        std::vector<double>* at;
+        Routine run() {
+            for (;;) {
+                co_await wait(0.5f);
+                at->push_back(app().time().time());
+            }
+        }
+    };
+    std::vector<double> ticks;
+    GameObject& o = app->createObject("T");
+    auto& t = app->addBehaviour<Ticker>(o);
+    t.at = &ticks;
+    t.startRoutine(t.run());
+    for (int i = 0; i < 60; ++i) app->frame(kFrame);
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_NEAR(ticks[0], 0.5, kFrame + 1e-6);
+    app->time().setTimeScale(0);
+    for (int i = 0; i < 120; ++i) app->frame(kFrame);
+    EXPECT_EQ(ticks.size(), 2u);
+    app->time().setTimeScale(1);
+    bool called = false;
+    t.callLater(0.25f, [&] { called = true; });
+    app->destroy(o);
+    for (int i = 0; i < 120; ++i) app->frame(kFrame);
+    EXPECT_EQ(ticks.size(), 2u) << "a routine stops with its object";
+    EXPECT_FALSE(called) << "so does a delayed call";
+}
+
+TEST_F(Engine, ScenesSwitchNextFrameKeepPersistentObjectsAndNotify) {
+    app->loadSceneNow("first");
+    EXPECT_EQ(app->activeSceneName(), "first");
+    GameObject& hub = plain("Hub");
+    app->dontDestroyOnLoad(hub);
+    Ref<GameObject> a = app->find("A")->ref();
+    app->frame(kFrame);
+    log.clear();
+    app->loadScene("second");
+    EXPECT_EQ(app->activeSceneName(), "first") << "takes effect next frame";
+    EXPECT_TRUE(a);
+    app->frame(kFrame);
+    EXPECT_EQ(app->activeSceneName(), "second");
+    EXPECT_FALSE(a);
+    EXPECT_EQ(count("A.destroy"), 1u);
+    EXPECT_EQ(count("Hub.loaded:second"), 1u);
+    EXPECT_EQ(count("B.loaded:second"), 1u);
+    EXPECT_NE(app->find("Hub"), nullptr);
+
+    auto op = app->loadSceneAsync(0);
+    EXPECT_EQ(op->sceneName(), "first");
+    EXPECT_FALSE(op->isDone());
+    op->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 5; ++i) {
+        app->frame(kFrame);
+        progress.push_back(op->progress());
+    }
+    EXPECT_LT(progress[0], progress[1]);
+    EXPECT_FLOAT_EQ(progress[4], 0.9f) << "loaded, waiting to be let in";
+    EXPECT_EQ(app->activeSceneName(), "second");
+    op->allowSceneActivation = true;
+    app->frame(kFrame);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(app->activeSceneName(), "first");
+}
+
+TEST_F(Engine, VisibilityHooksFollowTheCamera) {
+    GameObject& cam = app->createObject("Cam");
+    cam.addCamera().orthoSize = 5;
+    GameObject* box = make("box", {0, 0, 0});
+    box->body()->setGravityScale(0);
+    app->frame(kFrame);
+    app->frame(kFrame);
+    EXPECT_EQ(count("Box.visible"), 1u);
+    cam.transform().setPosition({0, -20, 0});
+    app->frame(kFrame);
+    EXPECT_EQ(count("Box.invisible"), 1u);
+}
+
+struct BadData {
+    const char* file;
+    const char* text;
+    const char* message;
+    friend void PrintTo(const BadData& d, std::ostream* os) { *os << d.file; }
+};
+
+class DataErrors : public Engine, public ::testing::WithParamInterface<BadData> {};
+
+TEST_P(DataErrors, NameTheFileAndTheProblem) {
+    const BadData& c = GetParam();
+    assets.write(std::string("scenes/") + c.file, c.text);
+    std::string name = std::string(c.file).substr(0, std::string(c.file).size() - 5);
+    try {
+        app->loadSceneNow(name);
+        FAIL() << "loaded";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, DataErrors,
+    ::testing::Values(BadData{"broken.json", "{\"objects\": [\n {\"name\": \"A\",\n}]}", "broken.json:3: parse error"},
+                      BadData{"ghost.json", R"({"objects": [{"behaviours": [{"type": "Ghost"}]}]})", "unknown behaviour 'Ghost'"},
+                      BadData{"typo.json", R"({"objects": [{"behaviours": [{"type": "Recorder", "fields": {"lable": "x"}}]}]})",
+                              "unknown field 'lable'"},
+                      BadData{"kind.json", R"({"objects": [{"behaviours": [{"type": "Recorder", "fields": {"label": 3}}]}]})",
+                              "expected a string"},
+                      BadData{"pic.json", R"({"objects": [{"sprite": {"picture": "nope"}}]})", "unknown picture 'nope'"},
+                      BadData{"tpl.json", R"({"objects": [{"template": "missing"}]})", "unknown template 'missing'"}));
+
+TEST_F(Engine, ABadSceneLeavesNothingBehind) {
+    assets.write("scenes/half.json", R"({"objects": [{"name": "Ok", "behaviours": [{"type": "Recorder"}]},
+                                                      {"behaviours": [{"type": "Ghost"}]}]})");
+    EXPECT_THROW(app->loadSceneNow("half"), DataError);
+    EXPECT_EQ(app->objectCount(), 0u);
+    EXPECT_THROW(app->loadSceneNow("nowhere"), DataError);
+    EXPECT_THROW(app->loadSceneNow("../etc/passwd"), DataError);
+}
+
+} // namespace
+} // namespace hd
