@@ -104,6 +104,7 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         std::string firstLine; // a regular expression for the first line
     } cases[] = {
         {"--bogus", "", "huedrop: unknown flag '--bogus'"},
+        {"--headless --frames 5 --autoplay", "", "huedrop: --autoplay is not available in this version yet"},
         {"--headless --frames ten", "", "huedrop: --frames needs a whole number, got 'ten'"},
         {"--headless", "", "huedrop: --headless needs --frames N"},
         {"--headless --frames 5 --screen 10x", "", "huedrop: --screen needs WxH.*"},

@@ -80,6 +80,18 @@ TEST_F(Controls, SlidingIntoAnotherZoneAndCancellingChangeNothing) {
     EXPECT_EQ(colour(), 0);
 }
 
+TEST_F(Controls, SceneControlsSetTheColourWithoutTouchingTheSlots) {
+    step({touch(TouchAction::Down, 1, 10, 10)});
+    ASSERT_TRUE(sw->invoke("SwitchPink"));
+    step({});
+    EXPECT_EQ(colour(), 3);
+    EXPECT_EQ(sw->finId1, 1);
+    for (auto [name, number] : {std::pair{"SwitchWhite", 0}, {"SwitchBlue", 1}, {"SwitchGreen", 2}, {"SwitchYellow", 4}}) {
+        sw->handler(name)();
+        EXPECT_EQ(colour(), number) << name;
+    }
+}
+
 TEST_F(Controls, TouchesCountWhilePaused) {
     app.time().setTimeScale(0);
     step({touch(TouchAction::Down, 1, 1000, 900)});

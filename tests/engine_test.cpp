@@ -32,6 +32,9 @@ public:
     void onBecameInvisible() override { note(who() + ".invisible"); }
     void onDestroy() override { note(who() + ".destroy"); }
     void onSceneLoaded(const std::string& s) override { note(who() + ".loaded:" + s); }
+    void handlers(HandlerBinder& h) override {
+        h("Ping", [this] { note(who() + ".ping@" + std::to_string(app().frameCount())); });
+    }
 };
 
 struct Engine : ::testing::Test {
@@ -276,6 +279,35 @@ TEST_F(Engine, RoutinesWaitScaledSecondsAndEndWithTheirObject) {
     for (int i = 0; i < 120; ++i) app->frame(kFrame);
     EXPECT_EQ(ticks.size(), 2u) << "a routine stops with its object";
     EXPECT_FALSE(called) << "so does a delayed call";
+}
+
+TEST_F(Engine, HandlersRunByNameAfterADelay) {
+    GameObject& a = plain("A");
+    Recorder* r = a.behaviour<Recorder>();
+    app->frame(kFrame);
+    EXPECT_TRUE(r->invoke("Ping", 0.5f));
+    EXPECT_FALSE(r->invoke("Pong"));
+    for (int i = 0; i < 40; ++i) app->frame(kFrame);
+    EXPECT_EQ(count("A.ping@31"), 1u) << "half a second of 1/60 frames after frame 1";
+}
+
+TEST_F(Engine, AHingeHoldsItsAnchorWithinItsLimits) {
+    assets.write("templates/arm.json", R"({"name": "Arm", "body": {"type": "dynamic"},
+        "colliders": [{"shape": "box", "size": [2, 0.2]}],
+        "hinge": {"anchor": [-1, 0], "limits": [-60, 60]}})");
+    GameObject* arm = make("arm", {1, 0, 0});
+    ASSERT_NE(arm, nullptr);
+    float lowest = 0;
+    for (int i = 0; i < 180; ++i) {
+        app->frame(kFrame);
+        const Transform& t = arm->transform();
+        vec3 anchor = t.position() + t.rotation() * vec3(-1, 0, 0);
+        EXPECT_NEAR(anchor.x, 0, 0.02f);
+        EXPECT_NEAR(anchor.y, 0, 0.02f);
+        lowest = std::min(lowest, angleZ(t.rotation()));
+    }
+    EXPECT_NEAR(lowest, -60, 2) << "swings down to its lower limit";
+    EXPECT_NEAR(arm->body()->hinge()->angle(), -60, 2);
 }
 
 TEST_F(Engine, ScenesSwitchNextFrameKeepPersistentObjectsAndNotify) {

@@ -11,6 +11,13 @@ public:
     int finId3 = -1; // green zone (colour 2): left half, upper two thirds
     int finId4 = -1; // pink zone (colour 3): right half, lower third
 
+    void handlers(HandlerBinder& h) override {
+        h("SwitchWhite", [this] { SwitchWhite(); });
+        h("SwitchBlue", [this] { SwitchBlue(); });
+        h("SwitchGreen", [this] { SwitchGreen(); });
+        h("SwitchPink", [this] { SwitchPink(); });
+        h("SwitchYellow", [this] { SwitchYellow(); });
+    }
     void onFirstFrame() override;
     void onFrame() override { ControllerColorSwitcher(); }
 

@@ -7,10 +7,9 @@
 namespace hd {
 
 const char* usage() {
-    return "usage: huedrop [--scene NAME] [--seed S] [--data-dir DIR] [--log]\n"
+    return "usage: huedrop [--scene NAME] [--seed S] [--frames N] [--screenshot FILE --at FRAME] [--log]\n"
            "       huedrop --headless --frames N [--seed S] [--dt SECONDS] [--screen WxH] [--scene NAME]\n"
-           "               [--input FILE] [--autoplay] [--invincible] [--data-dir DIR]\n"
-           "               [--report FILE|-] [--screenshot FILE --at FRAME] [--log]";
+           "               [--input FILE] [--report FILE|-] [--screenshot FILE --at FRAME] [--log]";
 }
 
 namespace {
@@ -41,10 +40,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
         std::string v;
         if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--invincible") {
-            o.invincible = true;
+        } else if (a == "--autoplay" || a == "--invincible" || a == "--data-dir") {
+            // Part of the headless contract, but nothing in the game answers to them yet:
+            // refusing beats a run that silently ignores what was asked.
+            return fail(a + " is not available in this version yet");
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--help" || a == "-h") {
@@ -71,11 +70,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
                 return fail("--screen needs WxH between 16 and 8192 pixels, got '" + v + "'");
             o.screen = {static_cast<int>(w), static_cast<int>(h)};
             o.screenGiven = true;
-        } else if (a == "--scene" || a == "--input" || a == "--data-dir" || a == "--report" || a == "--screenshot") {
+        } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--screenshot") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--scene") o.scene = v;
             else if (a == "--input") o.inputFile = v;
-            else if (a == "--data-dir") o.dataDir = v;
             else if (a == "--report") o.report = v;
             else o.screenshot = v;
         } else {

@@ -17,9 +17,6 @@ struct Options {
     bool screenGiven = false;
     std::string scene = "endlessMode";
     std::string inputFile;
-    bool autoplay = false;
-    bool invincible = false;
-    std::string dataDir;
     std::string report;       // file, or "-" for standard output
     std::string screenshot;
     std::optional<uint64_t> screenshotAt;

@@ -15,11 +15,19 @@ class Time;
 class Input;
 class Random;
 
+// Public handlers of a behaviour by name, for scene controls and delayed invocation.
+class HandlerBinder {
+public:
+    virtual ~HandlerBinder() = default;
+    virtual void operator()(const char* name, std::function<void()> handler) = 0;
+};
+
 class Behaviour {
 public:
     virtual ~Behaviour() = default;
 
     virtual void fields(FieldBinder&) {}
+    virtual void handlers(HandlerBinder&) {}
 
     virtual void onCreate() {}
     virtual void onFirstFrame() {}
@@ -48,6 +56,10 @@ public:
     void stopRoutine(unsigned id);
     void stopAllRoutines();
     void callLater(float seconds, std::function<void()> fn);
+    // Runs the handler of that name after the delay (scaled seconds); false, and a log
+    // line, when this behaviour has no such handler.
+    bool invoke(const std::string& handler, float seconds = 0);
+    std::function<void()> handler(const std::string& name);
 
 private:
     friend class App;

@@ -2,6 +2,7 @@
 
 #include "platform/app.h"
 #include "platform/behaviour.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 
 namespace hd {
@@ -51,5 +52,28 @@ unsigned Behaviour::startRoutine(Routine r) { return app().startRoutine(*this, s
 void Behaviour::stopRoutine(unsigned id) { app().stopRoutine(id); }
 void Behaviour::stopAllRoutines() { app().stopRoutines(*this); }
 void Behaviour::callLater(float s, std::function<void()> fn) { app().callLater(*this, s, std::move(fn)); }
+
+std::function<void()> Behaviour::handler(const std::string& name) {
+    struct Finder : HandlerBinder {
+        const std::string& wanted;
+        std::function<void()> found;
+        explicit Finder(const std::string& w) : wanted(w) {}
+        void operator()(const char* n, std::function<void()> h) override {
+            if (!found && wanted == n) found = std::move(h);
+        }
+    } finder(name);
+    handlers(finder);
+    return std::move(finder.found);
+}
+
+bool Behaviour::invoke(const std::string& name, float seconds) {
+    std::function<void()> h = handler(name);
+    if (!h) {
+        log::write("invoke: no handler '" + name + "' on " + gameObject().name());
+        return false;
+    }
+    callLater(seconds, std::move(h));
+    return true;
+}
 
 } // namespace hd

@@ -1,0 +1,91 @@
+// The window's input path: SDL's fingers, mouse and keys become the game's touch events in
+// screen pixels (origin bottom-left) inside the letterboxed 9:16 area.
+#include "platform/app.h"
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace hd {
+namespace {
+
+struct WindowInput : ::testing::Test {
+    App app;
+    Window window;
+    std::vector<InputEvent> events;
+    void SetUp() override {
+        std::string err;
+        if (!window.open("test", {540, 960}, &err)) GTEST_SKIP() << err;
+        window.setKeyFingers({{"A", {0.25f, 1.0f / 6.0f}}});
+        window.poll(app, events); // drain start-up events
+        events.clear();
+    }
+    std::vector<InputEvent> poll() {
+        events.clear();
+        window.poll(app, events);
+        return events;
+    }
+    static void push(SDL_Event e) { SDL_PushEvent(&e); }
+};
+
+TEST_F(WindowInput, MouseFingersAndKeysBecomeTouches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 950;
+    push(e);
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 987654321; // SDL's ids are arbitrary numbers
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_a;
+    push(e);
+    e.key.keysym.sym = SDLK_ESCAPE;
+    push(e);
+
+    auto got = poll();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].finger, 0);
+    EXPECT_EQ(got[0].action, TouchAction::Down);
+    EXPECT_EQ(got[0].position, vec2(10, 10));
+    EXPECT_EQ(got[1].finger, 1) << "the first real finger gets the smallest free id";
+    EXPECT_EQ(got[1].position, vec2(270, 720));
+    EXPECT_EQ(got[2].finger, 100);
+    EXPECT_NEAR(got[2].position.x, 135, 1e-3);
+    EXPECT_NEAR(got[2].position.y, 160, 1e-3);
+    EXPECT_EQ(got[3].kind, InputEvent::Kind::Escape);
+
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+    got = poll();
+    ASSERT_EQ(got.size(), 2u) << "losing focus lifts the mouse and the held keys";
+    EXPECT_EQ(got[0].action, TouchAction::Up);
+    EXPECT_EQ(got[1].action, TouchAction::Up);
+}
+
+TEST_F(WindowInput, AWideWindowIsLetterboxed) {
+    SDL_Window* w = SDL_GetWindowFromID(1);
+    if (!w) GTEST_SKIP() << "no window id";
+    SDL_SetWindowSize(w, 1000, 960);
+    poll();
+    if (window.screenSize() != glm::ivec2(540, 960)) GTEST_SKIP() << "the video driver kept the size";
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 230 + 10; // the bars are 230 pixels wide
+    e.button.y = 950;
+    push(e);
+    auto got = poll();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].position, vec2(10, 10));
+}
+
+} // namespace
+} // namespace hd
