@@ -110,6 +110,7 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         {"--headless --frames 5 --screen 10x", "", "huedrop: --screen needs WxH.*"},
         {"--headless --frames 5 --screenshot x.png", "", "huedrop: --screenshot needs --at FRAME"},
         {"--headless --frames 5 --input /nonexistent/touches.txt", "", "huedrop: /nonexistent/touches.txt: cannot read: .*"},
+        {"--headless --frames 5 --input /tmp", "", "huedrop: /tmp: cannot read: not a regular file"},
         {"--headless --frames 5 --input " + bad, "", "huedrop: " + bad + ":2: expected FRAME down\\|up.*"},
         {"--headless --frames 5 --input " + badNumber, "", "huedrop: " + badNumber + ":1: expected pixel positions.*"},
         {"--headless --frames 5 --input " + badFrame, "", "huedrop: " + badFrame + ":1: expected a frame number.*"},

@@ -12,11 +12,19 @@ constexpr float kPi = 3.14159265f;
 // ---------------------------------------------------------------------------------------------
 // Painting helpers shared by the pictures
 
-Color grey(float v, float a = 1) { return {v, v, v, a}; }
-Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
-Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color grey(float v, float a = 1) {
+    return {v, v, v, a};
+}
+Color withAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+Color scaled(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 float smoothstep(float e0, float e1, float v) {
     float t = clamp01((v - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
@@ -31,7 +39,9 @@ float hashNoise(int x, int y, int seed) {
     return (h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
-vec2 lerp(vec2 a, vec2 b, float t) { return a + (b - a) * t; }
+vec2 lerp(vec2 a, vec2 b, float t) {
+    return a + (b - a) * t;
+}
 
 vec2 polar(vec2 centre, float radius, float angle) {
     return centre + radius * vec2(std::cos(angle), std::sin(angle));
@@ -40,7 +50,8 @@ vec2 polar(vec2 centre, float radius, float angle) {
 // Angles are radians measured clockwise on screen, since y grows downwards.
 std::vector<vec2> arcPoints(vec2 centre, float radius, float from, float to, int steps) {
     std::vector<vec2> pts;
-    for (int i = 0; i <= steps; ++i) pts.push_back(polar(centre, radius, from + (to - from) * i / steps));
+    for (int i = 0; i <= steps; ++i)
+        pts.push_back(polar(centre, radius, from + (to - from) * i / steps));
     return pts;
 }
 
@@ -56,6 +67,13 @@ std::vector<vec2> ellipsePoints(vec2 centre, float rx, float ry, float rotation 
     return pts;
 }
 
+std::vector<vec2> regularPolygon(vec2 centre, float radius, int sides, float rotation) {
+    std::vector<vec2> pts;
+    for (int i = 0; i < sides; ++i)
+        pts.push_back(polar(centre, radius, rotation + 2 * kPi * i / sides));
+    return pts;
+}
+
 std::vector<vec2> starPoints(vec2 centre, float outer, float inner, int points, float rotation) {
     std::vector<vec2> pts;
     for (int i = 0; i < points * 2; ++i) {
@@ -66,8 +84,7 @@ std::vector<vec2> starPoints(vec2 centre, float outer, float inner, int points, 
 }
 
 // A band between two radii following an arc, as one outline.
-std::vector<vec2> thickArc(vec2 centre, float inner, float outer, float from, float to,
-                           int steps) {
+std::vector<vec2> thickArc(vec2 centre, float inner, float outer, float from, float to, int steps) {
     std::vector<vec2> pts = arcPoints(centre, outer, from, to, steps);
     std::vector<vec2> back = arcPoints(centre, inner, to, from, steps);
     pts.insert(pts.end(), back.begin(), back.end());
@@ -156,19 +173,34 @@ template <class PaintShape> Image maskOf(const Image& like, PaintShape paintShap
 // Light from the upper left and a little in front, as every picture of the game is lit.
 const vec3 kLight = glm::normalize(vec3(-0.5f, -0.65f, 0.75f));
 
-// Brightness of a sphere's surface with normal n: a soft key light, never fully dark, and a
-// faint bounce on the lower right so the shadow side still reads as round.
+// The fill light keeps shaded sides well above black: tinted pictures must stay light all over.
+constexpr float kFill = 0.62f;
+constexpr float kKey = 0.34f;
+
+// Brightness of a sphere's surface with normal n: a soft key light over the fill, and a faint
+// bounce on the lower right so the shadow side still reads as round.
 float sphereLight(vec3 n) {
     float diffuse = std::max(0.0f, glm::dot(n, kLight));
     float rim = std::pow(1 - n.z, 2.0f) * std::max(0.0f, 0.6f * n.x + 0.8f * n.y);
-    return std::min(1.0f, 0.56f + 0.36f * diffuse + 0.12f * rim);
+    return std::min(1.0f, kFill + kKey * diffuse + 0.12f * rim);
+}
+
+// The key light's share alone, 0..1: for surfaces painted in their own colour ramp.
+float sphereKey(vec3 n) {
+    return clamp01((sphereLight(n) - kFill) / kKey);
+}
+
+vec3 cylinderNormal(float t) {
+    float x = 2 * t - 1;
+    return {x, 0, std::sqrt(std::max(0.0f, 1 - x * x))};
 }
 
 // Brightness across a bar lit from the upper left: t runs 0..1 across its width.
 float cylinderLight(float t) {
-    float x = 2 * t - 1;
-    vec3 n(x, 0, std::sqrt(std::max(0.0f, 1 - x * x)));
-    return sphereLight(n);
+    return sphereLight(cylinderNormal(t));
+}
+float cylinderKey(float t) {
+    return sphereKey(cylinderNormal(t));
 }
 
 // The glossy spot and gleam of a round, polished thing.
@@ -181,13 +213,14 @@ void paintGloss(Image& img, vec2 centre, float radius, float strength) {
                 grey(1, 0.85f * strength));
 }
 
-const Color kOutline = {0.12f, 0.12f, 0.18f, 0.45f};
+// Neutral grey: it also edges pictures that are tinted at run time.
+const Color kOutline = {0.12f, 0.12f, 0.12f, 0.45f};
 
 // ---------------------------------------------------------------------------------------------
 // Ball skins: a lit white sphere with a pattern in grey "ink", so the run-time tint colours the
 // whole ball and the pattern shows as a deeper shade of the same colour.
 
-constexpr float kInk = 0.58f;
+constexpr float kInk = 0.6f;
 
 using Albedo = float (*)(vec3 n, vec2 uv);
 
@@ -195,7 +228,9 @@ quat tilt(float aboutX, float aboutZ) {
     return glm::angleAxis(aboutZ, vec3(0, 0, 1)) * glm::angleAxis(aboutX, vec3(1, 0, 0));
 }
 
-float plainAlbedo(vec3, vec2) { return 1; }
+float plainAlbedo(vec3, vec2) {
+    return 1;
+}
 
 float stripesAlbedo(vec3 n, vec2) {
     static const quat q = tilt(0.35f, -0.5f);
@@ -282,10 +317,10 @@ float planetAlbedo(vec3 n, vec2 uv) {
         return r.y > 0 ? glm::length(r / vec2(1.7f, 0.36f)) : 0.0f;
     };
     float e = ringRadius(uv);
-    if (e > 0.6f && e < 1.0f) return (e > 0.76f && e < 0.82f) ? 0.92f : kInk;
+    if (e > 0.56f && e < 1.0f) return (e > 0.77f && e < 0.8f) ? 0.85f : kInk * 0.9f;
     // Lit from above, the ring throws its shadow just below itself.
     float shadow = ringRadius(uv - vec2(0, 0.08f));
-    if (shadow > 0.6f && shadow < 1.0f) return 0.8f;
+    if (shadow > 0.56f && shadow < 1.0f) return 0.8f;
     float y = (q * n).y;
     if (std::abs(y + 0.48f) < 0.12f || std::abs(y - 0.62f) < 0.07f) return 0.88f;
     if (std::abs(y + 0.18f) < 0.05f) return 0.93f;
@@ -393,14 +428,13 @@ Image paintWall() {
     img.fill({0.07f, 0.075f, 0.1f, 1});
     for (int plate = 0; plate < 2; ++plate) {
         float y = plate * 64.f;
-        Image mask = maskOf(img, [&](Image& m) {
-            fillRoundedRect(m, 2, y + 2, 60, 60, 3, Color::white());
-        });
+        Image mask =
+            maskOf(img, [&](Image& m) { fillRoundedRect(m, 2, y + 2, 60, 60, 3, Color::white()); });
         paintThrough(img, mask, [&](vec2 p) {
             // Brushed steel: faint vertical streaks that vary by column.
             float streak = 0.012f * (hashNoise(static_cast<int>(p.x), 0, 3) - 0.5f);
-            float v = 0.16f + streak + 0.02f * hashNoise(static_cast<int>(p.x),
-                                                         static_cast<int>(p.y), 5);
+            float v =
+                0.16f + streak + 0.02f * hashNoise(static_cast<int>(p.x), static_cast<int>(p.y), 5);
             return Color(v, v * 1.04f, v * 1.25f, 1);
         });
         fillRoundedRect(img, 3, y + 2.5f, 58, 1.5f, 0.7f, {0.42f, 0.44f, 0.55f, 0.55f});
@@ -433,18 +467,18 @@ Image paintBorder() {
         fillRoundedRect(img, 4, y + 6.f, 24, 1.2f, 0.6f, {0.4f, 0.38f, 0.6f, 0.35f});
     }
     // The rail, a steel tube running the length of the shaft.
-    Image rail = maskOf(img, [](Image& m) { fillRoundedRect(m, 36, -4, 14, 264, 0, Color::white()); });
+    Image rail =
+        maskOf(img, [](Image& m) { fillRoundedRect(m, 36, -4, 14, 264, 0, Color::white()); });
     paintThrough(img, rail, [](vec2 p) {
-        float v = 0.1f + 0.5f * (cylinderLight((p.x - 36) / 14) - 0.6f) / 0.42f;
+        float v = 0.1f + 0.5f * cylinderKey((p.x - 36) / 14);
         return Color(v, v, v * 1.15f, 1);
     });
     // Brackets holding the rail, one per 64 pixels.
     for (int k = 0; k < 4; ++k) {
         float y = k * 64.f + 24;
         fillRoundedRect(img, 31, y + 1, 26, 16, 3, {0, 0, 0, 0.5f});
-        Image bracket = maskOf(img, [&](Image& m) {
-            fillRoundedRect(m, 30, y, 26, 16, 3, Color::white());
-        });
+        Image bracket =
+            maskOf(img, [&](Image& m) { fillRoundedRect(m, 30, y, 26, 16, 3, Color::white()); });
         paintThrough(img, bracket, [&](vec2 p) {
             float v = 0.22f + 0.22f * (1 - (p.y - y) / 16);
             return Color(v, v, v * 1.12f, 1);
@@ -487,8 +521,9 @@ void paintHub(Image& img, vec2 c, float radius, int bolts) {
         return grey(0.95f - 0.4f * clamp01(glm::length(p - lit) / (radius * 1.6f)));
     });
     strokeCircle(img, c.x, c.y, radius, 1.4f, kOutline);
-    fillPolygon(img, starPoints(c, radius * 0.45f, radius * 0.39f, 6, 0), grey(0.68f));
-    drawPolyline(img, starPoints(c, radius * 0.45f, radius * 0.39f, 6, 0), 1.2f, kOutline, true);
+    auto nut = regularPolygon(c, radius * 0.45f, 6, kPi / 6);
+    fillPolygon(img, nut, grey(0.68f));
+    drawPolyline(img, nut, 1.2f, kOutline, true);
     fillCircle(img, c.x, c.y, radius * 0.16f, grey(0.25f));
     for (int i = 0; i < bolts; ++i) {
         vec2 b = polar(c, radius * 0.72f, 2 * kPi * i / bolts - kPi / 2);
@@ -512,17 +547,20 @@ Image paintSaw() {
         outline.push_back(polar(c, base + 4, a + 0.86f * step));
         outline.push_back(polar(c, base - 1, a + 0.94f * step));
     }
+    // Round holes cut through the body: even-odd filling turns each inner outline into a hole.
+    const float holeRadius = 6.5f;
+    std::vector<vec2> holes;
     std::vector<std::vector<vec2>> shape = {outline};
-    for (int i = 0; i < 4; ++i)
-        shape.push_back(ellipsePoints(polar(c, 33, kPi / 4 + i * kPi / 2), 6.5f, 6.5f, 0, 40));
-
+    for (int i = 0; i < 4; ++i) {
+        holes.push_back(polar(c, 33, kPi / 4 + i * kPi / 2));
+        shape.push_back(regularPolygon(holes.back(), holeRadius, 40, 0));
+    }
     Image mask = maskOf(img, [&](Image& m) { fillPath(m, shape, Color::white()); });
     paintThrough(img, mask, [&](vec2 p) { return sawMetal(p, c, base + 1); });
     drawPolyline(img, outline, 1.3f, kOutline, true);
-    for (size_t i = 1; i < shape.size(); ++i) {
-        vec2 h = polar(c, 33, kPi / 4 + (i - 1) * kPi / 2);
-        strokeCircle(img, h.x, h.y, 6.5f, 1.3f, kOutline);
-        strokeCircle(img, h.x + 0.6f, h.y + 0.8f, 7.8f, 1, grey(1, 0.35f));
+    for (vec2 h : holes) {
+        strokeCircle(img, h.x, h.y, holeRadius, 1.3f, kOutline);
+        strokeCircle(img, h.x + 0.6f, h.y + 0.8f, holeRadius + 1.3f, 1, grey(1, 0.35f));
     }
     // An etched ring where the teeth meet the body.
     strokeCircle(img, c.x, c.y, 45, 1.2f, grey(0.2f, 0.35f));
@@ -553,7 +591,8 @@ Image paintSwingSaw() {
     Image mask = maskOf(img, [&](Image& m) { fillPath(m, shape, Color::white()); });
     paintThrough(img, mask, [&](vec2 p) { return sawMetal(p, c, base + 2); });
     drawPolyline(img, outline, 1.3f, kOutline, true);
-    for (size_t i = 1; i < shape.size(); ++i) drawPolyline(img, shape[i], 1.2f, kOutline, true);
+    for (size_t i = 1; i < shape.size(); ++i)
+        drawPolyline(img, shape[i], 1.2f, kOutline, true);
     strokeCircle(img, c.x, c.y, 42, 2.5f, grey(0.45f, 0.35f));
     strokeCircle(img, c.x, c.y, 40.5f, 0.8f, grey(1, 0.5f));
     paintHub(img, c, 18, 3);
@@ -599,9 +638,10 @@ Image paintCoin() {
     });
     // An embossed star: shadow to the lower right, the star itself lit.
     auto star = starPoints(c, 13, 5.8f, 5, 0);
-    fillPolygon(img, rotated(star, c, 0), withAlpha(dark, 0.8f));
+    fillPolygon(img, star, withAlpha(dark, 0.8f));
     auto lit = star;
-    for (vec2& p : lit) p -= vec2(0.9f, 1.1f);
+    for (vec2& p : lit)
+        p -= vec2(0.9f, 1.1f);
     fillPolygon(img, lit, light);
     // A soft sheen across the coin.
     Image disc = maskOf(img, [&](Image& m) { fillCircle(m, c.x, c.y, 29, Color::white()); });
@@ -627,13 +667,15 @@ Image paintGem() {
         Color color;
     };
     const std::vector<Facet> facets = {
-        {{g0, t1, ga}, {0.55f, 0.92f, 1.0f, 1}},   {{t1, tm, ga}, {0.8f, 0.98f, 1.0f, 1}},
-        {{tm, gb, ga}, {0.45f, 0.85f, 1.0f, 1}},   {{tm, t2, gb}, {0.62f, 0.93f, 1.0f, 1}},
-        {{t2, g4, gb}, {0.3f, 0.72f, 0.98f, 1}},   {{g0, ga, tip}, {0.25f, 0.7f, 0.98f, 1}},
-        {{ga, gb, tip}, {0.15f, 0.52f, 0.9f, 1}},  {{gb, g4, tip}, {0.08f, 0.36f, 0.78f, 1}},
+        {{g0, t1, ga}, {0.55f, 0.92f, 1.0f, 1}},  {{t1, tm, ga}, {0.8f, 0.98f, 1.0f, 1}},
+        {{tm, gb, ga}, {0.45f, 0.85f, 1.0f, 1}},  {{tm, t2, gb}, {0.62f, 0.93f, 1.0f, 1}},
+        {{t2, g4, gb}, {0.3f, 0.72f, 0.98f, 1}},  {{g0, ga, tip}, {0.25f, 0.7f, 0.98f, 1}},
+        {{ga, gb, tip}, {0.15f, 0.52f, 0.9f, 1}}, {{gb, g4, tip}, {0.08f, 0.36f, 0.78f, 1}},
     };
-    for (const Facet& f : facets) fillPolygon(img, f.pts, f.color);
-    for (const Facet& f : facets) drawPolyline(img, f.pts, 0.8f, grey(1, 0.35f), true);
+    for (const Facet& f : facets)
+        fillPolygon(img, f.pts, f.color);
+    for (const Facet& f : facets)
+        drawPolyline(img, f.pts, 0.8f, grey(1, 0.35f), true);
     // A sparkle on the brightest facet.
     vec2 s(22, 17);
     fillPolygon(img, starPoints(s, 5.5f, 1.1f, 4, 0), grey(1, 0.95f));
@@ -647,14 +689,18 @@ void paintMagnetIcon(Image& img, vec2 c, float size) {
     const float top = c.y - 0.32f * size, bend = c.y + 0.04f * size, tipLength = 0.17f * size;
     const float angle = -0.5f;
     std::vector<vec2> body = {{c.x - outer, top}};
-    for (vec2 p : arcPoints(vec2(c.x, bend), outer, kPi, 0, 36)) body.push_back(p);
+    for (vec2 p : arcPoints(vec2(c.x, bend), outer, kPi, 0, 36))
+        body.push_back(p);
     body.push_back({c.x + outer, top});
     body.push_back({c.x + inner, top});
-    for (vec2 p : arcPoints(vec2(c.x, bend), inner, 0, kPi, 24)) body.push_back(p);
+    for (vec2 p : arcPoints(vec2(c.x, bend), inner, 0, kPi, 24))
+        body.push_back(p);
     body.push_back({c.x - inner, top});
     body = rotated(body, c, angle);
     auto tip = [&](float x0) {
-        return rotated({{x0, top}, {x0 + outer - inner, top}, {x0 + outer - inner, top + tipLength},
+        return rotated({{x0, top},
+                        {x0 + outer - inner, top},
+                        {x0 + outer - inner, top + tipLength},
                         {x0, top + tipLength}},
                        c, angle);
     };
@@ -690,7 +736,8 @@ void paintMultiplierIcon(Image& img, vec2 c, float size) {
     for (const auto& s : strokes)
         drawPolyline(img, s, width + 2 * edge, {0.35f, 0.17f, 0.02f, 1});
     Image mask = maskOf(img, [&](Image& m) {
-        for (const auto& s : strokes) drawPolyline(m, s, width, Color::white());
+        for (const auto& s : strokes)
+            drawPolyline(m, s, width, Color::white());
     });
     float y0 = c.y - 0.3f * size, y1 = c.y + 0.38f * size;
     paintThrough(img, mask, [&](vec2 p) {
@@ -706,12 +753,10 @@ Image paintBubble(void (*icon)(Image&, vec2, float)) {
     fillRadialGradient(img, c.x, c.y, radius, {0.55f, 0.85f, 1, 0.1f}, {0.62f, 0.9f, 1, 0.5f});
     icon(img, c, 70);
     strokeCircle(img, c.x, c.y, radius - 1, 2.2f, grey(1, 0.8f));
-    drawPolyline(img, arcPoints(c, radius - 10, kPi * 1.08f, kPi * 1.38f, 20), 6.5f,
-                 grey(1, 0.7f));
+    drawPolyline(img, arcPoints(c, radius - 10, kPi * 1.08f, kPi * 1.38f, 20), 6.5f, grey(1, 0.7f));
     vec2 glint = polar(c, radius - 10, kPi * 1.46f);
     fillCircle(img, glint.x, glint.y, 3.4f, grey(1, 0.75f));
-    drawPolyline(img, arcPoints(c, radius - 6, kPi * 0.12f, kPi * 0.38f, 16), 3,
-                 grey(1, 0.3f));
+    drawPolyline(img, arcPoints(c, radius - 6, kPi * 0.12f, kPi * 0.38f, 16), 3, grey(1, 0.3f));
     return img;
 }
 
@@ -750,7 +795,7 @@ Image paintSpikeMan() {
         vec2 uv = (p - c) / body;
         float d2 = std::min(1.0f, glm::dot(uv, uv));
         vec3 n(uv.x, uv.y, std::sqrt(1 - d2));
-        return scaled(Color(0.72f, 0.13f, 0.16f, 1), 0.55f + 0.7f * (sphereLight(n) - 0.6f));
+        return scaled(Color(0.72f, 0.13f, 0.16f, 1), 0.55f + 0.29f * sphereKey(n));
     });
     paintGloss(img, c, body, 0.5f);
 
@@ -779,7 +824,7 @@ Image paintSpikeMan() {
 
 // Polished steel lit from above, for the hammer's parts: t runs 0..1 from top to bottom.
 Color hammerSteel(float t, float polish) {
-    float v = 0.35f + (0.55f + polish) * (cylinderLight(t) - 0.6f) / 0.42f;
+    float v = 0.35f + (0.55f + polish) * cylinderKey(t);
     return Color(std::min(1.0f, v), std::min(1.0f, v), std::min(1.0f, v * 1.04f), 1);
 }
 
@@ -787,7 +832,8 @@ Image paintHammerHead() {
     Image img(128, 64);
     auto block = [&](float x, float y, float w, float h, float r, float polish) {
         fillRoundedRect(img, x - 1, y - 1, w + 2, h + 2, r + 1, grey(0.2f));
-        Image mask = maskOf(img, [&](Image& m) { fillRoundedRect(m, x, y, w, h, r, Color::white()); });
+        Image mask =
+            maskOf(img, [&](Image& m) { fillRoundedRect(m, x, y, w, h, r, Color::white()); });
         paintThrough(img, mask, [&](vec2 p) { return hammerSteel((p.y - y) / h, polish); });
     };
     block(14, 11, 100, 42, 5, 0);
@@ -808,13 +854,15 @@ Image paintHammerHead() {
 Image paintHammerHandle() {
     Image img(32, 128);
     fillRoundedRect(img, 9, 0, 14, 128, 6, grey(0.22f));
-    Image mask = maskOf(img, [](Image& m) { fillRoundedRect(m, 10, 1, 12, 126, 5, Color::white()); });
+    Image mask =
+        maskOf(img, [](Image& m) { fillRoundedRect(m, 10, 1, 12, 126, 5, Color::white()); });
     paintThrough(img, mask, [](vec2 p) {
         float v = cylinderLight((p.x - 10) / 12);
         return Color(0.62f * v + 0.1f, 0.62f * v + 0.1f, 0.66f * v + 0.1f, 1);
     });
     // A wrapped grip: diagonal bands that wind round the shaft.
-    Image grip = maskOf(img, [](Image& m) { fillRoundedRect(m, 10, 78, 12, 44, 2, Color::white()); });
+    Image grip =
+        maskOf(img, [](Image& m) { fillRoundedRect(m, 10, 78, 12, 44, 2, Color::white()); });
     paintThrough(img, grip, [](vec2 p) {
         float band = std::fmod(p.y + (p.x - 10) * 0.6f, 8.0f);
         float v = cylinderLight((p.x - 10) / 12);
@@ -835,7 +883,8 @@ Image paintShip() {
                         Color bottom) {
         drawPolyline(img, shape, 2.5f, ink, true);
         Image mask = maskOf(img, [&](Image& m) { fillPolygon(m, shape, Color::white()); });
-        paintThrough(img, mask, [&](vec2 p) { return lerpColor(top, bottom, (p.y - y0) / (y1 - y0)); });
+        paintThrough(img, mask,
+                     [&](vec2 p) { return lerpColor(top, bottom, (p.y - y0) / (y1 - y0)); });
     };
     // The tractor glow under the belly.
     fillRadialGradient(img, 64, 54, 22, {0.55f, 0.95f, 1, 0.75f}, {0.3f, 0.6f, 1, 0});
@@ -845,15 +894,15 @@ Image paintShip() {
     // The glass dome; its lower half hides behind the hull.
     auto dome = arcPoints(vec2(64, 33), 25, kPi, 2 * kPi, 48);
     gradient(dome, 8, 33, {0.62f, 0.96f, 1, 1}, {0.1f, 0.42f, 0.78f, 1});
-    drawPolyline(img, arcPoints(vec2(64, 33), 19, kPi * 1.14f, kPi * 1.42f, 12), 4,
-                 grey(1, 0.75f));
+    drawPolyline(img, arcPoints(vec2(64, 33), 19, kPi * 1.14f, kPi * 1.42f, 12), 4, grey(1, 0.75f));
     fillCircle(img, 78, 15, 2, grey(1, 0.7f));
     // The saucer: a bright upper deck over a shaded skirt, split by a lit accent band.
     auto hull = ellipsePoints(vec2(64, 35), 61, 12.5f);
     drawPolyline(img, hull, 2.5f, ink, true);
     Image hullMask = maskOf(img, [&](Image& m) { fillPolygon(m, hull, Color::white()); });
     paintThrough(img, hullMask, [&](vec2 p) {
-        if (p.y < 36) return lerpColor({0.97f, 0.97f, 1, 1}, {0.74f, 0.76f, 0.88f, 1}, (p.y - 23) / 13);
+        if (p.y < 36)
+            return lerpColor({0.97f, 0.97f, 1, 1}, {0.74f, 0.76f, 0.88f, 1}, (p.y - 23) / 13);
         if (p.y < 39.5f) return Color(0.55f, 0.36f, 0.96f, 1);
         return lerpColor({0.46f, 0.45f, 0.62f, 1}, {0.28f, 0.26f, 0.44f, 1}, (p.y - 39.5f) / 8);
     });
@@ -876,16 +925,16 @@ Image paintMissile() {
     fillPolygon(img, {{13.5f, 50}, {18.5f, 50}, {16, 58}}, grey(1));
     // Fins first, so the body overlaps their roots.
     for (float side : {-1.f, 1.f}) {
-        std::vector<vec2> fin = {{16 + side * 4, 34}, {16 + side * 13, 48}, {16 + side * 13, 53},
-                                 {16 + side * 4, 49}};
+        std::vector<vec2> fin = {
+            {16 + side * 4, 34}, {16 + side * 13, 48}, {16 + side * 13, 53}, {16 + side * 4, 49}};
         drawPolyline(img, fin, 2, outline, true);
         fillPolygon(img, fin, side < 0 ? Color(0.62f, 0.88f, 1, 1) : Color(0.3f, 0.6f, 0.92f, 1));
     }
     drawPolyline(img, {{16, 2}, {23, 17}, {23, 51}, {9, 51}, {9, 17}}, 2, outline, true);
-    Image body = maskOf(img, [](Image& m) { fillRoundedRect(m, 9, 14, 14, 37, 1, Color::white()); });
+    Image body =
+        maskOf(img, [](Image& m) { fillRoundedRect(m, 9, 14, 14, 37, 1, Color::white()); });
     paintThrough(img, body, [](vec2 p) {
-        float v = (cylinderLight((p.x - 9) / 14) - 0.56f) / 0.36f;
-        return lerpColor({0.32f, 0.62f, 0.9f, 1}, {0.9f, 0.98f, 1, 1}, v);
+        return lerpColor({0.32f, 0.62f, 0.9f, 1}, {0.9f, 0.98f, 1, 1}, cylinderKey((p.x - 9) / 14));
     });
     // A cut-crystal nose: one face in light, one in shade.
     fillPolygon(img, {{16, 2}, {16, 18}, {9, 17}}, {0.94f, 1, 1, 1});
@@ -931,9 +980,9 @@ Image paintZoneHelper() {
 } // namespace
 
 std::vector<NamedPicture> paintGamePictures() {
-    static const Albedo ballDesigns[] = {plainAlbedo, stripesAlbedo,  dotsAlbedo,
-                                         ringsAlbedo, starAlbedo,     swirlAlbedo,
-                                         checkerAlbedo, faceAlbedo,   planetAlbedo};
+    static const Albedo ballDesigns[] = {plainAlbedo,   stripesAlbedo, dotsAlbedo,
+                                         ringsAlbedo,   starAlbedo,    swirlAlbedo,
+                                         checkerAlbedo, faceAlbedo,    planetAlbedo};
     std::vector<NamedPicture> pictures;
     for (size_t i = 0; i < std::size(ballDesigns); ++i)
         pictures.push_back({"ball_" + std::to_string(i), paintBall(ballDesigns[i])});

@@ -1,5 +1,6 @@
 #include "platform/assets.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>

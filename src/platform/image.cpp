@@ -6,9 +6,13 @@
 namespace hd {
 namespace {
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f);
+}
 
 // The pixel rows and columns a shape's bounding box touches, clipped to the picture.
 struct PixelBox {
@@ -39,7 +43,9 @@ void paintBox(Image& img, const PixelBox& box, Color c, Coverage coverageAt) {
 
 // Coverage of a pixel by a shape whose signed distance (negative inside) at the pixel centre is
 // `dist`: exact for straight edges and close enough for the curves we paint.
-float coverageFromDistance(float dist) { return clamp01(0.5f - dist); }
+float coverageFromDistance(float dist) {
+    return clamp01(0.5f - dist);
+}
 
 float roundedRectDistance(vec2 p, vec2 centre, vec2 half, float radius) {
     vec2 q = glm::abs(p - centre) - (half - vec2(radius));
@@ -106,7 +112,8 @@ void Image::blend(int x, int y, Color c, float coverage) {
 
 void Image::fill(Color c) {
     for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) set(x, y, c);
+        for (int x = 0; x < width_; ++x)
+            set(x, y, c);
 }
 
 Color lerpColor(Color a, Color b, float t) {
@@ -120,18 +127,16 @@ Color lerpColor(Color a, Color b, float t) {
 void fillCircle(Image& img, float cx, float cy, float r, Color c) {
     if (r <= 0) return;
     vec2 centre(cx, cy);
-    paintBox(img, pixelBox(img, cx - r, cy - r, cx + r, cy + r), c, [&](vec2 p) {
-        return coverageFromDistance(glm::length(p - centre) - r);
-    });
+    paintBox(img, pixelBox(img, cx - r, cy - r, cx + r, cy + r), c,
+             [&](vec2 p) { return coverageFromDistance(glm::length(p - centre) - r); });
 }
 
 void strokeCircle(Image& img, float cx, float cy, float r, float width, Color c) {
     if (r <= 0 || width <= 0) return;
     vec2 centre(cx, cy);
     float reach = r + width * 0.5f;
-    paintBox(img, pixelBox(img, cx - reach, cy - reach, cx + reach, cy + reach), c, [&](vec2 p) {
-        return strokeCoverage(std::abs(glm::length(p - centre) - r), width);
-    });
+    paintBox(img, pixelBox(img, cx - reach, cy - reach, cx + reach, cy + reach), c,
+             [&](vec2 p) { return strokeCoverage(std::abs(glm::length(p - centre) - r), width); });
 }
 
 void fillRoundedRect(Image& img, float x, float y, float w, float h, float radius, Color c) {
@@ -156,7 +161,9 @@ void strokeRoundedRect(Image& img, float x, float y, float w, float h, float rad
     });
 }
 
-void fillPolygon(Image& img, const std::vector<vec2>& pts, Color c) { fillPath(img, {pts}, c); }
+void fillPolygon(Image& img, const std::vector<vec2>& pts, Color c) {
+    fillPath(img, {pts}, c);
+}
 
 void fillPath(Image& img, const std::vector<std::vector<vec2>>& contours, Color c) {
     vec2 lo(INFINITY), hi(-INFINITY);
@@ -230,7 +237,8 @@ void fillVerticalGradient(Image& img, Color top, Color bottom) {
     int h = img.height();
     for (int y = 0; y < h; ++y) {
         Color c = lerpColor(top, bottom, h > 1 ? static_cast<float>(y) / (h - 1) : 0.0f);
-        for (int x = 0; x < img.width(); ++x) img.blend(x, y, c, 1);
+        for (int x = 0; x < img.width(); ++x)
+            img.blend(x, y, c, 1);
     }
 }
 
@@ -260,8 +268,8 @@ void drawPolyline(Image& img, const std::vector<vec2>& pts, float width, Color c
         for (int y = near.y0; y < near.y1; ++y) {
             for (int x = near.x0; x < near.x1; ++x) {
                 float& slot = cover[static_cast<size_t>(y - box.y0) * boxWidth + (x - box.x0)];
-                slot = std::max(slot, strokeCoverage(segmentDistance(vec2(x + 0.5f, y + 0.5f), a, b),
-                                                     width));
+                slot = std::max(
+                    slot, strokeCoverage(segmentDistance(vec2(x + 0.5f, y + 0.5f), a, b), width));
             }
         }
     }

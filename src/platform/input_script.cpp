@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace hd {
 namespace {
@@ -76,6 +77,11 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
 }
 
 bool loadInputScript(const std::string& path, InputScript& out, std::string* error) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (error) *error = path + ": cannot read: not a regular file";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         if (error) *error = path + ": cannot read: " + std::strerror(errno);
