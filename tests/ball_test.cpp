@@ -54,8 +54,11 @@ TEST_F(Ball, ColourNumbersBecomeNamesAndTints) {
         int number;
         const char* name;
         Color tint;
-    } cases[] = {{0, "white", p->white}, {1, "blue", p->blue},    {2, "green", p->green},
-                 {3, "pink", p->pink},   {4, "yellow", p->yellow}};
+    } cases[] = {{0, "white", p->white},
+                 {1, "blue", p->blue},
+                 {2, "green", p->green},
+                 {3, "pink", p->pink},
+                 {4, "yellow", p->yellow}};
     for (const Case& c : cases) {
         shared.touchColorSwitch.colorNumber = c.number;
         app.frame(kFrame);
@@ -73,13 +76,15 @@ TEST_F(Ball, ColourNumbersBecomeNamesAndTints) {
 TEST_F(Ball, WallsRaiseThePushByUnevenSteps) {
     GameObject& right = tagged("v_right");
     GameObject& left = tagged("v_left");
-    for (int i = 0; i < 10; ++i) p->onContactBegin(right);
+    for (int i = 0; i < 10; ++i)
+        p->onContactBegin(right);
     EXPECT_NEAR(p->speed, 15.1f, 1e-4);
     EXPECT_TRUE(p->touched_right);
     EXPECT_FALSE(p->touched_left);
     EXPECT_TRUE(shared.player.ballStairCollision);
     p->speed = 15;
-    for (int i = 0; i < 10; ++i) p->onContactBegin(left);
+    for (int i = 0; i < 10; ++i)
+        p->onContactBegin(left);
     EXPECT_NEAR(p->speed, 15.01f, 1e-4);
     EXPECT_TRUE(p->touched_left);
     EXPECT_FALSE(p->touched_right);
@@ -144,7 +149,8 @@ TEST_F(Ball, DestructionReportsDeathAndOnlyARunStartClearsIt) {
 }
 
 TEST_F(Ball, WearsTheChosenSkinAndIgnoresOneOutOfRange) {
-    for (int i = 0; i < 9; ++i) app.pictures().add("skin" + std::to_string(i), Image());
+    for (int i = 0; i < 9; ++i)
+        app.pictures().add("skin" + std::to_string(i), Image());
     struct Case {
         int skin;
         int expected;
@@ -152,9 +158,11 @@ TEST_F(Ball, WearsTheChosenSkinAndIgnoresOneOutOfRange) {
     for (const Case& c : cases) {
         shared.universalData.skinPlayerNo = c.skin;
         GameObject& b = makeBall();
-        for (int i = 0; i < 9; ++i) p->playerSkin.push_back(app.pictures().find("skin" + std::to_string(i)));
+        for (int i = 0; i < 9; ++i)
+            p->playerSkin.push_back(app.pictures().find("skin" + std::to_string(i)));
         app.frame(kFrame);
-        EXPECT_EQ(b.sprite()->picture.id, c.expected < 0 ? -1 : app.pictures().find("skin" + std::to_string(c.expected)).id)
+        EXPECT_EQ(b.sprite()->picture.id,
+                  c.expected < 0 ? -1 : app.pictures().find("skin" + std::to_string(c.expected)).id)
             << "skin " << c.skin;
     }
 }

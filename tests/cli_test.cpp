@@ -24,7 +24,8 @@ Result run(const std::string& args, const std::string& env = "") {
     if (!p) return r;
     std::array<char, 4096> buf;
     size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -36,7 +37,8 @@ std::string field(const std::string& json, const std::string& key) {
     return std::regex_search(json, m, re) ? m[1].str() : "";
 }
 
-std::string writeFile(const test::TempAssets& dir, const std::string& name, const std::string& text) {
+std::string writeFile(const test::TempAssets& dir, const std::string& name,
+                      const std::string& text) {
     dir.write(name, text);
     return dir.root + "/" + name;
 }
@@ -84,7 +86,8 @@ TEST(Cli, ReplayedTouchesColourTheBallOnAnyScreen) {
     };
     for (const Case& c : cases) {
         std::string in = writeFile(dir, "touches.txt", c.script);
-        Result r = run(std::string("--headless --frames 30 ") + c.screen + " --input " + in + " --report -");
+        Result r = run(std::string("--headless --frames 30 ") + c.screen + " --input " + in +
+                       " --report -");
         ASSERT_EQ(r.code, 0) << r.out;
         EXPECT_EQ(field(r.out, "color"), c.colour) << c.script;
     }
@@ -97,25 +100,33 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
     std::string bad = writeFile(dir, "bad.txt", "10 down 1 5 5\n12 press 1 5 5\n");
     std::string badNumber = writeFile(dir, "num.txt", "10 down 1 five 5\n");
     std::string badFrame = writeFile(dir, "frame.txt", "0 down 1 5 5\n");
-    writeFile(dir, "scenes/endlessMode.json", "{\"objects\": [\n  {\"name\": \"Ball\"\n  \"tag\": \"Player\"}\n]}\n");
+    writeFile(dir, "scenes/endlessMode.json",
+              "{\"objects\": [\n  {\"name\": \"Ball\"\n  \"tag\": \"Player\"}\n]}\n");
     struct Case {
         std::string args;
         std::string env;
         std::string firstLine; // a regular expression for the first line
     } cases[] = {
         {"--bogus", "", "huedrop: unknown flag '--bogus'"},
-        {"--headless --frames 5 --autoplay", "", "huedrop: --autoplay is not available in this version yet"},
+        {"--headless --frames 5 --autoplay", "",
+         "huedrop: --autoplay is not available in this version yet"},
         {"--headless --frames ten", "", "huedrop: --frames needs a whole number, got 'ten'"},
         {"--headless", "", "huedrop: --headless needs --frames N"},
         {"--headless --frames 5 --screen 10x", "", "huedrop: --screen needs WxH.*"},
         {"--headless --frames 5 --screenshot x.png", "", "huedrop: --screenshot needs --at FRAME"},
-        {"--headless --frames 5 --input /nonexistent/touches.txt", "", "huedrop: /nonexistent/touches.txt: cannot read: .*"},
-        {"--headless --frames 5 --input /tmp", "", "huedrop: /tmp: cannot read: not a regular file"},
-        {"--headless --frames 5 --input " + bad, "", "huedrop: " + bad + ":2: expected FRAME down\\|up.*"},
-        {"--headless --frames 5 --input " + badNumber, "", "huedrop: " + badNumber + ":1: expected pixel positions.*"},
-        {"--headless --frames 5 --input " + badFrame, "", "huedrop: " + badFrame + ":1: expected a frame number.*"},
+        {"--headless --frames 5 --input /nonexistent/touches.txt", "",
+         "huedrop: /nonexistent/touches.txt: cannot read: .*"},
+        {"--headless --frames 5 --input /tmp", "",
+         "huedrop: /tmp: cannot read: not a regular file"},
+        {"--headless --frames 5 --input " + bad, "",
+         "huedrop: " + bad + ":2: expected FRAME down\\|up.*"},
+        {"--headless --frames 5 --input " + badNumber, "",
+         "huedrop: " + badNumber + ":1: expected pixel positions.*"},
+        {"--headless --frames 5 --input " + badFrame, "",
+         "huedrop: " + badFrame + ":1: expected a frame number.*"},
         {"--headless --frames 5 --scene nowhere", "", "huedrop: unknown scene 'nowhere'"},
-        {"--headless --frames 5", "HUEDROP_ASSETS_DIR=" + dir.root, "huedrop: .*endlessMode.json:3: parse error.*"},
+        {"--headless --frames 5", "HUEDROP_ASSETS_DIR=" + dir.root,
+         "huedrop: .*endlessMode.json:3: parse error.*"},
     };
     for (const Case& c : cases) {
         Result r = run(c.args, c.env);
@@ -124,7 +135,8 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         EXPECT_TRUE(std::regex_match(first, std::regex(c.firstLine))) << c.args << "\n" << r.out;
     }
     Result unknown = run("--bogus");
-    EXPECT_NE(unknown.out.find("usage: huedrop"), std::string::npos) << "an unknown flag shows the usage";
+    EXPECT_NE(unknown.out.find("usage: huedrop"), std::string::npos)
+        << "an unknown flag shows the usage";
 }
 
 TEST(Cli, ScreenshotIsAPngOfTheScreen) {
@@ -138,8 +150,10 @@ TEST(Cli, ScreenshotIsAPngOfTheScreen) {
     ASSERT_TRUE(f) << "no picture written";
     EXPECT_EQ(head.substr(1, 3), "PNG");
     auto be32 = [&](int at) {
-        return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
-               (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+        return (static_cast<unsigned char>(head[at]) << 24) |
+               (static_cast<unsigned char>(head[at + 1]) << 16) |
+               (static_cast<unsigned char>(head[at + 2]) << 8) |
+               static_cast<unsigned char>(head[at + 3]);
     };
     EXPECT_EQ(be32(16), 360);
     EXPECT_EQ(be32(20), 640);

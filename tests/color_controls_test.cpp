@@ -27,9 +27,9 @@ TEST_F(Controls, ZoneTableAndItsBoundaries) {
         float x, y;
         int colour;
     } cases[] = {
-        {0, 0, 1},         {0, 959, 2},       {1080, 0, 3},      {1080, 959, 4},
-        {539.9f, 319.9f, 1}, {540.5f, 319, 3},  {540.5f, 321, 4},  {539, 320.5f, 2},
-        {540, 100, 0},     {540, 700, 0},     {100, 320, 0},     {900, 320, 0},
+        {0, 0, 1},           {0, 959, 2},      {1080, 0, 3},     {1080, 959, 4},
+        {539.9f, 319.9f, 1}, {540.5f, 319, 3}, {540.5f, 321, 4}, {539, 320.5f, 2},
+        {540, 100, 0},       {540, 700, 0},    {100, 320, 0},    {900, 320, 0},
     };
     int finger = 1;
     for (const Case& c : cases) {
@@ -42,15 +42,15 @@ TEST_F(Controls, ZoneTableAndItsBoundaries) {
 }
 
 TEST_F(Controls, LiftingAnyTrackedFingerTurnsWhiteAndOtherSlotsStayBlocked) {
-    step({touch(TouchAction::Down, 1, 10, 10)});     // blue
+    step({touch(TouchAction::Down, 1, 10, 10)}); // blue
     EXPECT_EQ(colour(), 1);
-    step({touch(TouchAction::Down, 2, 10, 900)});    // green
+    step({touch(TouchAction::Down, 2, 10, 900)}); // green
     EXPECT_EQ(colour(), 2);
     step({touch(TouchAction::Up, 1, 10, 10)});
     EXPECT_EQ(colour(), 0) << "white although green is still held";
-    step({touch(TouchAction::Down, 3, 20, 900)});    // green zone still held by finger 2
+    step({touch(TouchAction::Down, 3, 20, 900)}); // green zone still held by finger 2
     EXPECT_EQ(colour(), 0);
-    step({touch(TouchAction::Up, 3, 20, 900)});      // untracked finger: nothing
+    step({touch(TouchAction::Up, 3, 20, 900)}); // untracked finger: nothing
     EXPECT_EQ(colour(), 0);
     step({touch(TouchAction::Up, 2, 10, 900)});
     step({touch(TouchAction::Down, 4, 20, 900)});
@@ -86,7 +86,10 @@ TEST_F(Controls, SceneControlsSetTheColourWithoutTouchingTheSlots) {
     step({});
     EXPECT_EQ(colour(), 3);
     EXPECT_EQ(sw->finId1, 1);
-    for (auto [name, number] : {std::pair{"SwitchWhite", 0}, {"SwitchBlue", 1}, {"SwitchGreen", 2}, {"SwitchYellow", 4}}) {
+    for (auto [name, number] : {std::pair{"SwitchWhite", 0},
+                                {"SwitchBlue", 1},
+                                {"SwitchGreen", 2},
+                                {"SwitchYellow", 4}}) {
         sw->handler(name)();
         EXPECT_EQ(colour(), number) << name;
     }

@@ -45,8 +45,10 @@ struct Engine : ::testing::Test {
     void SetUp() override {
         gLog = &log;
         assets.write("scenes/build.json", R"(["first", "second"])");
-        assets.write("scenes/first.json", R"({"objects": [{"name": "A", "behaviours": [{"type": "Recorder"}]}]})");
-        assets.write("scenes/second.json", R"({"objects": [{"name": "B", "behaviours": [{"type": "Recorder"}]}]})");
+        assets.write("scenes/first.json",
+                     R"({"objects": [{"name": "A", "behaviours": [{"type": "Recorder"}]}]})");
+        assets.write("scenes/second.json",
+                     R"({"objects": [{"name": "B", "behaviours": [{"type": "Recorder"}]}]})");
         assets.write("templates/box.json", R"({"name": "Box", "tag": "crate",
             "sprite": {"picture": "dot", "size": [1, 1]},
             "body": {"type": "dynamic"}, "colliders": [{"shape": "box", "size": [1, 1]}],
@@ -73,7 +75,9 @@ struct Engine : ::testing::Test {
         app->addBehaviour<Recorder>(o);
         return o;
     }
-    size_t count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
+    size_t count(const std::string& entry) const {
+        return std::count(log.begin(), log.end(), entry);
+    }
     long indexOf(const std::string& entry) const {
         auto it = std::find(log.begin(), log.end(), entry);
         return it == log.end() ? -1 : it - log.begin();
@@ -83,12 +87,14 @@ struct Engine : ::testing::Test {
 TEST_F(Engine, FrameOrderOfTheHooks) {
     GameObject& a = plain("A");
     GameObject& b = plain("B");
-    EXPECT_EQ(log, (std::vector<std::string>{"A.create", "B.create"})) << "onCreate runs inside creation";
+    EXPECT_EQ(log, (std::vector<std::string>{"A.create", "B.create"}))
+        << "onCreate runs inside creation";
     log.clear();
     app->destroy(b);
     // 0.04 s of frame: first frames, two physics steps, then frame hooks, then destruction.
     app->frame(0.04f);
-    EXPECT_EQ(log, (std::vector<std::string>{"A.first", "A.step", "A.step", "A.frame", "B.destroy"}))
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"A.first", "A.step", "A.step", "A.frame", "B.destroy"}))
         << "a destroyed object runs no hooks but onDestroy";
     (void)a;
     log.clear();
@@ -102,7 +108,9 @@ TEST_F(Engine, FrameOrderOfTheHooks) {
 TEST_F(Engine, SomethingCreatedDuringAFrameHasItsFirstFrameAtTheStartOfTheNext) {
     struct Spawner : Behaviour {
         void onFrame() override {
-            if (!done) app().createObject("late"), app().addBehaviour<Recorder>(*app().find("late")), done = true;
+            if (!done)
+                app().createObject("late"), app().addBehaviour<Recorder>(*app().find("late")),
+                    done = true;
         }
         bool done = false;
     };
@@ -131,9 +139,11 @@ TEST_F(Engine, TimeScaleDrivesTheFixedSteps) {
     for (const Case& c : cases) {
         log.clear();
         app->time().setTimeScale(c.scale);
-        for (int i = 0; i < c.frames; ++i) app->frame(kFrame);
+        for (int i = 0; i < c.frames; ++i)
+            app->frame(kFrame);
         EXPECT_NEAR(static_cast<int>(count("A.step")), c.steps, 1) << "time scale " << c.scale;
-        EXPECT_EQ(count("A.frame"), static_cast<size_t>(c.frames)) << "onFrame runs whatever the scale";
+        EXPECT_EQ(count("A.frame"), static_cast<size_t>(c.frames))
+            << "onFrame runs whatever the scale";
     }
 }
 
@@ -162,7 +172,8 @@ TEST_F(Engine, ContactAndTriggerHooksReachBothSidesAfterTheStep) {
     GameObject* floor = make("floor", {0, 0, 0});
     GameObject* box = make("box", {0, 1.2f, 0});
     app->addBehaviour<Wrecker>(*box);
-    for (int i = 0; i < 60 && !count("Floor.contact:Box"); ++i) app->frame(kFrame);
+    for (int i = 0; i < 60 && !count("Floor.contact:Box"); ++i)
+        app->frame(kFrame);
     EXPECT_EQ(count("Box.contact:Floor"), 1u);
     EXPECT_EQ(count("Floor.contact:Box"), 1u);
     EXPECT_NE(app->find("debris"), nullptr);
@@ -171,7 +182,8 @@ TEST_F(Engine, ContactAndTriggerHooksReachBothSidesAfterTheStep) {
     GameObject* zone = make("zone", {0, -3, 0});
     GameObject* faller = make("box", {0, -1.5f, 0});
     faller->setName("Faller");
-    for (int i = 0; i < 120 && !count("Zone.trigger:Faller"); ++i) app->frame(kFrame);
+    for (int i = 0; i < 120 && !count("Zone.trigger:Faller"); ++i)
+        app->frame(kFrame);
     EXPECT_EQ(count("Zone.trigger:Faller"), 1u);
     EXPECT_EQ(count("Faller.trigger:Zone"), 1u);
     (void)zone;
@@ -180,13 +192,15 @@ TEST_F(Engine, ContactAndTriggerHooksReachBothSidesAfterTheStep) {
 TEST_F(Engine, AColliderSwitchedBackOnWhileTouchingBeginsAgain) {
     make("floor", {0, 0, 0});
     GameObject* box = make("box", {0, 1.0f, 0});
-    for (int i = 0; i < 30; ++i) app->frame(kFrame);
+    for (int i = 0; i < 30; ++i)
+        app->frame(kFrame);
     ASSERT_EQ(count("Box.contact:Floor"), 1u) << "resting: one touch";
     Collider* c = box->body()->collider();
     c->setEnabled(false);
     c->setEnabled(false); // unchanged: no work, no event
     c->setEnabled(true);  // off and on with no step between still counts as a new touch
-    for (int i = 0; i < 3; ++i) app->frame(kFrame);
+    for (int i = 0; i < 3; ++i)
+        app->frame(kFrame);
     EXPECT_EQ(count("Box.contact:Floor"), 2u);
 }
 
@@ -196,14 +210,16 @@ TEST_F(Engine, AHiddenObjectTakesNoPartInPhysicsAndRunsNoHooks) {
     app->frame(kFrame);
     box->setActive(false);
     log.clear();
-    for (int i = 0; i < 120; ++i) app->frame(kFrame);
+    for (int i = 0; i < 120; ++i)
+        app->frame(kFrame);
     EXPECT_FLOAT_EQ(box->transform().position().y, 3.0f) << "no gravity while hidden";
     EXPECT_EQ(count("Box.frame"), 0u);
     EXPECT_EQ(app->findWithTag("crate"), nullptr) << "finding by tag skips hidden objects";
     EXPECT_TRUE(box->ref()) << "but its handle still reads as present";
     box->transform().setPosition({0, 1.6f, 0}); // moved while hidden, as a revive does
     box->setActive(true);
-    for (int i = 0; i < 60; ++i) app->frame(kFrame);
+    for (int i = 0; i < 60; ++i)
+        app->frame(kFrame);
     EXPECT_EQ(count("Box.contact:Floor"), 1u);
     EXPECT_NEAR(box->transform().position().y, 1.0f, 0.05f);
 }
@@ -224,10 +240,12 @@ TEST_F(Engine, HandlesReadAbsentOnceDestroyedAndDelayedDestructionCountsScaledTi
 
     app->destroy(*other, 1.0f);
     app->time().setTimeScale(0);
-    for (int i = 0; i < 120; ++i) app->frame(kFrame);
+    for (int i = 0; i < 120; ++i)
+        app->frame(kFrame);
     EXPECT_TRUE(otherRef) << "paused time holds the delay";
     app->time().setTimeScale(1);
-    for (int i = 0; i < 59; ++i) app->frame(kFrame);
+    for (int i = 0; i < 59; ++i)
+        app->frame(kFrame);
     EXPECT_TRUE(otherRef);
     app->frame(kFrame);
     app->frame(kFrame);
@@ -266,17 +284,20 @@ TEST_F(Engine, RoutinesWaitScaledSecondsAndEndWithTheirObject) {
     auto& t = app->addBehaviour<Ticker>(o);
     t.at = &ticks;
     t.startRoutine(t.run());
-    for (int i = 0; i < 60; ++i) app->frame(kFrame);
+    for (int i = 0; i < 60; ++i)
+        app->frame(kFrame);
     ASSERT_EQ(ticks.size(), 2u);
     EXPECT_NEAR(ticks[0], 0.5, kFrame + 1e-6);
     app->time().setTimeScale(0);
-    for (int i = 0; i < 120; ++i) app->frame(kFrame);
+    for (int i = 0; i < 120; ++i)
+        app->frame(kFrame);
     EXPECT_EQ(ticks.size(), 2u);
     app->time().setTimeScale(1);
     bool called = false;
     t.callLater(0.25f, [&] { called = true; });
     app->destroy(o);
-    for (int i = 0; i < 120; ++i) app->frame(kFrame);
+    for (int i = 0; i < 120; ++i)
+        app->frame(kFrame);
     EXPECT_EQ(ticks.size(), 2u) << "a routine stops with its object";
     EXPECT_FALSE(called) << "so does a delayed call";
 }
@@ -287,7 +308,8 @@ TEST_F(Engine, HandlersRunByNameAfterADelay) {
     app->frame(kFrame);
     EXPECT_TRUE(r->invoke("Ping", 0.5f));
     EXPECT_FALSE(r->invoke("Pong"));
-    for (int i = 0; i < 40; ++i) app->frame(kFrame);
+    for (int i = 0; i < 40; ++i)
+        app->frame(kFrame);
     EXPECT_EQ(count("A.ping@31"), 1u) << "half a second of 1/60 frames after frame 1";
 }
 
@@ -384,17 +406,26 @@ TEST_P(DataErrors, NameTheFileAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, DataErrors,
-    ::testing::Values(BadData{"broken.json", "{\"objects\": [\n {\"name\": \"A\",\n}]}", "broken.json:3: parse error"},
-                      BadData{"ghost.json", R"({"objects": [{"behaviours": [{"type": "Ghost"}]}]})", "unknown behaviour 'Ghost'"},
-                      BadData{"typo.json", R"({"objects": [{"behaviours": [{"type": "Recorder", "fields": {"lable": "x"}}]}]})",
-                              "unknown field 'lable'"},
-                      BadData{"kind.json", R"({"objects": [{"behaviours": [{"type": "Recorder", "fields": {"label": 3}}]}]})",
-                              "expected a string"},
-                      BadData{"pic.json", R"({"objects": [{"sprite": {"picture": "nope"}}]})", "unknown picture 'nope'"},
-                      BadData{"tpl.json", R"({"objects": [{"template": "missing"}]})", "unknown template 'missing'"}));
+    ::testing::Values(
+        BadData{"broken.json", "{\"objects\": [\n {\"name\": \"A\",\n}]}",
+                "broken.json:3: parse error"},
+        BadData{"ghost.json", R"({"objects": [{"behaviours": [{"type": "Ghost"}]}]})",
+                "unknown behaviour 'Ghost'"},
+        BadData{
+            "typo.json",
+            R"({"objects": [{"behaviours": [{"type": "Recorder", "fields": {"lable": "x"}}]}]})",
+            "unknown field 'lable'"},
+        BadData{"kind.json",
+                R"({"objects": [{"behaviours": [{"type": "Recorder", "fields": {"label": 3}}]}]})",
+                "expected a string"},
+        BadData{"pic.json", R"({"objects": [{"sprite": {"picture": "nope"}}]})",
+                "unknown picture 'nope'"},
+        BadData{"tpl.json", R"({"objects": [{"template": "missing"}]})",
+                "unknown template 'missing'"}));
 
 TEST_F(Engine, ABadSceneLeavesNothingBehind) {
-    assets.write("scenes/half.json", R"({"objects": [{"name": "Ok", "behaviours": [{"type": "Recorder"}]},
+    assets.write("scenes/half.json",
+                 R"({"objects": [{"name": "Ok", "behaviours": [{"type": "Recorder"}]},
                                                       {"behaviours": [{"type": "Ghost"}]}]})");
     EXPECT_THROW(app->loadSceneNow("half"), DataError);
     EXPECT_EQ(app->objectCount(), 0u);

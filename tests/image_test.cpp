@@ -344,7 +344,7 @@ TEST(Gradients, VerticalRunsFromTheTopRow) {
 // The game's pictures
 
 class GamePictures : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         for (auto& p : paintGamePictures())
             pictures[p.name].push_back(std::move(p.image));

@@ -12,7 +12,8 @@ namespace hd::test {
 constexpr float kFrame = 1.0f / 60.0f;
 
 inline void frames(App& app, int n, const std::vector<InputEvent>& first = {}) {
-    for (int i = 0; i < n; ++i) app.frame(kFrame, i == 0 ? first : std::vector<InputEvent>{});
+    for (int i = 0; i < n; ++i)
+        app.frame(kFrame, i == 0 ? first : std::vector<InputEvent>{});
 }
 
 inline InputEvent touch(TouchAction a, int finger, float x, float y) {

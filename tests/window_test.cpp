@@ -75,7 +75,8 @@ TEST_F(WindowInput, AWideWindowIsLetterboxed) {
     if (!w) GTEST_SKIP() << "no window id";
     SDL_SetWindowSize(w, 1000, 960);
     poll();
-    if (window.screenSize() != glm::ivec2(540, 960)) GTEST_SKIP() << "the video driver kept the size";
+    if (window.screenSize() != glm::ivec2(540, 960))
+        GTEST_SKIP() << "the video driver kept the size";
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;

@@ -8,7 +8,9 @@ void movement_camera::lookUpBall() {
     playerT = ball ? &ball->transform() : nullptr;
 }
 
-void movement_camera::onFirstFrame() { lookUpBall(); }
+void movement_camera::onFirstFrame() {
+    lookUpBall();
+}
 
 void movement_camera::onFrame() {
     // While the ball is dead the last reference stands: a hidden ball keeps the view still.

@@ -14,7 +14,8 @@ void player::onFirstFrame() {
     src = gameObject().sprite();
     int skin = shared().universalData.skinPlayerNo;
     // A skin number from a damaged save must not index past the pictures.
-    if (src && skin >= 0 && skin < static_cast<int>(playerSkin.size())) src->picture = playerSkin[skin];
+    if (src && skin >= 0 && skin < static_cast<int>(playerSkin.size()))
+        src->picture = playerSkin[skin];
 }
 
 void player::onPhysicsStep() {
@@ -60,6 +61,8 @@ void player::onTriggerEnter(GameObject& other) {
     if (other.compareTag(tags::SquareTrigger)) shared().player.blocksCrossed += 1;
 }
 
-void player::onDestroy() { shared().player.death = true; }
+void player::onDestroy() {
+    shared().player.death = true;
+}
 
 } // namespace hd

@@ -2,7 +2,9 @@
 
 namespace hd {
 
-void touchColorSwitch::onFirstFrame() { input().setMultiTouchEnabled(true); }
+void touchColorSwitch::onFirstFrame() {
+    input().setMultiTouchEnabled(true);
+}
 
 void touchColorSwitch::ControllerColorSwitcher() {
     if (input().touchCount() < 1) return;

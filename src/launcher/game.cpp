@@ -94,7 +94,8 @@ std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen) {
     cfg.screen = screen;
     auto app = std::make_unique<App>(cfg);
     registerCoreBehaviours(app->registry());
-    for (const NamedPicture& p : pictures()) app->pictures().add(p.name, p.image);
+    for (const NamedPicture& p : pictures())
+        app->pictures().add(p.name, p.image);
     return app;
 }
 
@@ -152,7 +153,8 @@ int runHeadless(const Options& o) {
     s.gems = shared.gemCollision.newGemsCollected;
     s.objects = app.objectCount();
     s.simSeconds = app.time().unscaledTime();
-    s.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    s.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     s.peakRssKb = peakRssKb();
 
     if (!o.report.empty()) {

@@ -7,8 +7,10 @@
 namespace hd {
 
 const char* usage() {
-    return "usage: huedrop [--scene NAME] [--seed S] [--frames N] [--screenshot FILE --at FRAME] [--log]\n"
-           "       huedrop --headless --frames N [--seed S] [--dt SECONDS] [--screen WxH] [--scene NAME]\n"
+    return "usage: huedrop [--scene NAME] [--seed S] [--frames N] [--screenshot FILE --at FRAME] "
+           "[--log]\n"
+           "       huedrop --headless --frames N [--seed S] [--dt SECONDS] [--screen WxH] [--scene "
+           "NAME]\n"
            "               [--input FILE] [--report FILE|-] [--screenshot FILE --at FRAME] [--log]";
 }
 
@@ -50,10 +52,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
             o.help = true;
         } else if (a == "--frames" || a == "--seed" || a == "--at") {
             uint64_t n;
-            if (!value(v) || !toUnsigned(v, n)) return fail(a + " needs a whole number, got '" + v + "'");
-            if (a == "--frames") o.frames = n;
-            else if (a == "--seed") o.seed = n;
-            else o.screenshotAt = n;
+            if (!value(v) || !toUnsigned(v, n))
+                return fail(a + " needs a whole number, got '" + v + "'");
+            if (a == "--frames")
+                o.frames = n;
+            else if (a == "--seed")
+                o.seed = n;
+            else
+                o.screenshotAt = n;
         } else if (a == "--dt") {
             char* end = nullptr;
             if (!value(v)) return fail("--dt needs a number of seconds");
@@ -65,17 +71,21 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
             if (!value(v)) return fail("--screen needs WxH, for example 540x960");
             auto x = v.find('x');
             uint64_t w, h;
-            if (x == std::string::npos || !toUnsigned(v.substr(0, x), w) || !toUnsigned(v.substr(x + 1), h) || w < 16 ||
-                h < 16 || w > 8192 || h > 8192)
+            if (x == std::string::npos || !toUnsigned(v.substr(0, x), w) ||
+                !toUnsigned(v.substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192)
                 return fail("--screen needs WxH between 16 and 8192 pixels, got '" + v + "'");
             o.screen = {static_cast<int>(w), static_cast<int>(h)};
             o.screenGiven = true;
         } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--screenshot") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
-            if (a == "--scene") o.scene = v;
-            else if (a == "--input") o.inputFile = v;
-            else if (a == "--report") o.report = v;
-            else o.screenshot = v;
+            if (a == "--scene")
+                o.scene = v;
+            else if (a == "--input")
+                o.inputFile = v;
+            else if (a == "--report")
+                o.report = v;
+            else
+                o.screenshot = v;
         } else {
             return fail("unknown flag '" + a + "'");
         }
@@ -86,7 +96,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
     if (o.screenshotAt && o.screenshot.empty()) return fail("--at needs --screenshot FILE");
     if (o.screenshotAt && (*o.screenshotAt == 0 || (o.frames && *o.screenshotAt > *o.frames)))
         return fail("--at must name a frame from 1 to the last one run");
-    if (!o.headless && o.screenGiven) return fail("--screen is for headless runs; resize the window instead");
+    if (!o.headless && o.screenGiven)
+        return fail("--screen is for headless runs; resize the window instead");
     return true;
 }
 

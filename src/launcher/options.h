@@ -17,7 +17,7 @@ struct Options {
     bool screenGiven = false;
     std::string scene = "endlessMode";
     std::string inputFile;
-    std::string report;       // file, or "-" for standard output
+    std::string report; // file, or "-" for standard output
     std::string screenshot;
     std::optional<uint64_t> screenshotAt;
     bool log = false;

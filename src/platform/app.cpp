@@ -111,7 +111,9 @@ GameObject* App::mainCamera() const {
     return nullptr;
 }
 
-size_t App::objectCount() const { return liveCount_; }
+size_t App::objectCount() const {
+    return liveCount_;
+}
 
 void App::setActive(GameObject& obj, bool active) {
     if (obj.active_ == active) return;
@@ -123,12 +125,15 @@ void App::setActive(GameObject& obj, bool active) {
 void App::refreshBodies(GameObject& obj) {
     bool on = obj.activeInHierarchy() && !obj.destroyed_;
     if (obj.body_) physics_.setBodyEnabled(*obj.body_, on);
-    for (Transform* c : obj.transform().children()) refreshBodies(c->gameObject());
+    for (Transform* c : obj.transform().children())
+        refreshBodies(c->gameObject());
 }
 
 void App::stopRoutines(GameObject& obj) {
-    for (auto& b : obj.behaviours_) stopRoutines(*b);
-    for (Transform* c : obj.transform().children()) stopRoutines(c->gameObject());
+    for (auto& b : obj.behaviours_)
+        stopRoutines(*b);
+    for (Transform* c : obj.transform().children())
+        stopRoutines(c->gameObject());
 }
 
 void App::destroy(GameObject& obj, float delaySeconds) {
@@ -149,12 +154,14 @@ void App::markDestroyed(GameObject& obj) {
     v.erase(std::remove(v.begin(), v.end(), &obj), v.end());
     if (obj.body_) physics_.setBodyEnabled(*obj.body_, false);
     doomed_.push_back(&obj);
-    for (Transform* c : obj.transform().children()) markDestroyed(c->gameObject());
+    for (Transform* c : obj.transform().children())
+        markDestroyed(c->gameObject());
 }
 
 void App::dontDestroyOnLoad(GameObject& obj) {
     GameObject* root = &obj;
-    while (root->parent()) root = root->parent();
+    while (root->parent())
+        root = root->parent();
     root->persistent_ = true;
 }
 
@@ -183,8 +190,8 @@ unsigned App::startRoutine(Behaviour& owner, Routine routine) {
     }
     unsigned id = nextRoutineId_++;
     float w = h.promise().waitSeconds;
-    routines_.push_back({id, &owner, owner.object_->alive_, h, time_.time() + std::max(0.f, w), w < 0,
-                         time_.frameCount()});
+    routines_.push_back({id, &owner, owner.object_->alive_, h, time_.time() + std::max(0.f, w),
+                         w < 0, time_.frameCount()});
     return id;
 }
 
@@ -274,7 +281,8 @@ void App::frame(float dt, const std::vector<InputEvent>& events) {
     input_.beginFrame(events);
     int steps = time_.advance(dt);
     runFirstFrames();
-    for (int i = 0; i < steps; ++i) physicsStep();
+    for (int i = 0; i < steps; ++i)
+        physicsStep();
     forEachLive([](Behaviour& b) { b.onFrame(); });
     runTimers();
     updateVisibility();
@@ -300,7 +308,8 @@ void App::physicsStep() {
         physicsStepOverride(Time::kFixedStep);
     } else {
         std::vector<ContactEvent> events = physics_.step(Time::kFixedStep);
-        for (const ContactEvent& e : events) deliver(e);
+        for (const ContactEvent& e : events)
+            deliver(e);
     }
     time_.inPhysicsStep_ = false;
 }
@@ -331,11 +340,13 @@ void App::updateVisibility() {
     vec3 c = cam->transform().position();
     glm::ivec2 screen = input_.screenSize();
     float halfH = cam->camera_->orthoSize;
-    float halfW = screen.y > 0 ? halfH * static_cast<float>(screen.x) / static_cast<float>(screen.y) : halfH;
+    float halfW =
+        screen.y > 0 ? halfH * static_cast<float>(screen.x) / static_cast<float>(screen.y) : halfH;
     vec2 viewMin(c.x - halfW, c.y - halfH), viewMax(c.x + halfW, c.y + halfH);
 
     // A shown sprite makes its object, and every object above it, take up room in the world.
-    for (auto& o : objects_) o->hasBounds_ = false;
+    for (auto& o : objects_)
+        o->hasBounds_ = false;
     for (auto& up : objects_) {
         GameObject& o = *up;
         if (!o.sprite_ || !o.sprite_->visible || o.destroyed_ || !o.activeInHierarchy()) continue;
@@ -386,13 +397,15 @@ void App::freeDestroyed() {
     std::vector<GameObject*> doomed;
     doomed.swap(doomed_);
     for (GameObject* o : doomed)
-        for (auto& b : o->behaviours_) b->onDestroy();
+        for (auto& b : o->behaviours_)
+            b->onDestroy();
     // onDestroy may destroy more; those go in this frame too.
     while (!doomed_.empty()) {
         std::vector<GameObject*> more;
         more.swap(doomed_);
         for (GameObject* o : more)
-            for (auto& b : o->behaviours_) b->onDestroy();
+            for (auto& b : o->behaviours_)
+                b->onDestroy();
         doomed.insert(doomed.end(), more.begin(), more.end());
     }
     for (GameObject* o : doomed) {
@@ -406,7 +419,8 @@ void App::freeDestroyed() {
         o->transform().setParent(nullptr, false);
         // Children keep their parent link until they are freed themselves; cut it now so
         // nothing walks into a freed parent.
-        for (Transform* c : std::vector<Transform*>(o->transform().children())) c->setParent(nullptr, false);
+        for (Transform* c : std::vector<Transform*>(o->transform().children()))
+            c->setParent(nullptr, false);
     }
     std::erase_if(order_, [](Behaviour* b) { return b->object_->destroyed_; });
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });

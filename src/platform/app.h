@@ -122,7 +122,8 @@ public:
         auto it = byType_.find(typeid(T));
         if (it == byType_.end()) return nullptr;
         for (Behaviour* b : it->second)
-            if (!b->gameObject().destroyed() && b->gameObject().activeInHierarchy()) return static_cast<T*>(b);
+            if (!b->gameObject().destroyed() && b->gameObject().activeInHierarchy())
+                return static_cast<T*>(b);
         return nullptr;
     }
     template <class T> std::vector<T*> findBehaviours() const {
@@ -130,7 +131,8 @@ public:
         auto it = byType_.find(typeid(T));
         if (it == byType_.end()) return out;
         for (Behaviour* b : it->second)
-            if (!b->gameObject().destroyed() && b->gameObject().activeInHierarchy()) out.push_back(static_cast<T*>(b));
+            if (!b->gameObject().destroyed() && b->gameObject().activeInHierarchy())
+                out.push_back(static_cast<T*>(b));
         return out;
     }
     size_t objectCount() const; // objects alive (not marked for destruction)

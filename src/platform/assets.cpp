@@ -53,8 +53,9 @@ const Template& Assets::templ(const std::string& name) {
     auto t = std::make_unique<Template>();
     t->name = name;
     t->file = root_ + "/templates/" + name + ".json";
-    struct stat st{};
-    if (stat(t->file.c_str(), &st) != 0) throw DataError("unknown template '" + name + "' (no " + t->file + ")");
+    struct stat st {};
+    if (stat(t->file.c_str(), &st) != 0)
+        throw DataError("unknown template '" + name + "' (no " + t->file + ")");
     t->data = readJsonFile(t->file);
     if (!t->data.is_object()) throw DataError(t->file + ": a template is one object");
     auto& ref = *t;
@@ -64,16 +65,17 @@ const Template& Assets::templ(const std::string& name) {
 
 bool Assets::sceneExists(const std::string& name) const {
     if (!validName(name)) return false;
-    struct stat st{};
+    struct stat st {};
     return stat((root_ + "/scenes/" + name + ".json").c_str(), &st) == 0;
 }
 
-std::shared_ptr<const SceneData> Assets::loadSceneFile(const std::string& root, const std::string& name) {
+std::shared_ptr<const SceneData> Assets::loadSceneFile(const std::string& root,
+                                                       const std::string& name) {
     if (!validName(name)) throw DataError("unknown scene '" + name + "'");
     auto s = std::make_shared<SceneData>();
     s->name = name;
     s->file = root + "/scenes/" + name + ".json";
-    struct stat st{};
+    struct stat st {};
     if (stat(s->file.c_str(), &st) != 0) throw DataError("unknown scene '" + name + "'");
     s->data = readJsonFile(s->file);
     if (!s->data.is_object() || !s->data.contains("objects") || !s->data["objects"].is_array())

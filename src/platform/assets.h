@@ -36,9 +36,10 @@ public:
     explicit Assets(std::string root);
     const std::string& root() const { return root_; }
 
-    const Template& templ(const std::string& name);          // throws DataError
+    const Template& templ(const std::string& name);                  // throws DataError
     std::shared_ptr<const SceneData> scene(const std::string& name); // throws DataError
-    static std::shared_ptr<const SceneData> loadSceneFile(const std::string& root, const std::string& name);
+    static std::shared_ptr<const SceneData> loadSceneFile(const std::string& root,
+                                                          const std::string& name);
     bool sceneExists(const std::string& name) const;
     const std::vector<std::string>& buildScenes(); // scene names by build index
 

@@ -25,7 +25,9 @@ bool GameObject::activeInHierarchy() const {
     return p ? p->activeInHierarchy() : true;
 }
 
-void GameObject::setActive(bool active) { app_.setActive(*this, active); }
+void GameObject::setActive(bool active) {
+    app_.setActive(*this, active);
+}
 
 GameObject* GameObject::parent() const {
     Transform* p = transform_.parent();
@@ -44,14 +46,30 @@ Camera& GameObject::addCamera() {
 
 // ---- Behaviour conveniences ----
 
-App& Behaviour::app() const { return object_->app(); }
-Time& Behaviour::time() const { return app().time(); }
-Input& Behaviour::input() const { return app().input(); }
-Random& Behaviour::random() const { return app().random(); }
-unsigned Behaviour::startRoutine(Routine r) { return app().startRoutine(*this, std::move(r)); }
-void Behaviour::stopRoutine(unsigned id) { app().stopRoutine(id); }
-void Behaviour::stopAllRoutines() { app().stopRoutines(*this); }
-void Behaviour::callLater(float s, std::function<void()> fn) { app().callLater(*this, s, std::move(fn)); }
+App& Behaviour::app() const {
+    return object_->app();
+}
+Time& Behaviour::time() const {
+    return app().time();
+}
+Input& Behaviour::input() const {
+    return app().input();
+}
+Random& Behaviour::random() const {
+    return app().random();
+}
+unsigned Behaviour::startRoutine(Routine r) {
+    return app().startRoutine(*this, std::move(r));
+}
+void Behaviour::stopRoutine(unsigned id) {
+    app().stopRoutine(id);
+}
+void Behaviour::stopAllRoutines() {
+    app().stopRoutines(*this);
+}
+void Behaviour::callLater(float s, std::function<void()> fn) {
+    app().callLater(*this, s, std::move(fn));
+}
 
 std::function<void()> Behaviour::handler(const std::string& name) {
     struct Finder : HandlerBinder {

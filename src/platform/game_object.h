@@ -72,10 +72,10 @@ private:
     std::string tag_;
     bool active_ = true;
     bool destroyed_ = false;
-    bool persistent_ = false;  // kept across scene changes
+    bool persistent_ = false;   // kept across scene changes
     uint64_t createdFrame_ = 0; // frame count when created; visibility starts a frame later
-    bool visible_ = false;     // inside the camera's view at the last check
-    bool hasBounds_ = false;   // this frame: a shown sprite in this object or below it
+    bool visible_ = false;      // inside the camera's view at the last check
+    bool hasBounds_ = false;    // this frame: a shown sprite in this object or below it
     vec2 boundsMin_{0, 0}, boundsMax_{0, 0};
     Transform transform_;
     std::unique_ptr<SpriteRenderer> sprite_;

@@ -11,7 +11,7 @@ namespace hd {
 // Straight (not premultiplied) RGBA8, row-major, row 0 is the top row: the layout textures
 // and PNG files both expect, so uploads and screenshots need no conversion.
 class Image {
-  public:
+public:
     Image() = default;
     Image(int w, int h); // transparent black; a negative size counts as 0
 
@@ -29,7 +29,7 @@ class Image {
     void blend(int x, int y, Color c, float coverage);
     void fill(Color c);
 
-  private:
+private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;

@@ -13,7 +13,8 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
             escape_ = true;
             continue;
         }
-        auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.finger == e.finger; });
+        auto it = std::find_if(held_.begin(), held_.end(),
+                               [&](const Held& h) { return h.finger == e.finger; });
         Touch t;
         t.fingerId = e.finger;
         t.position = e.position;
@@ -51,7 +52,8 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
 
 std::vector<int> Input::heldFingers() const {
     std::vector<int> out;
-    for (const Held& h : held_) out.push_back(h.finger);
+    for (const Held& h : held_)
+        out.push_back(h.finger);
     return out;
 }
 

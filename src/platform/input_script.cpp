@@ -37,7 +37,8 @@ bool parseFloat(const std::string& s, float& out) {
 
 } // namespace
 
-bool parseInputScript(const std::string& text, const std::string& name, InputScript& out, std::string* error) {
+bool parseInputScript(const std::string& text, const std::string& name, InputScript& out,
+                      std::string* error) {
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -51,23 +52,31 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream words(line);
         std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
+        for (std::string s; words >> s;)
+            w.push_back(s);
         if (w.empty() || w[0][0] == '#') continue;
         uint64_t frame;
-        if (!parseUnsigned(w[0], frame) || frame == 0) return fail("a frame number of 1 or more, then " + std::string(kShape));
+        if (!parseUnsigned(w[0], frame) || frame == 0)
+            return fail("a frame number of 1 or more, then " + std::string(kShape));
         if (w.size() < 2) return fail(kShape);
         InputEvent e;
         if (w[1] == "key") {
             if (w.size() != 3 || w[2] != "escape") return fail("FRAME key escape");
             e.kind = InputEvent::Kind::Escape;
         } else {
-            if (w[1] == "down") e.action = TouchAction::Down;
-            else if (w[1] == "up") e.action = TouchAction::Up;
-            else if (w[1] == "move") e.action = TouchAction::Move;
-            else if (w[1] == "cancel") e.action = TouchAction::Cancel;
-            else return fail(kShape);
+            if (w[1] == "down")
+                e.action = TouchAction::Down;
+            else if (w[1] == "up")
+                e.action = TouchAction::Up;
+            else if (w[1] == "move")
+                e.action = TouchAction::Move;
+            else if (w[1] == "cancel")
+                e.action = TouchAction::Cancel;
+            else
+                return fail(kShape);
             if (w.size() != 5) return fail(std::string("FRAME ") + w[1] + " FINGER X Y");
-            if (!parseInt(w[2], e.finger)) return fail("a finger id (a whole number from 0), got '" + w[2] + "'");
+            if (!parseInt(w[2], e.finger))
+                return fail("a finger id (a whole number from 0), got '" + w[2] + "'");
             if (!parseFloat(w[3], e.position.x) || !parseFloat(w[4], e.position.y))
                 return fail("pixel positions X Y, got '" + w[3] + " " + w[4] + "'");
         }
@@ -77,7 +86,7 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
 }
 
 bool loadInputScript(const std::string& path, InputScript& out, std::string* error) {
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (error) *error = path + ": cannot read: not a regular file";
         return false;

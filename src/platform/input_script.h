@@ -22,7 +22,8 @@ struct InputScript {
 };
 
 // Parses the text; on a bad line returns false with "NAME:LINE: expected ..." in error.
-bool parseInputScript(const std::string& text, const std::string& name, InputScript& out, std::string* error);
+bool parseInputScript(const std::string& text, const std::string& name, InputScript& out,
+                      std::string* error);
 // Reads and parses a file; a missing or unreadable file is an error naming it.
 bool loadInputScript(const std::string& path, InputScript& out, std::string* error);
 

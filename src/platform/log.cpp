@@ -7,8 +7,12 @@ namespace {
 bool gEnabled = false;
 }
 
-void setEnabled(bool on) { gEnabled = on; }
-bool enabled() { return gEnabled; }
+void setEnabled(bool on) {
+    gEnabled = on;
+}
+bool enabled() {
+    return gEnabled;
+}
 
 void write(std::string_view line) {
     if (!gEnabled) return;

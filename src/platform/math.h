@@ -25,7 +25,9 @@ struct Color {
     static constexpr Color magenta() { return {1, 0, 1, 1}; }
 };
 
-inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color operator*(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // Rotation about the screen normal, in degrees counter-clockwise.
 inline quat rotationZ(float degrees) {

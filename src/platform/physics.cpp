@@ -11,14 +11,21 @@ namespace {
 
 b2BodyType toB2(BodyType t) {
     switch (t) {
-    case BodyType::Dynamic: return b2_dynamicBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    default: return b2_staticBody;
+    case BodyType::Dynamic:
+        return b2_dynamicBody;
+    case BodyType::Kinematic:
+        return b2_kinematicBody;
+    default:
+        return b2_staticBody;
     }
 }
 
-RigidBody* bodyOf(b2Body* b) { return reinterpret_cast<RigidBody*>(b->GetUserData().pointer); }
-Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+RigidBody* bodyOf(b2Body* b) {
+    return reinterpret_cast<RigidBody*>(b->GetUserData().pointer);
+}
+Collider* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
 
 } // namespace
 
@@ -34,7 +41,8 @@ struct PhysicsWorld::Listener : b2ContactListener, b2DestructionListener {
         out->push_back({a, b, trigger});
     }
     void SayGoodbye(b2Joint* joint) override {
-        if (auto* j = reinterpret_cast<RevoluteJoint*>(joint->GetUserData().pointer)) j->joint_ = nullptr;
+        if (auto* j = reinterpret_cast<RevoluteJoint*>(joint->GetUserData().pointer))
+            j->joint_ = nullptr;
     }
     void SayGoodbye(b2Fixture*) override {}
 };
@@ -55,8 +63,12 @@ void Collider::setEnabled(bool on) {
     }
 }
 
-bool Collider::isTrigger() const { return def_.trigger; }
-GameObject& Collider::gameObject() const { return body_.gameObject(); }
+bool Collider::isTrigger() const {
+    return def_.trigger;
+}
+GameObject& Collider::gameObject() const {
+    return body_.gameObject();
+}
 
 // ---- RevoluteJoint ----
 
@@ -83,28 +95,49 @@ RigidBody::~RigidBody() {
 
 BodyType RigidBody::type() const {
     switch (body_->GetType()) {
-    case b2_dynamicBody: return BodyType::Dynamic;
-    case b2_kinematicBody: return BodyType::Kinematic;
-    default: return BodyType::Static;
+    case b2_dynamicBody:
+        return BodyType::Dynamic;
+    case b2_kinematicBody:
+        return BodyType::Kinematic;
+    default:
+        return BodyType::Static;
     }
 }
 void RigidBody::setType(BodyType t) {
     if (type() != t) body_->SetType(toB2(t));
 }
 
-void RigidBody::addForce(vec2 f) { body_->ApplyForceToCenter({f.x, f.y}, true); }
-void RigidBody::addImpulse(vec2 i) { body_->ApplyLinearImpulseToCenter({i.x, i.y}, true); }
-void RigidBody::addTorque(float t) { body_->ApplyTorque(t, true); }
+void RigidBody::addForce(vec2 f) {
+    body_->ApplyForceToCenter({f.x, f.y}, true);
+}
+void RigidBody::addImpulse(vec2 i) {
+    body_->ApplyLinearImpulseToCenter({i.x, i.y}, true);
+}
+void RigidBody::addTorque(float t) {
+    body_->ApplyTorque(t, true);
+}
 vec2 RigidBody::velocity() const {
     b2Vec2 v = body_->GetLinearVelocity();
     return {v.x, v.y};
 }
-void RigidBody::setVelocity(vec2 v) { body_->SetLinearVelocity({v.x, v.y}); }
-float RigidBody::angularVelocity() const { return glm::degrees(body_->GetAngularVelocity()); }
-void RigidBody::setAngularVelocity(float dps) { body_->SetAngularVelocity(glm::radians(dps)); }
-void RigidBody::setGravityScale(float s) { body_->SetGravityScale(s); }
-float RigidBody::gravityScale() const { return body_->GetGravityScale(); }
-float RigidBody::mass() const { return body_->GetMass(); }
+void RigidBody::setVelocity(vec2 v) {
+    body_->SetLinearVelocity({v.x, v.y});
+}
+float RigidBody::angularVelocity() const {
+    return glm::degrees(body_->GetAngularVelocity());
+}
+void RigidBody::setAngularVelocity(float dps) {
+    body_->SetAngularVelocity(glm::radians(dps));
+}
+void RigidBody::setGravityScale(float s) {
+    body_->SetGravityScale(s);
+}
+float RigidBody::gravityScale() const {
+    return body_->GetGravityScale();
+}
+float RigidBody::mass() const {
+    return body_->GetMass();
+}
 
 Collider& RigidBody::addCollider(const ColliderDef& def) {
     colliders_.push_back(std::unique_ptr<Collider>(new Collider(*this, def)));
@@ -174,7 +207,8 @@ RevoluteJoint& RigidBody::addHinge(const HingeDef& def) {
 // ---- PhysicsWorld ----
 
 PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), listener_(std::make_unique<Listener>()) {
+    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+      listener_(std::make_unique<Listener>()) {
     listener_->out = &pending_;
     world_->SetContactListener(listener_.get());
     world_->SetDestructionListener(listener_.get());
@@ -187,7 +221,9 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::setGravity(vec2 g) { world_->SetGravity({g.x, g.y}); }
+void PhysicsWorld::setGravity(vec2 g) {
+    world_->SetGravity({g.x, g.y});
+}
 vec2 PhysicsWorld::gravity() const {
     b2Vec2 g = world_->GetGravity();
     return {g.x, g.y};
@@ -269,6 +305,8 @@ void PhysicsWorld::stepWorldOnly(float dt) {
     pending_.clear();
 }
 
-int PhysicsWorld::bodyCount() const { return world_->GetBodyCount() - 1; }
+int PhysicsWorld::bodyCount() const {
+    return world_->GetBodyCount() - 1;
+}
 
 } // namespace hd

@@ -32,10 +32,10 @@ struct BodyDef {
 struct ColliderDef {
     enum class Shape { Box, Circle };
     Shape shape = Shape::Box;
-    vec2 size{1, 1};   // box
+    vec2 size{1, 1};     // box
     float radius = 0.5f; // circle
     vec2 offset{0, 0};
-    float angle = 0;     // degrees, box only
+    float angle = 0; // degrees, box only
     bool trigger = false;
     float friction = 0.2f;
     float restitution = 0;
@@ -63,17 +63,17 @@ private:
 };
 
 struct HingeDef {
-    vec2 anchor{0, 0};                // in the object's own frame
-    GameObject* connected = nullptr;  // null: hinged to the world
-    std::optional<vec2> limits;       // lower, upper, degrees
-    std::optional<float> motorSpeed;  // degrees per second
+    vec2 anchor{0, 0};               // in the object's own frame
+    GameObject* connected = nullptr; // null: hinged to the world
+    std::optional<vec2> limits;      // lower, upper, degrees
+    std::optional<float> motorSpeed; // degrees per second
     float maxMotorTorque = 0;
 };
 
 class RevoluteJoint {
 public:
-    float angle() const;  // degrees
-    float speed() const;  // degrees per second
+    float angle() const; // degrees
+    float speed() const; // degrees per second
     void setMotorSpeed(float degreesPerSecond);
     bool valid() const { return joint_ != nullptr; }
 
@@ -90,12 +90,12 @@ public:
     BodyType type() const;
     void setType(BodyType type);
 
-    void addForce(vec2 force);        // continuous force, applied over the next step
+    void addForce(vec2 force); // continuous force, applied over the next step
     void addImpulse(vec2 impulse);
     void addTorque(float torque);
     vec2 velocity() const;
     void setVelocity(vec2 v);
-    float angularVelocity() const;    // degrees per second
+    float angularVelocity() const; // degrees per second
     void setAngularVelocity(float degreesPerSecond);
     void setGravityScale(float s);
     float gravityScale() const;
@@ -103,7 +103,9 @@ public:
 
     Collider& addCollider(const ColliderDef& def);
     const std::vector<std::unique_ptr<Collider>>& colliders() const { return colliders_; }
-    Collider* collider(size_t i = 0) const { return i < colliders_.size() ? colliders_[i].get() : nullptr; }
+    Collider* collider(size_t i = 0) const {
+        return i < colliders_.size() ? colliders_[i].get() : nullptr;
+    }
 
     RevoluteJoint& addHinge(const HingeDef& def);
     RevoluteJoint* hinge() const { return hinge_.get(); }
@@ -111,7 +113,8 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Collider;
-    RigidBody(PhysicsWorld& world, GameObject& owner, b2Body* body) : world_(world), owner_(owner), body_(body) {}
+    RigidBody(PhysicsWorld& world, GameObject& owner, b2Body* body)
+        : world_(world), owner_(owner), body_(body) {}
     void applyMass();
     b2Fixture* makeFixture(Collider& c);
     PhysicsWorld& world_;

@@ -11,8 +11,8 @@ public:
     void reseed(uint64_t seed);
 
     uint32_t next();
-    int range(int lo, int hi);         // lo..hi, both included
-    float range(float lo, float hi);   // lo..hi, both included
+    int range(int lo, int hi);       // lo..hi, both included
+    float range(float lo, float hi); // lo..hi, both included
 
 private:
     uint64_t state_ = 0;

@@ -34,7 +34,9 @@ SDL_Texture* TextureCache::get(const App& app, int id) {
 namespace {
 
 SDL_Color toSdl(Color c) {
-    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    auto b = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
@@ -43,8 +45,10 @@ struct View {
     vec2 half;
     glm::ivec4 vp;
     SDL_FPoint toScreen(vec3 w) const {
-        float sx = static_cast<float>(vp.x) + (w.x - centre.x + half.x) / (2 * half.x) * static_cast<float>(vp.z);
-        float sy = static_cast<float>(vp.y) + (centre.y + half.y - w.y) / (2 * half.y) * static_cast<float>(vp.w);
+        float sx = static_cast<float>(vp.x) +
+                   (w.x - centre.x + half.x) / (2 * half.x) * static_cast<float>(vp.z);
+        float sy = static_cast<float>(vp.y) +
+                   (centre.y + half.y - w.y) / (2 * half.y) * static_cast<float>(vp.w);
         return {sx, sy};
     }
 };
@@ -64,7 +68,8 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
         vec3 cp = camObj->transform().position();
         view.centre = {cp.x, cp.y};
         float halfH = camObj->camera()->orthoSize;
-        view.half = {halfH * static_cast<float>(vp.z) / static_cast<float>(std::max(1, vp.w)), halfH};
+        view.half = {halfH * static_cast<float>(vp.z) / static_cast<float>(std::max(1, vp.w)),
+                     halfH};
         view.vp = vp;
 
         struct Item {
@@ -75,7 +80,9 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
         std::vector<Item> items;
         for (auto& o : app.objects()) {
             SpriteRenderer* s = o->sprite();
-            if (!s || !s->visible || !s->picture.valid() || o->destroyed() || !o->activeInHierarchy()) continue;
+            if (!s || !s->visible || !s->picture.valid() || o->destroyed() ||
+                !o->activeInHierarchy())
+                continue;
             items.push_back({s->order, o->id(), o.get()});
         }
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -87,8 +94,8 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
         SDL_Texture* batchTex = nullptr;
         auto flush = [&] {
             if (!verts.empty())
-                SDL_RenderGeometry(r, batchTex, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                                   static_cast<int>(indices.size()));
+                SDL_RenderGeometry(r, batchTex, verts.data(), static_cast<int>(verts.size()),
+                                   indices.data(), static_cast<int>(indices.size()));
             verts.clear();
             indices.clear();
         };
@@ -114,15 +121,18 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
             int ny = std::max(1, static_cast<int>(std::lround(s.tiling.y)));
             for (int iy = 0; iy < ny; ++iy) {
                 for (int ix = 0; ix < nx; ++ix) {
-                    float u0 = static_cast<float>(ix) / nx - 0.5f, u1 = static_cast<float>(ix + 1) / nx - 0.5f;
-                    float v0 = static_cast<float>(iy) / ny - 0.5f, v1 = static_cast<float>(iy + 1) / ny - 0.5f;
-                    vec3 corners[4] = {p + ax * u0 + ay * v1, p + ax * u1 + ay * v1, p + ax * u1 + ay * v0,
-                                       p + ax * u0 + ay * v0};
+                    float u0 = static_cast<float>(ix) / nx - 0.5f,
+                          u1 = static_cast<float>(ix + 1) / nx - 0.5f;
+                    float v0 = static_cast<float>(iy) / ny - 0.5f,
+                          v1 = static_cast<float>(iy + 1) / ny - 0.5f;
+                    vec3 corners[4] = {p + ax * u0 + ay * v1, p + ax * u1 + ay * v1,
+                                       p + ax * u1 + ay * v0, p + ax * u0 + ay * v0};
                     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
                     int base = static_cast<int>(verts.size());
                     for (int k = 0; k < 4; ++k)
                         verts.push_back({view.toScreen(corners[k]), col, {uv[k][0], uv[k][1]}});
-                    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+                    for (int k : {0, 1, 2, 0, 2, 3})
+                        indices.push_back(base + k);
                 }
             }
         }
@@ -133,7 +143,8 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
 
 bool renderToImage(App& app, Image& out, std::string* error) {
     glm::ivec2 size = app.input().screenSize();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         if (error) *error = std::string("cannot make a picture: ") + SDL_GetError();
         return false;

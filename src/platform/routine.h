@@ -48,7 +48,11 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(float seconds) { return WaitSeconds{seconds}; }
-inline WaitSeconds nextFrame() { return WaitSeconds{-1}; }
+inline WaitSeconds wait(float seconds) {
+    return WaitSeconds{seconds};
+}
+inline WaitSeconds nextFrame() {
+    return WaitSeconds{-1};
+}
 
 } // namespace hd

@@ -12,12 +12,18 @@ namespace {
 
 std::string describe(const json& j) {
     switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "a number";
+    case json::value_t::null:
+        return "null";
+    case json::value_t::boolean:
+        return "a boolean";
+    case json::value_t::string:
+        return "a string";
+    case json::value_t::array:
+        return "a list";
+    case json::value_t::object:
+        return "an object";
+    default:
+        return "a number";
     }
 }
 
@@ -30,7 +36,8 @@ vec3 vector3(const json& j, const std::string& where, vec3 fallback) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3)
         throw DataError(where + ": expected [x, y] or [x, y, z]");
     vec3 v = fallback;
-    for (size_t i = 0; i < j.size(); ++i) v[static_cast<int>(i)] = number(j[i], where);
+    for (size_t i = 0; i < j.size(); ++i)
+        v[static_cast<int>(i)] = number(j[i], where);
     return v;
 }
 
@@ -61,7 +68,8 @@ Color color(const json& j, const std::string& where) {
         }
         throw DataError(where + ": expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
     }
-    if (!j.is_array() || j.size() < 3 || j.size() > 4) throw DataError(where + ": expected a colour [r, g, b, a]");
+    if (!j.is_array() || j.size() < 3 || j.size() > 4)
+        throw DataError(where + ": expected a colour [r, g, b, a]");
     Color c;
     c.r = number(j[0], where);
     c.g = number(j[1], where);
@@ -90,12 +98,14 @@ public:
 
     void finish() const {
         for (auto it = j_.begin(); it != j_.end(); ++it)
-            if (!seen_.count(it.key())) throw DataError(where_ + ": unknown field '" + it.key() + "'");
+            if (!seen_.count(it.key()))
+                throw DataError(where_ + ": unknown field '" + it.key() + "'");
     }
 
     void operator()(const char* n, int& v) override {
         if (const json* j = get(n)) {
-            if (!j->is_number_integer()) throw DataError(at(n) + ": expected a whole number, got " + describe(*j));
+            if (!j->is_number_integer())
+                throw DataError(at(n) + ": expected a whole number, got " + describe(*j));
             v = j->get<int>();
         }
     }
@@ -104,13 +114,15 @@ public:
     }
     void operator()(const char* n, bool& v) override {
         if (const json* j = get(n)) {
-            if (!j->is_boolean()) throw DataError(at(n) + ": expected true or false, got " + describe(*j));
+            if (!j->is_boolean())
+                throw DataError(at(n) + ": expected true or false, got " + describe(*j));
             v = j->get<bool>();
         }
     }
     void operator()(const char* n, std::string& v) override {
         if (const json* j = get(n)) {
-            if (!j->is_string()) throw DataError(at(n) + ": expected a string, got " + describe(*j));
+            if (!j->is_string())
+                throw DataError(at(n) + ": expected a string, got " + describe(*j));
             v = j->get<std::string>();
         }
     }
@@ -134,7 +146,8 @@ public:
     }
     void operator()(const char* n, std::vector<int>& v) override {
         list(n, v, [&](const json& e, const std::string& w) {
-            if (!e.is_number_integer()) throw DataError(w + ": expected a whole number, got " + describe(e));
+            if (!e.is_number_integer())
+                throw DataError(w + ": expected a whole number, got " + describe(e));
             return e.get<int>();
         });
     }
@@ -154,7 +167,8 @@ public:
         if (const json* j = get(n)) {
             if (!j->is_array()) throw DataError(at(n) + ": expected a list");
             v.assign(j->size(), Ref<GameObject>());
-            for (size_t i = 0; i < j->size(); ++i) objectRef((*j)[i], at(n), v[i]);
+            for (size_t i = 0; i < j->size(); ++i)
+                objectRef((*j)[i], at(n), v[i]);
         }
     }
 
@@ -171,7 +185,8 @@ private:
         if (const json* j = get(n)) {
             if (!j->is_array()) throw DataError(at(n) + ": expected a list, got " + describe(*j));
             v.clear();
-            for (const json& e : *j) v.push_back(convert(e, at(n)));
+            for (const json& e : *j)
+                v.push_back(convert(e, at(n)));
         }
     }
     TemplateRef templ(const json& j, const std::string& w) {
@@ -216,9 +231,10 @@ public:
         if (!j.is_object()) throw DataError(where + ": expected an object, got " + describe(j));
         if (j.contains("template")) return buildInstance(j, parent, path);
 
-        static const std::set<std::string> keys = {"name", "tag", "active", "position", "rotation", "scale",
-                                                   "sprite", "camera", "body", "colliders", "hinge",
-                                                   "behaviours", "children", "persistent", "comment"};
+        static const std::set<std::string> keys = {"name",     "tag",        "active", "position",
+                                                   "rotation", "scale",      "sprite", "camera",
+                                                   "body",     "colliders",  "hinge",  "behaviours",
+                                                   "children", "persistent", "comment"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!keys.count(it.key())) throw DataError(where + ": unknown key '" + it.key() + "'");
 
@@ -231,14 +247,18 @@ public:
             obj.setTag(j["tag"].get<std::string>());
         }
         obj.transform().setLocalPosition(position ? *position
-                                                  : j.contains("position") ? vector3(j["position"], where + ": position", vec3(0))
-                                                                           : vec3(0));
+                                         : j.contains("position")
+                                             ? vector3(j["position"], where + ": position", vec3(0))
+                                             : vec3(0));
         obj.transform().setLocalRotation(rotation ? *rotation
-                                                  : j.contains("rotation") ? hd::rotation(j["rotation"], where + ": rotation")
-                                                                           : quat(1, 0, 0, 0));
-        if (j.contains("scale")) obj.transform().setLocalScale(vector3(j["scale"], where + ": scale", vec3(1)));
+                                         : j.contains("rotation")
+                                             ? hd::rotation(j["rotation"], where + ": rotation")
+                                             : quat(1, 0, 0, 0));
+        if (j.contains("scale"))
+            obj.transform().setLocalScale(vector3(j["scale"], where + ": scale", vec3(1)));
         if (j.contains("active")) {
-            if (!j["active"].is_boolean()) throw DataError(where + ": 'active' must be true or false");
+            if (!j["active"].is_boolean())
+                throw DataError(where + ": 'active' must be true or false");
             obj.active_ = j["active"].get<bool>();
         }
         if (j.value("persistent", false)) obj.persistent_ = true;
@@ -249,7 +269,8 @@ public:
             const json& kids = j["children"];
             if (!kids.is_array()) throw DataError(where + ": 'children' must be a list");
             std::string childPath = path.empty() ? name : path + "/" + name;
-            for (const json& k : kids) build(k, &obj, childPath);
+            for (const json& k : kids)
+                build(k, &obj, childPath);
         }
         // Bodies last, once the placement (and the children's) is known.
         if (j.contains("body") || j.contains("colliders")) body(obj, j, where);
@@ -286,11 +307,14 @@ public:
                     throw DataError(h.where + ": no object with a body named '" + n + "'");
             }
             if (j.contains("limits")) def.limits = vector2(j["limits"], h.where + ": limits");
-            if (j.contains("motorSpeed")) def.motorSpeed = number(j["motorSpeed"], h.where + ": motorSpeed");
-            if (j.contains("maxMotorTorque")) def.maxMotorTorque = number(j["maxMotorTorque"], h.where);
+            if (j.contains("motorSpeed"))
+                def.motorSpeed = number(j["motorSpeed"], h.where + ": motorSpeed");
+            if (j.contains("maxMotorTorque"))
+                def.maxMotorTorque = number(j["maxMotorTorque"], h.where);
             h.obj->body()->addHinge(def);
         }
-        for (auto& f : fieldJobs_) f.behaviour->onCreate();
+        for (auto& f : fieldJobs_)
+            f.behaviour->onCreate();
     }
 
     // Undo a build that failed half-way, so bad data leaves nothing behind.
@@ -305,10 +329,11 @@ public:
 private:
     GameObject& buildInstance(const json& j, GameObject* parent, const std::string& path) {
         std::string where = file_ + ": " + path;
-        static const std::set<std::string> keys = {"template", "name", "position", "rotation", "repeat",
-                                                   "step", "active", "comment"};
+        static const std::set<std::string> keys = {"template", "name", "position", "rotation",
+                                                   "repeat",   "step", "active",   "comment"};
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!keys.count(it.key())) throw DataError(where + ": unknown key '" + it.key() + "' in a template instance");
+            if (!keys.count(it.key()))
+                throw DataError(where + ": unknown key '" + it.key() + "' in a template instance");
         if (!j["template"].is_string()) throw DataError(where + ": 'template' must be a name");
         const Template* t;
         try {
@@ -316,8 +341,10 @@ private:
         } catch (const DataError& e) {
             throw DataError(where + ": " + e.what());
         }
-        vec3 pos = j.contains("position") ? vector3(j["position"], where + ": position", vec3(0)) : vec3(0);
-        quat rot = j.contains("rotation") ? rotation(j["rotation"], where + ": rotation") : quat(1, 0, 0, 0);
+        vec3 pos = j.contains("position") ? vector3(j["position"], where + ": position", vec3(0))
+                                          : vec3(0);
+        quat rot = j.contains("rotation") ? rotation(j["rotation"], where + ": rotation")
+                                          : quat(1, 0, 0, 0);
         int repeat = 1;
         if (j.contains("repeat")) {
             if (!j["repeat"].is_number_integer() || j["repeat"].get<int>() < 1)
@@ -340,13 +367,16 @@ private:
     }
 
     void sprite(GameObject& obj, const json& j, const std::string& where) {
-        static const std::set<std::string> keys = {"picture", "size", "color", "order", "visible", "tiling"};
+        static const std::set<std::string> keys = {"picture", "size",    "color",
+                                                   "order",   "visible", "tiling"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!keys.count(it.key())) throw DataError(where + ": unknown key '" + it.key() + "'");
         SpriteRenderer& s = obj.addSprite();
         if (j.contains("picture")) {
             s.picture = app_.pictures().find(j["picture"].get<std::string>());
-            if (!s.picture.valid()) throw DataError(where + ": unknown picture '" + j["picture"].get<std::string>() + "'");
+            if (!s.picture.valid())
+                throw DataError(where + ": unknown picture '" + j["picture"].get<std::string>() +
+                                "'");
         }
         if (j.contains("size")) s.size = vector2(j["size"], where + ": size");
         if (j.contains("color")) s.color = color(j["color"], where + ": color");
@@ -371,13 +401,15 @@ private:
             if (!beh) throw DataError(where + ": unknown behaviour '" + type + "'");
             for (auto it = b.begin(); it != b.end(); ++it)
                 if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
-                    throw DataError(where + ": behaviour '" + type + "': unknown key '" + it.key() + "'");
+                    throw DataError(where + ": behaviour '" + type + "': unknown key '" + it.key() +
+                                    "'");
             if (b.contains("enabled")) beh->enabled = b["enabled"].get<bool>();
             Behaviour* raw = beh.get();
             app_.attach(obj, std::move(beh));
             static const json empty = json::object();
             const json* fields = b.contains("fields") ? &b["fields"] : &empty;
-            if (!fields->is_object()) throw DataError(where + ": behaviour '" + type + "': 'fields' must be an object");
+            if (!fields->is_object())
+                throw DataError(where + ": behaviour '" + type + "': 'fields' must be an object");
             fieldJobs_.push_back({raw, fields, where + ": behaviour '" + type + "'"});
         }
     }
@@ -386,18 +418,27 @@ private:
         BodyDef def;
         if (j.contains("body")) {
             const json& b = j["body"];
-            static const std::set<std::string> keys = {"type", "gravityScale", "linearDamping", "angularDamping",
-                                                       "fixedRotation", "bullet", "mass"};
+            static const std::set<std::string> keys = {
+                "type",          "gravityScale", "linearDamping", "angularDamping",
+                "fixedRotation", "bullet",       "mass"};
             for (auto it = b.begin(); it != b.end(); ++it)
-                if (!keys.count(it.key())) throw DataError(where + ": body: unknown key '" + it.key() + "'");
+                if (!keys.count(it.key()))
+                    throw DataError(where + ": body: unknown key '" + it.key() + "'");
             std::string type = b.value("type", std::string("static"));
-            if (type == "dynamic") def.type = BodyType::Dynamic;
-            else if (type == "kinematic") def.type = BodyType::Kinematic;
-            else if (type == "static") def.type = BodyType::Static;
-            else throw DataError(where + ": body: type must be dynamic, kinematic or static");
-            if (b.contains("gravityScale")) def.gravityScale = number(b["gravityScale"], where + ": gravityScale");
-            if (b.contains("linearDamping")) def.linearDamping = number(b["linearDamping"], where + ": linearDamping");
-            if (b.contains("angularDamping")) def.angularDamping = number(b["angularDamping"], where + ": angularDamping");
+            if (type == "dynamic")
+                def.type = BodyType::Dynamic;
+            else if (type == "kinematic")
+                def.type = BodyType::Kinematic;
+            else if (type == "static")
+                def.type = BodyType::Static;
+            else
+                throw DataError(where + ": body: type must be dynamic, kinematic or static");
+            if (b.contains("gravityScale"))
+                def.gravityScale = number(b["gravityScale"], where + ": gravityScale");
+            if (b.contains("linearDamping"))
+                def.linearDamping = number(b["linearDamping"], where + ": linearDamping");
+            if (b.contains("angularDamping"))
+                def.angularDamping = number(b["angularDamping"], where + ": angularDamping");
             if (b.contains("mass")) def.mass = number(b["mass"], where + ": mass");
             def.fixedRotation = b.value("fixedRotation", false);
             def.bullet = b.value("bullet", false);
@@ -406,26 +447,31 @@ private:
         if (j.contains("colliders")) {
             const json& cs = j["colliders"];
             if (!cs.is_array()) throw DataError(where + ": 'colliders' must be a list");
-            for (const json& c : cs) rb.addCollider(collider(c, where + ": collider"));
+            for (const json& c : cs)
+                rb.addCollider(collider(c, where + ": collider"));
         }
         if (j.contains("hinge")) hinges_.push_back({&obj, &j["hinge"], where + ": hinge"});
     }
 
     ColliderDef collider(const json& c, const std::string& where) {
-        static const std::set<std::string> keys = {"shape", "size", "radius", "offset", "angle", "trigger",
-                                                   "friction", "restitution", "density", "enabled"};
+        static const std::set<std::string> keys = {"shape",   "size",    "radius",   "offset",
+                                                   "angle",   "trigger", "friction", "restitution",
+                                                   "density", "enabled"};
         for (auto it = c.begin(); it != c.end(); ++it)
             if (!keys.count(it.key())) throw DataError(where + ": unknown key '" + it.key() + "'");
         ColliderDef d;
         std::string shape = c.value("shape", std::string("box"));
-        if (shape == "circle") d.shape = ColliderDef::Shape::Circle;
-        else if (shape != "box") throw DataError(where + ": shape must be box or circle");
+        if (shape == "circle")
+            d.shape = ColliderDef::Shape::Circle;
+        else if (shape != "box")
+            throw DataError(where + ": shape must be box or circle");
         if (c.contains("size")) d.size = vector2(c["size"], where + ": size");
         if (c.contains("radius")) d.radius = number(c["radius"], where + ": radius");
         if (c.contains("offset")) d.offset = vector2(c["offset"], where + ": offset");
         if (c.contains("angle")) d.angle = number(c["angle"], where + ": angle");
         if (c.contains("friction")) d.friction = number(c["friction"], where + ": friction");
-        if (c.contains("restitution")) d.restitution = number(c["restitution"], where + ": restitution");
+        if (c.contains("restitution"))
+            d.restitution = number(c["restitution"], where + ": restitution");
         if (c.contains("density")) d.density = number(c["density"], where + ": density");
         d.trigger = c.value("trigger", false);
         return d;
@@ -475,7 +521,8 @@ void App::switchTo(std::shared_ptr<const SceneData> scene) {
         physics_.setGravity(vector2(d["physics"]["gravity"], scene->file + ": physics: gravity"));
     SceneBuilder b(*this, scene->file);
     try {
-        for (const json& o : d["objects"]) b.build(o, nullptr, "");
+        for (const json& o : d["objects"])
+            b.build(o, nullptr, "");
         b.finish();
     } catch (const DataError&) {
         b.abandon();
@@ -489,9 +536,13 @@ void App::switchTo(std::shared_ptr<const SceneData> scene) {
     }
 }
 
-void App::loadSceneNow(const std::string& name) { switchTo(assets_.scene(name)); }
+void App::loadSceneNow(const std::string& name) {
+    switchTo(assets_.scene(name));
+}
 
-void App::loadScene(const std::string& name) { pendingScene_ = name; }
+void App::loadScene(const std::string& name) {
+    pendingScene_ = name;
+}
 
 std::shared_ptr<SceneLoadOperation> App::loadSceneAsync(int buildIndex) {
     auto op = std::make_shared<SceneLoadOperation>();
@@ -521,7 +572,8 @@ void App::applyPendingScene() {
         if (!op.data_) {
             ++op.frames_;
             if (op.frames_ < SceneLoadOperation::kLoadFrames) {
-                op.progress_ = 0.9f * static_cast<float>(op.frames_) / SceneLoadOperation::kLoadFrames;
+                op.progress_ =
+                    0.9f * static_cast<float>(op.frames_) / SceneLoadOperation::kLoadFrames;
             } else {
                 try {
                     op.data_ = op.future_.get();

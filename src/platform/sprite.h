@@ -14,9 +14,9 @@ struct PictureRef {
 class SpriteRenderer {
 public:
     PictureRef picture;
-    vec2 size{1, 1};         // world units, before the object's scale
+    vec2 size{1, 1}; // world units, before the object's scale
     Color color = Color::white();
-    int order = 0;           // higher draws later (on top)
+    int order = 0; // higher draws later (on top)
     bool visible = true;
     // Repeats the picture along the sprite instead of stretching it (walls, borders).
     vec2 tiling{1, 1};

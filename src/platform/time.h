@@ -15,7 +15,7 @@ public:
     float fixedDeltaTime() const { return kFixedStep; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
-    double time() const { return time_; }          // scaled seconds since the app started
+    double time() const { return time_; } // scaled seconds since the app started
     double unscaledTime() const { return unscaledTime_; }
     uint64_t frameCount() const { return frames_; }
     bool inPhysicsStep() const { return inPhysicsStep_; }

@@ -41,7 +41,8 @@ struct Window::Impl {
         int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(window, &ww, &wh);
         SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        float sx = ww > 0 ? static_cast<float>(ow) / ww : 1, sy = wh > 0 ? static_cast<float>(oh) / wh : 1;
+        float sx = ww > 0 ? static_cast<float>(ow) / ww : 1,
+              sy = wh > 0 ? static_cast<float>(oh) / wh : 1;
         glm::ivec4 vp = viewport();
         float x = wx * sx - vp.x;
         float y = wy * sy - vp.y;
@@ -81,15 +82,18 @@ bool Window::open(const std::string& title, glm::ivec2 size, std::string* error)
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    impl_->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                         size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl_->window) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    impl_->renderer =
+        SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!impl_->renderer)
+        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl_->renderer) {
         if (error) *error = std::string("cannot render: ") + SDL_GetError();
         return false;
@@ -120,7 +124,8 @@ bool Window::poll(App& app, std::vector<InputEvent>& events) {
         events.push_back(e);
     };
     auto keyPoint = [&](size_t i) {
-        return vec2(m.keys[i].at.x * static_cast<float>(screen.x), m.keys[i].at.y * static_cast<float>(screen.y));
+        return vec2(m.keys[i].at.x * static_cast<float>(screen.x),
+                    m.keys[i].at.y * static_cast<float>(screen.y));
     };
     auto liftAll = [&] {
         // Focus went elsewhere: nothing can report these releases any more.
@@ -136,43 +141,53 @@ bool Window::poll(App& app, std::vector<InputEvent>& events) {
     bool running = true;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-        case SDL_QUIT: running = false; break;
+        case SDL_QUIT:
+            running = false;
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (ev.key.repeat) break;
             bool down = ev.type == SDL_KEYDOWN;
             if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
-                if (down) events.push_back({InputEvent::Kind::Escape, TouchAction::Down, 0, {0, 0}});
+                if (down)
+                    events.push_back({InputEvent::Kind::Escape, TouchAction::Down, 0, {0, 0}});
                 break;
             }
             std::string name = SDL_GetKeyName(ev.key.keysym.sym);
             for (size_t i = 0; i < m.keys.size(); ++i) {
                 if (m.keys[i].key != name || m.keyDown[i] == down) continue;
                 m.keyDown[i] = down;
-                touch(down ? TouchAction::Down : TouchAction::Up, kFirstKeyFinger + static_cast<int>(i), keyPoint(i));
+                touch(down ? TouchAction::Down : TouchAction::Up,
+                      kFirstKeyFinger + static_cast<int>(i), keyPoint(i));
             }
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
             m.mouseDown = true;
-            touch(TouchAction::Down, kMouseFinger, m.toScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+            touch(TouchAction::Down, kMouseFinger,
+                  m.toScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID || !m.mouseDown) break;
-            touch(TouchAction::Move, kMouseFinger, m.toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+            touch(TouchAction::Move, kMouseFinger,
+                  m.toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !m.mouseDown) break;
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT ||
+                !m.mouseDown)
+                break;
             m.mouseDown = false;
-            touch(TouchAction::Up, kMouseFinger, m.toScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+            touch(TouchAction::Up, kMouseFinger,
+                  m.toScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             int ww = 0, wh = 0;
             SDL_GetWindowSize(m.window, &ww, &wh);
-            vec2 p = m.toScreen(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh));
+            vec2 p = m.toScreen(ev.tfinger.x * static_cast<float>(ww),
+                                ev.tfinger.y * static_cast<float>(wh));
             int id = m.fingerFor(ev.tfinger.fingerId);
             TouchAction a = ev.type == SDL_FINGERDOWN ? TouchAction::Down
                             : ev.type == SDL_FINGERUP ? TouchAction::Up
@@ -186,9 +201,14 @@ bool Window::poll(App& app, std::vector<InputEvent>& events) {
             if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) app.pause(true);
             if (ev.window.event == SDL_WINDOWEVENT_RESTORED) app.pause(false);
             break;
-        case SDL_APP_WILLENTERBACKGROUND: app.pause(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: app.pause(false); break;
-        default: break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            app.pause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            app.pause(false);
+            break;
+        default:
+            break;
         }
     }
     return running;
