@@ -349,7 +349,11 @@ void App::updateVisibility() {
         o->hasBounds_ = false;
     for (auto& up : objects_) {
         GameObject& o = *up;
-        if (!o.sprite_ || !o.sprite_->visible || o.destroyed_ || !o.activeInHierarchy()) continue;
+        if (!o.sprite_ || !o.sprite_->visible || o.destroyed_) continue;
+        // Only objects with behaviours hear of visibility; skip sprites none of them sits above.
+        bool heard = false;
+        for (GameObject* g = &o; g && !heard; g = g->parent()) heard = !g->behaviours_.empty();
+        if (!heard || !o.activeInHierarchy()) continue;
         const Transform& t = o.transform();
         vec3 s = t.lossyScale();
         vec2 half = 0.5f * o.sprite_->size * vec2(std::abs(s.x), std::abs(s.y));
@@ -372,7 +376,7 @@ void App::updateVisibility() {
     uint64_t now = time_.frameCount();
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
-        if (o.destroyed_ || o.createdFrame_ >= now || !o.activeInHierarchy()) continue;
+        if (o.behaviours_.empty() || o.destroyed_ || o.createdFrame_ >= now || !o.activeInHierarchy()) continue;
         bool vis = o.hasBounds_ && o.boundsMax_.x >= viewMin.x && o.boundsMin_.x <= viewMax.x &&
                    o.boundsMax_.y >= viewMin.y && o.boundsMin_.y <= viewMax.y;
         if (vis == o.visible_) continue;
