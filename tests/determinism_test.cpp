@@ -21,7 +21,8 @@ uint64_t hashRun(uint64_t seed) {
     };
     for (int f = 1; f <= 900; ++f) {
         std::vector<InputEvent> events;
-        if (f % 97 == 0) events.push_back(test::touch(TouchAction::Down, f, 50, f % 2 ? 50.f : 900.f));
+        if (f % 97 == 0)
+            events.push_back(test::touch(TouchAction::Down, f, 50, f % 2 ? 50.f : 900.f));
         if (f % 97 == 40) events.push_back(test::touch(TouchAction::Up, f - 40, 50, 50));
         app->frame(test::kFrame, events);
         for (auto& o : app->objects()) {
@@ -35,7 +36,9 @@ uint64_t hashRun(uint64_t seed) {
     return h;
 }
 
-TEST(Determinism, SameSeedSameRun) { EXPECT_EQ(hashRun(3), hashRun(3)); }
+TEST(Determinism, SameSeedSameRun) {
+    EXPECT_EQ(hashRun(3), hashRun(3));
+}
 
 } // namespace
 } // namespace hd

@@ -429,6 +429,8 @@ TEST_F(Engine, ABadSceneLeavesNothingBehind) {
                                                       {"behaviours": [{"type": "Ghost"}]}]})");
     EXPECT_THROW(app->loadSceneNow("half"), DataError);
     EXPECT_EQ(app->objectCount(), 0u);
+    EXPECT_EQ(count("Ok.create"), 0u);
+    EXPECT_EQ(count("Ok.destroy"), 0u) << "never created, so never destroyed";
     EXPECT_THROW(app->loadSceneNow("nowhere"), DataError);
     EXPECT_THROW(app->loadSceneNow("../etc/passwd"), DataError);
 }

@@ -63,7 +63,6 @@ GameObject& App::createObject(std::string name, GameObject* parent) {
     obj.createdFrame_ = time_.frameCount();
     if (parent) obj.transform().setParent(&parent->transform(), false);
     ++liveCount_;
-    byTag_[obj.tag_].push_back(&obj);
     return obj;
 }
 
@@ -75,11 +74,17 @@ void App::attach(GameObject& obj, std::unique_ptr<Behaviour> b) {
     byType_[typeid(*raw)].push_back(raw);
 }
 
+// Untagged objects (most of them) stay out of the index, so it holds only what is searched.
+void App::unindexTag(GameObject& obj, const std::string& tag) {
+    if (tag.empty()) return;
+    auto& v = byTag_[tag];
+    v.erase(std::remove(v.begin(), v.end(), &obj), v.end());
+}
+
 void App::tagChanged(GameObject& obj, const std::string& oldTag) {
     if (obj.destroyed_) return;
-    auto& v = byTag_[oldTag];
-    v.erase(std::remove(v.begin(), v.end(), &obj), v.end());
-    byTag_[obj.tag_].push_back(&obj);
+    unindexTag(obj, oldTag);
+    if (!obj.tag_.empty()) byTag_[obj.tag_].push_back(&obj);
 }
 
 GameObject* App::findWithTag(std::string_view tag) const {
@@ -150,8 +155,7 @@ void App::markDestroyed(GameObject& obj) {
     obj.destroyed_ = true;
     obj.alive_.reset(); // every Ref reads absent from now on
     --liveCount_;
-    auto& v = byTag_[obj.tag_];
-    v.erase(std::remove(v.begin(), v.end(), &obj), v.end());
+    unindexTag(obj, obj.tag_);
     if (obj.body_) physics_.setBodyEnabled(*obj.body_, false);
     doomed_.push_back(&obj);
     for (Transform* c : obj.transform().children())
@@ -352,7 +356,8 @@ void App::updateVisibility() {
         if (!o.sprite_ || !o.sprite_->visible || o.destroyed_) continue;
         // Only objects with behaviours hear of visibility; skip sprites none of them sits above.
         bool heard = false;
-        for (GameObject* g = &o; g && !heard; g = g->parent()) heard = !g->behaviours_.empty();
+        for (GameObject* g = &o; g && !heard; g = g->parent())
+            heard = !g->behaviours_.empty();
         if (!heard || !o.activeInHierarchy()) continue;
         const Transform& t = o.transform();
         vec3 s = t.lossyScale();
@@ -376,7 +381,9 @@ void App::updateVisibility() {
     uint64_t now = time_.frameCount();
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
-        if (o.behaviours_.empty() || o.destroyed_ || o.createdFrame_ >= now || !o.activeInHierarchy()) continue;
+        if (o.behaviours_.empty() || o.destroyed_ || o.createdFrame_ >= now ||
+            !o.activeInHierarchy())
+            continue;
         bool vis = o.hasBounds_ && o.boundsMax_.x >= viewMin.x && o.boundsMin_.x <= viewMax.x &&
                    o.boundsMax_.y >= viewMin.y && o.boundsMin_.y <= viewMax.y;
         if (vis == o.visible_) continue;
@@ -402,14 +409,14 @@ void App::freeDestroyed() {
     doomed.swap(doomed_);
     for (GameObject* o : doomed)
         for (auto& b : o->behaviours_)
-            b->onDestroy();
+            if (b->created_) b->onDestroy();
     // onDestroy may destroy more; those go in this frame too.
     while (!doomed_.empty()) {
         std::vector<GameObject*> more;
         more.swap(doomed_);
         for (GameObject* o : more)
             for (auto& b : o->behaviours_)
-                b->onDestroy();
+                if (b->created_) b->onDestroy();
         doomed.insert(doomed.end(), more.begin(), more.end());
     }
     for (GameObject* o : doomed) {

@@ -108,6 +108,7 @@ public:
     template <class T> T& addBehaviour(GameObject& obj) {
         auto* b = new T();
         attach(obj, std::unique_ptr<Behaviour>(b));
+        b->created_ = true;
         b->onCreate();
         return *b;
     }
@@ -168,6 +169,7 @@ private:
     friend class SceneBuilder;
     void attach(GameObject& obj, std::unique_ptr<Behaviour> b);
     void tagChanged(GameObject& obj, const std::string& oldTag);
+    void unindexTag(GameObject& obj, const std::string& tag);
     void markDestroyed(GameObject& obj);
     void refreshBodies(GameObject& obj);
     void stopRoutines(GameObject& obj);

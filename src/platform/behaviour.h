@@ -63,7 +63,9 @@ public:
 
 private:
     friend class App;
+    friend class SceneBuilder;
     GameObject* object_ = nullptr;
+    bool created_ = false; // onCreate has run: only then does onDestroy
     bool started_ = false;
 };
 

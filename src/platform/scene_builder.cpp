@@ -313,8 +313,10 @@ public:
                 def.maxMotorTorque = number(j["maxMotorTorque"], h.where);
             h.obj->body()->addHinge(def);
         }
-        for (auto& f : fieldJobs_)
+        for (auto& f : fieldJobs_) {
+            f.behaviour->created_ = true;
             f.behaviour->onCreate();
+        }
     }
 
     // Undo a build that failed half-way, so bad data leaves nothing behind.
