@@ -421,7 +421,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"pic.json", R"({"objects": [{"sprite": {"picture": "nope"}}]})",
                 "unknown picture 'nope'"},
         BadData{"tpl.json", R"({"objects": [{"template": "missing"}]})",
-                "unknown template 'missing'"}));
+                "unknown template 'missing'"},
+        BadData{"type.json", R"({"objects": [{"name": 5, "sprite": 3}]})",
+                "type.json: type must be string"}));
 
 TEST_F(Engine, ABadSceneLeavesNothingBehind) {
     assets.write("scenes/half.json",
@@ -431,6 +433,10 @@ TEST_F(Engine, ABadSceneLeavesNothingBehind) {
     EXPECT_EQ(app->objectCount(), 0u);
     EXPECT_EQ(count("Ok.create"), 0u);
     EXPECT_EQ(count("Ok.destroy"), 0u) << "never created, so never destroyed";
+    assets.write("templates/loop.json", R"({"name": "Loop", "children": [{"template": "loop"}]})");
+    assets.write("scenes/loop.json", R"({"objects": [{"template": "loop"}]})");
+    EXPECT_THROW(app->loadSceneNow("loop"), DataError);
+    EXPECT_EQ(app->objectCount(), 0u);
     EXPECT_THROW(app->loadSceneNow("nowhere"), DataError);
     EXPECT_THROW(app->loadSceneNow("../etc/passwd"), DataError);
 }

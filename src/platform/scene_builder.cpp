@@ -229,7 +229,14 @@ public:
                       const vec3* position = nullptr, const quat* rotation = nullptr) {
         std::string where = file_ + ": " + path;
         if (!j.is_object()) throw DataError(where + ": expected an object, got " + describe(j));
-        if (j.contains("template")) return buildInstance(j, parent, path);
+        if (j.contains("template")) {
+            // A template that holds itself, directly or not, would recurse for ever.
+            if (++instanceDepth_ > kMaxInstanceDepth)
+                throw DataError(where + ": templates nest too deep (does one contain itself?)");
+            GameObject& o = buildInstance(j, parent, path);
+            --instanceDepth_;
+            return o;
+        }
 
         static const std::set<std::string> keys = {"name",     "tag",        "active", "position",
                                                    "rotation", "scale",      "sprite", "camera",
@@ -349,8 +356,10 @@ private:
                                           : quat(1, 0, 0, 0);
         int repeat = 1;
         if (j.contains("repeat")) {
-            if (!j["repeat"].is_number_integer() || j["repeat"].get<int>() < 1)
-                throw DataError(where + ": 'repeat' must be a whole number of at least 1");
+            if (!j["repeat"].is_number_integer() || j["repeat"].get<int64_t>() < 1 ||
+                j["repeat"].get<int64_t>() > kMaxRepeat)
+                throw DataError(where + ": 'repeat' must be a whole number from 1 to " +
+                                std::to_string(kMaxRepeat));
             repeat = j["repeat"].get<int>();
         }
         vec3 step = j.contains("step") ? vector3(j["step"], where + ": step", vec3(0)) : vec3(0);
@@ -490,8 +499,11 @@ private:
         std::string where;
     };
 
+    static constexpr int kMaxInstanceDepth = 16;
+    static constexpr int kMaxRepeat = 10000;
     App& app_;
     std::string file_;
+    int instanceDepth_ = 0;
     std::vector<GameObject*> made_;
     std::vector<FieldJob> fieldJobs_;
     std::vector<HingeJob> hinges_;
@@ -500,12 +512,34 @@ private:
 
 // ---- App: templates and scenes ----
 
+namespace {
+
+// A value of the wrong type deep in the data surfaces as the JSON library's own error;
+// give it the file so it reads like every other data error.
+[[noreturn]] void rethrowAsDataError(const std::string& file) {
+    try {
+        throw;
+    } catch (const DataError&) {
+        throw;
+    } catch (const nlohmann::json::exception& e) {
+        std::string what = e.what();
+        auto pos = what.find("] ");
+        throw DataError(file + ": " + (pos == std::string::npos ? what : what.substr(pos + 2)));
+    }
+}
+
+} // namespace
+
 GameObject* App::instantiate(const Template& t, vec3 position, quat rotation) {
     SceneBuilder b(*this, t.file);
     try {
-        GameObject& root = b.build(t.data, nullptr, "", &position, &rotation);
-        b.finish();
-        return &root;
+        try {
+            GameObject& root = b.build(t.data, nullptr, "", &position, &rotation);
+            b.finish();
+            return &root;
+        } catch (...) {
+            rethrowAsDataError(t.file);
+        }
     } catch (const DataError& e) {
         b.abandon();
         log::write(std::string("instantiate: ") + e.what());
@@ -519,13 +553,18 @@ void App::switchTo(std::shared_ptr<const SceneData> scene) {
     freeDestroyed();
     activeScene_ = scene->name;
     const json& d = scene->data;
-    if (d.contains("physics") && d["physics"].contains("gravity"))
-        physics_.setGravity(vector2(d["physics"]["gravity"], scene->file + ": physics: gravity"));
     SceneBuilder b(*this, scene->file);
     try {
-        for (const json& o : d["objects"])
-            b.build(o, nullptr, "");
-        b.finish();
+        try {
+            if (d.contains("physics") && d["physics"].contains("gravity"))
+                physics_.setGravity(
+                    vector2(d["physics"]["gravity"], scene->file + ": physics: gravity"));
+            for (const json& o : d["objects"])
+                b.build(o, nullptr, "");
+            b.finish();
+        } catch (...) {
+            rethrowAsDataError(scene->file);
+        }
     } catch (const DataError&) {
         b.abandon();
         freeDestroyed();
