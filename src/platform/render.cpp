@@ -116,6 +116,12 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
             // turning about its vertical axis narrows as it turns.
             vec3 ax = q * vec3(s.size.x * sc.x, 0, 0);
             vec3 ay = q * vec3(0, s.size.y * sc.y, 0);
+            // Most of the shaft is off screen: skip what cannot touch the view.
+            float ex = 0.5f * (std::abs(ax.x) + std::abs(ay.x));
+            float ey = 0.5f * (std::abs(ax.y) + std::abs(ay.y));
+            if (p.x + ex < view.centre.x - view.half.x || p.x - ex > view.centre.x + view.half.x ||
+                p.y + ey < view.centre.y - view.half.y || p.y - ey > view.centre.y + view.half.y)
+                continue;
             SDL_Color col = toSdl(s.color);
             int nx = std::max(1, static_cast<int>(std::lround(s.tiling.x)));
             int ny = std::max(1, static_cast<int>(std::lround(s.tiling.y)));

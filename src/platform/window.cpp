@@ -23,6 +23,7 @@ struct Window::Impl {
     std::map<SDL_FingerID, int> fingers; // SDL's ids are arbitrary; the game's are small
     bool mouseDown = false;
     std::vector<bool> keyDown;
+    Uint64 lastPresent = 0;
 
     glm::ivec4 viewport() const {
         int w = 0, h = 0;
@@ -220,6 +221,17 @@ void Window::present(App& app) {
     SDL_RenderClear(m.renderer);
     drawWorld(m.renderer, *m.textures, app, m.viewport());
     SDL_RenderPresent(m.renderer);
+    // Without vsync (a software renderer) hold about 60 frames a second instead of
+    // spinning a core at full speed.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m.renderer, &info) == 0 && !(info.flags & SDL_RENDERER_PRESENTVSYNC)) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = m.lastPresent ? static_cast<double>(now - m.lastPresent) /
+                                             static_cast<double>(SDL_GetPerformanceFrequency())
+                                       : 1.0;
+        if (elapsed < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - elapsed) * 1000.0));
+        m.lastPresent = SDL_GetPerformanceCounter();
+    }
 }
 
 } // namespace hd
