@@ -204,6 +204,17 @@ TEST_F(Engine, AColliderSwitchedBackOnWhileTouchingBeginsAgain) {
     EXPECT_EQ(count("Box.contact:Floor"), 2u);
 }
 
+TEST_F(Engine, AnInstanceSetInactiveInTheSceneHasNoLiveBody) {
+    assets.write("scenes/hidden.json",
+                 R"({"objects": [{"template": "box", "position": [0, 3], "active": false}]})");
+    app->loadSceneNow("hidden");
+    for (int i = 0; i < 30; ++i)
+        app->frame(kFrame);
+    GameObject* box = app->objects().front().get();
+    EXPECT_FALSE(box->activeSelf());
+    EXPECT_FLOAT_EQ(box->transform().position().y, 3.0f);
+}
+
 TEST_F(Engine, AHiddenObjectTakesNoPartInPhysicsAndRunsNoHooks) {
     make("floor", {0, 0, 0});
     GameObject* box = make("box", {0, 3, 0});

@@ -370,7 +370,11 @@ private:
             vec3 p = pos + step * static_cast<float>(i);
             GameObject& o = build(t->data, parent, "", &p, &rot);
             if (j.contains("name")) o.setName(j["name"].get<std::string>());
-            if (j.contains("active")) o.active_ = j["active"].get<bool>();
+            if (j.contains("active")) {
+                // The bodies below were made for the template's own state: follow the override.
+                o.active_ = j["active"].get<bool>();
+                app_.refreshBodies(o);
+            }
             if (!first) first = &o;
         }
         file_ = savedFile;
