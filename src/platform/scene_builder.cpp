@@ -575,6 +575,7 @@ void App::switchTo(std::shared_ptr<const SceneData> scene) {
         throw;
     }
     std::string name = activeScene_;
+    log::write("scene '" + name + "': " + std::to_string(objectCount()) + " objects");
     for (size_t i = 0; i < order_.size(); ++i) {
         Behaviour* beh = order_[i];
         if (!beh->object_->destroyed_) beh->onSceneLoaded(name);
