@@ -99,8 +99,7 @@ std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen) {
     return app;
 }
 
-std::string reportJson(const RunSummary& s, App& app) {
-    (void)app;
+std::string reportJson(const RunSummary& s) {
     std::ostringstream j;
     char buf[64];
     j << "{\"frames\": " << s.frames;
@@ -158,7 +157,7 @@ int runHeadless(const Options& o) {
     s.peakRssKb = peakRssKb();
 
     if (!o.report.empty()) {
-        std::string json = reportJson(s, app) + "\n";
+        std::string json = reportJson(s) + "\n";
         if (o.report == "-") {
             std::fwrite(json.data(), 1, json.size(), stdout);
             std::fflush(stdout);

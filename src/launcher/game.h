@@ -26,7 +26,7 @@ struct RunSummary {
     long peakRssKb = 0;
 };
 
-std::string reportJson(const RunSummary& s, App& app);
+std::string reportJson(const RunSummary& s);
 
 // Both return the process exit code: 0, 1 for a failure of the machine (no display, a
 // file that cannot be written), 2 for bad input.

@@ -308,13 +308,9 @@ void App::runFirstFrames() {
 void App::physicsStep() {
     time_.inPhysicsStep_ = true;
     forEachLive([](Behaviour& b) { b.onPhysicsStep(); });
-    if (physicsStepOverride) {
-        physicsStepOverride(Time::kFixedStep);
-    } else {
-        std::vector<ContactEvent> events = physics_.step(Time::kFixedStep);
-        for (const ContactEvent& e : events)
-            deliver(e);
-    }
+    std::vector<ContactEvent> events = physics_.step(Time::kFixedStep);
+    for (const ContactEvent& e : events)
+        deliver(e);
     time_.inPhysicsStep_ = false;
 }
 

@@ -10,7 +10,6 @@
 #include "platform/routine.h"
 #include "platform/time.h"
 
-#include <any>
 #include <functional>
 #include <future>
 #include <map>
@@ -161,9 +160,6 @@ public:
     void frame(float dt, const std::vector<InputEvent>& events = {});
     void pause(bool paused); // onAppPause of every behaviour
     uint64_t frameCount() const { return time_.frameCount(); }
-
-    // Hooks the frame loop offers to tools (the benchmark's bare world step).
-    std::function<void(float)> physicsStepOverride;
 
 private:
     friend class SceneBuilder;

@@ -50,11 +50,4 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
     }
 }
 
-std::vector<int> Input::heldFingers() const {
-    std::vector<int> out;
-    for (const Held& h : held_)
-        out.push_back(h.finger);
-    return out;
-}
-
 } // namespace hd

@@ -37,8 +37,6 @@ public:
     // Host side: the events of one frame, in the order they happened.
     void setScreenSize(glm::ivec2 size) { screen_ = size; }
     void beginFrame(const std::vector<InputEvent>& events);
-    // Fingers currently held, for hosts that must lift them (focus lost).
-    std::vector<int> heldFingers() const;
 
 private:
     struct Held {

@@ -102,12 +102,6 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
         for (const Item& it : items) {
             GameObject& o = *it.obj;
             SpriteRenderer& s = *o.sprite();
-            SDL_Texture* tex = textures.get(app, s.picture.id);
-            if (!tex) continue;
-            if (tex != batchTex) {
-                flush();
-                batchTex = tex;
-            }
             const Transform& t = o.transform();
             vec3 sc = t.lossyScale();
             quat q = t.rotation();
@@ -122,6 +116,12 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
             if (p.x + ex < view.centre.x - view.half.x || p.x - ex > view.centre.x + view.half.x ||
                 p.y + ey < view.centre.y - view.half.y || p.y - ey > view.centre.y + view.half.y)
                 continue;
+            SDL_Texture* tex = textures.get(app, s.picture.id);
+            if (!tex) continue;
+            if (tex != batchTex) {
+                flush();
+                batchTex = tex;
+            }
             SDL_Color col = toSdl(s.color);
             int nx = std::max(1, static_cast<int>(std::lround(s.tiling.x)));
             int ny = std::max(1, static_cast<int>(std::lround(s.tiling.y)));
