@@ -44,17 +44,31 @@ std::string writeFile(const test::TempAssets& dir, const std::string& name,
 }
 
 TEST(Cli, ReportAfterSixHundredFrames) {
-    Result r = run("--headless --frames 600 --seed 1 --report -");
-    ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(field(r.out, "frames"), "600");
-    EXPECT_EQ(field(r.out, "screen"), "[540, 960]");
-    EXPECT_GT(std::stoi(field(r.out, "depth")), 0) << "the ball has crossed squares";
-    EXPECT_EQ(field(r.out, "color"), "\"white\"");
-    EXPECT_EQ(field(r.out, "deaths"), "0");
-    EXPECT_EQ(field(r.out, "chunks"), "{}");
-    EXPECT_EQ(field(r.out, "sim_seconds"), "10.000");
+    // Untouched, the white ball comes to rest on the first brick.
+    Result idle = run("--headless --frames 600 --seed 1 --report -");
+    ASSERT_EQ(idle.code, 0) << idle.out;
+    EXPECT_EQ(field(idle.out, "frames"), "600");
+    EXPECT_EQ(field(idle.out, "screen"), "[540, 960]");
+    EXPECT_EQ(field(idle.out, "depth"), "0");
+    EXPECT_EQ(field(idle.out, "color"), "\"white\"");
+    EXPECT_EQ(field(idle.out, "deaths"), "0");
+    EXPECT_EQ(field(idle.out, "sim_seconds"), "10.000");
     for (const char* key : {"coins", "gems", "objects", "wall_ms", "peak_rss_kb"})
-        EXPECT_FALSE(field(r.out, key).empty()) << key;
+        EXPECT_FALSE(field(idle.out, key).empty()) << key;
+    // The first burst: 20 chunks, the first ten general, none of the kinds that come later.
+    std::string chunks = field(idle.out, "chunks");
+    int placed = 0;
+    const std::regex count(": ([0-9]+)");
+    for (std::sregex_iterator m(chunks.begin(), chunks.end(), count), end; m != end; ++m)
+        placed += std::stoi((*m)[1].str());
+    EXPECT_EQ(placed, 20) << chunks;
+    EXPECT_GE(std::stoi(field(chunks, "general")), 10) << chunks;
+    for (const char* later : {"spikeMan", "double", "swingBlade", "led"})
+        EXPECT_EQ(field(chunks, later), "0") << chunks;
+
+    Result played = run("--headless --autoplay --invincible --frames 600 --seed 1 --report -");
+    ASSERT_EQ(played.code, 0) << played.out;
+    EXPECT_GT(std::stoi(field(played.out, "depth")), 10) << "autoplay passes the bricks";
 }
 
 TEST(Cli, SameSeedAndInputGiveTheSameReport) {
@@ -108,8 +122,8 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         std::string firstLine; // a regular expression for the first line
     } cases[] = {
         {"--bogus", "", "huedrop: unknown flag '--bogus'"},
-        {"--headless --frames 5 --autoplay", "",
-         "huedrop: --autoplay is not available in this version yet"},
+        {"--headless --frames 5 --data-dir /tmp", "",
+         "huedrop: --data-dir is not available in this version yet"},
         {"--headless --frames ten", "", "huedrop: --frames needs a whole number, got 'ten'"},
         {"--headless", "", "huedrop: --headless needs --frames N"},
         {"--headless --frames 5 --screen 10x", "", "huedrop: --screen needs WxH.*"},

@@ -1,5 +1,7 @@
 #include "core/movement_camera.h"
 
+#include "core/follow.h"
+
 namespace hd {
 
 void movement_camera::lookUpBall() {
@@ -15,11 +17,7 @@ void movement_camera::onFirstFrame() {
 void movement_camera::onFrame() {
     // While the ball is dead the last reference stands: a hidden ball keeps the view still.
     if (!shared().player.death) lookUpBall();
-    GameObject* ball = playerOBJ.get();
-    if (!ball) return;
-    vec3 own = transform().position();
-    float y = ball->transform().position().y;
-    if (y < own.y) transform().setPosition({own.x, y, own.z});
+    if (GameObject* ball = playerOBJ.get()) followDownOnly(transform(), ball->transform());
 }
 
 } // namespace hd

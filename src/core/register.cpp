@@ -1,7 +1,14 @@
 #include "core/register.h"
 
+#include "core/block_ind.h"
+#include "core/destroy_on_touch.h"
+#include "core/follow.h"
+#include "core/general_box_s.h"
+#include "core/instantiate_box.h"
+#include "core/led_block_s.h"
 #include "core/movement_camera.h"
 #include "core/player.h"
+#include "core/special_box.h"
 #include "core/touch_color_switch.h"
 
 namespace hd {
@@ -9,7 +16,15 @@ namespace hd {
 void registerCoreBehaviours(BehaviourRegistry& r) {
     r.add<player>("player");
     r.add<touchColorSwitch>("touchColorSwitch");
+    r.add<destroyOnTouch>("destroyOnTouch");
+    r.add<blockIND>("blockIND");
+    r.add<ledBlockS>("ledBlockS");
+    r.add<InstantiateBox>("InstantiateBox");
+    r.add<generalBoxS>("generalBoxS");
     r.add<movement_camera>("movement_camera");
+    r.add<follow>("follow");
+    r.add<followPlayer>("followPlayer");
+    r.add<specialBox>("specialBox");
 }
 
 } // namespace hd

@@ -2,6 +2,21 @@
 
 namespace hd {
 
+vec2 zoneCentre(int ballColourNumber) {
+    switch (ballColourNumber) {
+    case ballColor::Blue:
+        return {0.25f, 1.0f / 6.0f};
+    case ballColor::Green:
+        return {0.25f, 2.0f / 3.0f};
+    case ballColor::Pink:
+        return {0.75f, 1.0f / 6.0f};
+    case ballColor::Yellow:
+        return {0.75f, 2.0f / 3.0f};
+    default:
+        return {0.5f, 0.5f};
+    }
+}
+
 void touchColorSwitch::onFirstFrame() {
     input().setMultiTouchEnabled(true);
 }

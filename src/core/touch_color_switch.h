@@ -4,6 +4,10 @@
 
 namespace hd {
 
+// The middle of the zone that gives a ball colour number, as fractions of the screen
+// (x from the left, y from the bottom); white has no zone.
+vec2 zoneCentre(int ballColourNumber);
+
 class touchColorSwitch : public GameBehaviour {
 public:
     int finId1 = -1; // blue zone (colour 1): left half, lower third

@@ -1,8 +1,12 @@
 #include "launcher/game.h"
 
+#include "launcher/autoplay.h"
+
+#include "core/dev_options.h"
 #include "core/pictures.h"
 #include "core/register.h"
 #include "core/shared_state.h"
+#include "core/touch_color_switch.h"
 #include "platform/image.h"
 #include "platform/input_script.h"
 #include "platform/log.h"
@@ -46,10 +50,10 @@ std::string jsonString(const std::string& s) {
 
 // Keys for desktop players: each holds a finger in the middle of one zone.
 std::vector<KeyFinger> keyFingers() {
-    return {{"Q", {0.25f, 2.0f / 3.0f}},  // green, top left
-            {"A", {0.25f, 1.0f / 6.0f}},  // blue, bottom left
-            {"P", {0.75f, 2.0f / 3.0f}},  // yellow, top right
-            {"L", {0.75f, 1.0f / 6.0f}}}; // pink, bottom right
+    return {{"Q", zoneCentre(ballColor::Green)},
+            {"A", zoneCentre(ballColor::Blue)},
+            {"P", zoneCentre(ballColor::Yellow)},
+            {"L", zoneCentre(ballColor::Pink)}};
 }
 
 struct Loaded {
@@ -60,6 +64,7 @@ struct Loaded {
 Loaded loadGame(const Options& o, glm::ivec2 screen) {
     Loaded l;
     l.app = makeGameApp(o.seed, screen);
+    l.app->context<DevOptions>().invincible = o.invincible;
     if (!l.app->assets().sceneExists(o.scene)) {
         std::fprintf(stderr, "huedrop: unknown scene '%s'\n", o.scene.c_str());
         l.exitCode = 2;
@@ -110,7 +115,10 @@ std::string reportJson(const RunSummary& s) {
     j << ", \"gems\": " << s.gems;
     j << ", \"deaths\": " << s.deaths;
     j << ", \"objects\": " << s.objects;
-    j << ", \"chunks\": {}";
+    j << ", \"chunks\": {";
+    for (int k = 0; k < kChunkKinds; ++k)
+        j << (k ? ", " : "") << jsonString(kChunkKindNames[k]) << ": " << s.chunks[k];
+    j << "}";
     std::snprintf(buf, sizeof buf, "%.3f", s.simSeconds);
     j << ", \"sim_seconds\": " << buf;
     std::snprintf(buf, sizeof buf, "%.1f", s.wallMs);
@@ -136,10 +144,16 @@ int runHeadless(const Options& o) {
 
     RunSummary s;
     bool wasDead = shared.player.death;
-    static const std::vector<InputEvent> none;
+    Autoplay autoplay;
+    std::vector<InputEvent> events;
     for (uint64_t f = 1; f <= *o.frames; ++f) {
-        const std::vector<InputEvent>* events = script.at(f);
-        app.frame(o.dt, events ? *events : none);
+        events.clear();
+        if (const std::vector<InputEvent>* scripted = script.at(f)) events = *scripted;
+        if (o.autoplay) {
+            std::vector<InputEvent> played = autoplay.events(app);
+            events.insert(events.end(), played.begin(), played.end());
+        }
+        app.frame(o.dt, events);
         if (shared.player.death && !wasDead) ++s.deaths;
         wasDead = shared.player.death;
         if (o.screenshotAt && *o.screenshotAt == f && !writeScreenshot(app, o.screenshot)) return 1;
@@ -151,6 +165,7 @@ int runHeadless(const Options& o) {
     s.coins = shared.coinCollision.goldCoinCounting;
     s.gems = shared.gemCollision.newGemsCollected;
     s.objects = app.objectCount();
+    s.chunks = app.context<LevelStats>().chunksPlaced;
     s.simSeconds = app.time().unscaledTime();
     s.wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -185,10 +200,15 @@ int runWindow(const Options& o) {
     if (l.exitCode) return l.exitCode;
     App& app = *l.app;
     auto last = std::chrono::steady_clock::now();
+    Autoplay autoplay;
     std::vector<InputEvent> events;
     for (uint64_t f = 1;; ++f) {
         events.clear();
         if (!window.poll(app, events)) break;
+        if (o.autoplay) {
+            std::vector<InputEvent> played = autoplay.events(app);
+            events.insert(events.end(), played.begin(), played.end());
+        }
         app.input().setScreenSize(window.screenSize());
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();

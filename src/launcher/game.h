@@ -1,8 +1,10 @@
 #pragma once
 // Setting up the game in an app, and running it in a window or headless.
+#include "core/instantiate_box.h"
 #include "launcher/options.h"
 #include "platform/app.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,7 @@ struct RunSummary {
     int gems = 0;
     int deaths = 0;
     size_t objects = 0;
+    std::array<int, kChunkKinds> chunks{};
     double simSeconds = 0;
     double wallMs = 0;
     long peakRssKb = 0;

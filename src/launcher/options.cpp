@@ -7,11 +7,12 @@
 namespace hd {
 
 const char* usage() {
-    return "usage: huedrop [--scene NAME] [--seed S] [--frames N] [--screenshot FILE --at FRAME] "
-           "[--log]\n"
+    return "usage: huedrop [--scene NAME] [--seed S] [--frames N] [--autoplay] [--invincible]\n"
+           "               [--screenshot FILE --at FRAME] [--log]\n"
            "       huedrop --headless --frames N [--seed S] [--dt SECONDS] [--screen WxH] [--scene "
            "NAME]\n"
-           "               [--input FILE] [--report FILE|-] [--screenshot FILE --at FRAME] [--log]";
+           "               [--input FILE] [--autoplay] [--invincible] [--report FILE|-]\n"
+           "               [--screenshot FILE --at FRAME] [--log]";
 }
 
 namespace {
@@ -42,9 +43,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
         std::string v;
         if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--autoplay" || a == "--invincible" || a == "--data-dir") {
-            // Part of the headless contract, but nothing in the game answers to them yet:
-            // refusing beats a run that silently ignores what was asked.
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--invincible") {
+            o.invincible = true;
+        } else if (a == "--data-dir") {
+            // Part of the headless contract, but saved data does not exist yet: refusing
+            // beats a run that silently ignores what was asked.
             return fail(a + " is not available in this version yet");
         } else if (a == "--log") {
             o.log = true;

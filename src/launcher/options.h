@@ -20,6 +20,8 @@ struct Options {
     std::string report; // file, or "-" for standard output
     std::string screenshot;
     std::optional<uint64_t> screenshotAt;
+    bool autoplay = false;
+    bool invincible = false;
     bool log = false;
     bool help = false;
 };

@@ -20,7 +20,16 @@ uint32_t Random::next() {
     return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
 }
 
+bool Random::takeScripted(double lo, double hi, double& out) {
+    if (scripted_.empty()) return false;
+    out = scripted_.front();
+    scripted_.pop_front();
+    out = out < lo ? lo : out > hi ? hi : out;
+    return true;
+}
+
 int Random::range(int lo, int hi) {
+    if (double v; takeScripted(lo, hi < lo ? lo : hi, v)) return static_cast<int>(v);
     if (hi <= lo) return lo;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
     // Rejection keeps the draw exactly uniform.
@@ -33,6 +42,7 @@ int Random::range(int lo, int hi) {
 }
 
 float Random::range(float lo, float hi) {
+    if (double v; takeScripted(lo, hi < lo ? lo : hi, v)) return static_cast<float>(v);
     if (hi <= lo) return lo;
     double u = static_cast<double>(next()) / 4294967295.0; // 0..1 inclusive
     return static_cast<float>(lo + (static_cast<double>(hi) - lo) * u);

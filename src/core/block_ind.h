@@ -1,0 +1,30 @@
+#pragma once
+// The moving brick: a random colour and, when its name carries the number it drew, a slow
+// rise and fall between two heights of the shaft's top.
+#include "core/colour_brick.h"
+
+namespace hd {
+
+class blockIND : public ColourBrick {
+public:
+    float speed = 1;
+    bool isDownFalling = true;
+    bool isGoingUp = false;
+    int blockNumberR = 0;
+
+    void fields(FieldBinder& f) override {
+        ColourBrick::fields(f);
+        f("speed", speed);
+    }
+    void onFirstFrame() override;
+    void onFrame() override { followBallColour(); }
+    void onPhysicsStep() override;
+
+    static constexpr float kLow = -1.6f; // world heights
+    static constexpr float kHigh = 0.0f;
+
+private:
+    bool isMover() const;
+};
+
+} // namespace hd

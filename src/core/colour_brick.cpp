@@ -1,0 +1,32 @@
+#include "core/colour_brick.h"
+
+#include "platform/physics.h"
+
+namespace hd {
+
+void ColourBrick::takeTile() {
+    tileSRC = gameObject().sprite();
+    setSolid(true);
+}
+
+void ColourBrick::TileColorSwitcher() {
+    const Color* tints[4] = {&yellow, &green, &blue, &pink};
+    if (colorNumber < 0 || colorNumber > 3) return;
+    if (tileSRC) tileSRC->color = *tints[colorNumber];
+    gameObject().setTag(kBrickColorNames[colorNumber]);
+}
+
+void ColourBrick::ColorCollisionDetector() {
+    const std::string& ball = shared().player.currentColor;
+    if (gameObject().compareTag(ball)) setSolid(false);
+    if (!gameObject().compareTag(ball)) setSolid(true);
+}
+
+void ColourBrick::setSolid(bool on) {
+    RigidBody* body = gameObject().body();
+    if (!body) return;
+    for (auto& c : body->colliders())
+        c->setEnabled(on);
+}
+
+} // namespace hd

@@ -1,0 +1,41 @@
+#pragma once
+// What the three kinds of colour brick share: a tint and a tag from the colour number, and
+// a collider that is off exactly while the ball wears the brick's colour name.
+#include "core/game_behaviour.h"
+
+namespace hd {
+
+class ColourBrick : public GameBehaviour {
+public:
+    SpriteRenderer* tileSRC = nullptr;
+    Color blue{0.24f, 0.55f, 1.00f, 1};
+    Color green{0.24f, 0.88f, 0.42f, 1};
+    Color pink{1.00f, 0.37f, 0.71f, 1};
+    Color yellow = Color::yellow();
+    int colorNumber = 0;
+
+    void fields(FieldBinder& f) override {
+        f("blue", blue);
+        f("green", green);
+        f("pink", pink);
+        f("yellow", yellow);
+        f("colorNumber", colorNumber);
+    }
+
+    void TileColorSwitcher();
+    void ColorCollisionDetector();
+
+protected:
+    // The first-frame part every kind shares: find the picture, start solid.
+    void takeTile();
+    // Both operations, in their per-frame order.
+    void followBallColour() {
+        TileColorSwitcher();
+        ColorCollisionDetector();
+    }
+
+private:
+    void setSolid(bool on);
+};
+
+} // namespace hd

@@ -1,0 +1,85 @@
+#include "launcher/autoplay.h"
+
+#include "core/block_ind.h"
+#include "core/destroy_on_touch.h"
+#include "core/led_block_s.h"
+#include "core/touch_color_switch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hd {
+
+namespace {
+
+constexpr float kBallRadius = 0.25f;
+
+int ballNumberOf(const std::string& colourName) {
+    for (int i = 0; i < 5; ++i)
+        if (colourName == kBallColorNames[i]) return i;
+    return -1;
+}
+
+template <class F> void forEachBrick(App& app, F&& f) {
+    for (auto* b : app.findBehaviours<destroyOnTouch>())
+        f(*b);
+    for (auto* b : app.findBehaviours<blockIND>())
+        f(*b);
+    for (auto* b : app.findBehaviours<ledBlockS>())
+        f(*b);
+}
+
+} // namespace
+
+int Autoplay::wantedColour(App& app) {
+    GameObject* ball = app.findWithTag(tags::Player);
+    if (!ball) return -1;
+    vec3 at = ball->transform().position();
+    const std::string& wearing = app.context<SharedState>().player.currentColor;
+    float bestTop = -1e30f;
+    int wanted = -1;
+    bool inside = false;
+    forEachBrick(app, [&](ColourBrick& brick) {
+        GameObject& o = brick.gameObject();
+        SpriteRenderer* s = o.sprite();
+        if (!s) return;
+        vec3 p = o.transform().position();
+        vec2 half = 0.5f * s->size * vec2(o.transform().lossyScale());
+        if (std::abs(at.x - p.x) > half.x + kBallRadius) return;
+        float top = p.y + half.y, bottom = p.y - half.y;
+        // Half-way through a brick the colour must stay, or the brick closes on the ball.
+        const float overlap = 0.02f; // a touch is not yet being inside
+        if (at.y - kBallRadius < top - overlap && at.y + kBallRadius > bottom + overlap &&
+            o.compareTag(wearing))
+            inside = true;
+        if (top < at.y && top > bestTop) {
+            bestTop = top;
+            wanted = ballNumberOf(o.tag());
+        }
+    });
+    return inside ? -1 : wanted;
+}
+
+std::vector<InputEvent> Autoplay::events(App& app) {
+    std::vector<InputEvent> out;
+    int want = wantedColour(app);
+    if (want <= 0 || want == app.context<SharedState>().touchColorSwitch.colorNumber) return out;
+    glm::ivec2 screen = app.input().screenSize();
+    auto event = [](TouchAction a, int finger, vec2 at) {
+        InputEvent e;
+        e.action = a;
+        e.finger = finger;
+        e.position = at;
+        return e;
+    };
+    vec2 size(screen);
+    if (finger_ >= 0) out.push_back(event(TouchAction::Up, finger_, zoneCentre(held_) * size));
+    // A fresh finger for the new zone, as a player's other thumb would be.
+    finger_ = nextFinger_;
+    nextFinger_ = nextFinger_ == 1 ? 2 : 1;
+    held_ = want;
+    out.push_back(event(TouchAction::Down, finger_, zoneCentre(want) * size));
+    return out;
+}
+
+} // namespace hd

@@ -1,0 +1,25 @@
+#pragma once
+// A player for soak runs, benchmarks and demos: each frame it holds the zone whose colour
+// passes the next brick under the ball, through the same touches a finger would make.
+#include "platform/app.h"
+
+#include <vector>
+
+namespace hd {
+
+class Autoplay {
+public:
+    // This frame's touch events (to pass to App::frame).
+    std::vector<InputEvent> events(App& app);
+
+    // The ball colour number that passes the brick the ball will meet next, or -1 when
+    // nothing lies below it (also while passing through a brick: keep the colour).
+    static int wantedColour(App& app);
+
+private:
+    int held_ = -1;   // the ball colour number of the zone held, -1 for none
+    int finger_ = -1; // the finger holding it
+    int nextFinger_ = 1;
+};
+
+} // namespace hd
