@@ -1,9 +1,12 @@
-// The UI canvas: anchored boxes scaled from the reference resolution and the scene keys that
-// build them.
+// The UI canvas: anchored boxes scaled from the reference resolution, the scene keys that
+// build them, and texts and pictures drawn above the world.
 #include "platform/app.h"
 #include "platform/image.h"
+#include "platform/render.h"
+#include "platform/ui_render.h"
 #include "test_support.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace hd {
@@ -176,6 +179,140 @@ INSTANTIATE_TEST_SUITE_P(
                       BadUi{"Flag", R"({"name": "Score", "text": {"bold": "yes"}})",
                             "Hud/Score: text: bold: expected true or false, got a string"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- drawing ----
+
+struct Lit {
+    int count = 0;
+    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1; // screen pixels, y up
+};
+
+// Pixels that differ from `base` inside [min, max) (screen pixels, origin bottom-left).
+Lit litIn(const Image& img, const Image& base, vec2 min, vec2 max) {
+    Lit l;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            int sy = img.height() - 1 - y;
+            bool inside = x >= min.x && x < max.x && sy >= min.y && sy < max.y;
+            if (!inside || img.at(x, y) == base.at(x, y)) continue;
+            ++l.count;
+            l.minX = std::min(l.minX, x);
+            l.maxX = std::max(l.maxX, x);
+            l.minY = std::min(l.minY, sy);
+            l.maxY = std::max(l.maxY, sy);
+        }
+    return l;
+}
+
+Image render(App& app) {
+    Image img;
+    std::string err;
+    EXPECT_TRUE(renderToImage(app, img, &err)) << err;
+    return img;
+}
+
+TEST_F(Ui, TextsAndPicturesDrawInsideTheirBoxesAndNowhereElse) {
+    GameObject& root = canvas();
+    GameObject& label =
+        widget(root, box({0.25f, 0.75f}, {0.25f, 0.75f}, {0.5f, 0.5f}, {0, 0}, {400, 200}));
+    TextWidget& text = label.addText();
+    text.text = "88";
+    text.fontSize = 120;
+    text.color = Color::red();
+    GameObject& panel =
+        widget(root, box({0.75f, 0.25f}, {0.75f, 0.25f}, {0.5f, 0.5f}, {0, 0}, {200, 200}));
+    panel.addImage() = {app->pictures().find("coin"), Color(0, 0, 1, 1), true};
+    GameObject& dot =
+        widget(panel, box({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}));
+    dot.addImage() = {app->pictures().find("coin"), Color::green(), true};
+    // Hidden ones cover the whole screen, so drawing them would show everywhere.
+    GameObject& off = widget(root, box({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}));
+    off.addImage().picture = app->pictures().find("coin");
+    off.setActive(false);
+    GameObject& unseen = widget(root, box({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}));
+    unseen.addText() = {"HIDDEN", 200, Color::white(), TextAlign::Center, true, false};
+
+    text.visible = false;
+    panel.image()->visible = false;
+    dot.image()->visible = false;
+    Image base = render(*app);
+    text.visible = true;
+    panel.image()->visible = true;
+    dot.image()->visible = true;
+    Image img = render(*app);
+
+    const glm::ivec2 screen = app->input().screenSize();
+    vec2 tMin, tMax, pMin, pMax;
+    ASSERT_TRUE(uiScreenRect(label, screen, tMin, tMax));
+    ASSERT_TRUE(uiScreenRect(panel, screen, pMin, pMax));
+    Lit all = litIn(img, base, {0, 0}, vec2(screen));
+    Lit inText = litIn(img, base, tMin, tMax);
+    Lit inPanel = litIn(img, base, pMin, pMax);
+    EXPECT_GT(inText.count, 200) << "the text shows";
+    EXPECT_EQ(all.count, inText.count + inPanel.count) << "nothing outside the boxes changed";
+    EXPECT_EQ(inPanel.count, 100 * 100) << "the picture stretches to fill its box";
+
+    auto pixel = [&](vec2 s) {
+        return img.at(static_cast<int>(s.x), img.height() - 1 - static_cast<int>(s.y));
+    };
+    EXPECT_EQ(pixel(pMin + vec2(5)), Color(0, 0, 1, 1)) << "tinted";
+    EXPECT_EQ(pixel((pMin + pMax) * 0.5f), Color(0, 1, 0, 1)) << "children draw over parents";
+    Color ink = Color::black();
+    for (int y = inText.minY; y <= inText.maxY; ++y)
+        for (int x = inText.minX; x <= inText.maxX; ++x)
+            if (Color c = pixel(vec2(x, y)); c.r > ink.r) ink = c;
+    EXPECT_EQ(ink, Color::red()) << "white glyphs take the widget's colour";
+}
+
+TEST_F(Ui, TextAlignsAcrossItsBoxAndCentresDownIt) {
+    GameObject& label =
+        widget(canvas(), box({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 300}));
+    TextWidget& text = label.addText();
+    text.text = "HUE";
+    text.fontSize = 100;
+    text.visible = false;
+    Image base = render(*app);
+    text.visible = true;
+    vec2 min, max;
+    ASSERT_TRUE(uiScreenRect(label, app->input().screenSize(), min, max));
+    float centreY = (min.y + max.y) / 2;
+    for (TextAlign a : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+        text.align = a;
+        Lit ink = litIn(render(*app), base, min, max);
+        ASSERT_GT(ink.count, 0);
+        float gapLeft = static_cast<float>(ink.minX) - min.x;
+        float gapRight = max.x - static_cast<float>(ink.maxX + 1);
+        const float slack = 8; // the glyphs' own side bearings
+        if (a == TextAlign::Left) {
+            EXPECT_LT(gapLeft, slack);
+        } else if (a == TextAlign::Right) {
+            EXPECT_LT(gapRight, slack);
+        } else {
+            EXPECT_NEAR(gapLeft, gapRight, 2);
+        }
+        EXPECT_NEAR((ink.minY + ink.maxY + 1) / 2.f, centreY, 4) << "capitals sit mid-box";
+    }
+}
+
+TEST_F(Ui, AChangingScoreDoesNotPileUpTextures) {
+    GameObject& label = widget(canvas(), RectTransform{});
+    TextWidget& text = label.addText();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(r) << SDL_GetError();
+    {
+        TextureCache pictures(r);
+        TextCache texts(r);
+        for (int frame = 0; frame < 600; ++frame) {
+            text.text = std::to_string(frame) + " m";
+            drawUi(r, pictures, texts, *app, {0, 0, 540, 960});
+        }
+        EXPECT_GT(texts.textureCount(), 0u);
+        EXPECT_LT(texts.textureCount(), 200u) << "only the last few seconds' texts are kept";
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
 
 } // namespace
 } // namespace hd
