@@ -44,6 +44,24 @@ Camera& GameObject::addCamera() {
     return *camera_;
 }
 
+// Every UI part is made on first ask and kept, like the sprite.
+template <class T> static T& part(std::unique_ptr<T>& slot) {
+    if (!slot) slot = std::make_unique<T>();
+    return *slot;
+}
+Canvas& GameObject::addCanvas() {
+    return part(canvas_);
+}
+RectTransform& GameObject::addRect() {
+    return part(rect_);
+}
+TextWidget& GameObject::addText() {
+    return part(text_);
+}
+ImageWidget& GameObject::addImage() {
+    return part(image_);
+}
+
 // ---- Behaviour conveniences ----
 
 App& Behaviour::app() const {

@@ -4,6 +4,7 @@
 #include "platform/ref.h"
 #include "platform/sprite.h"
 #include "platform/transform.h"
+#include "platform/ui.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,15 @@ public:
     Camera* camera() { return camera_.get(); }
     Camera& addCamera();
     RigidBody* body() { return body_.get(); }
+    // UI parts: a canvas on a root object, boxes and widgets on the objects below it.
+    Canvas* canvas() const { return canvas_.get(); }
+    Canvas& addCanvas();
+    RectTransform* rect() const { return rect_.get(); }
+    RectTransform& addRect();
+    TextWidget* text() const { return text_.get(); }
+    TextWidget& addText();
+    ImageWidget* image() const { return image_.get(); }
+    ImageWidget& addImage();
 
     template <class T> T* behaviour() const {
         for (auto& b : behaviours_)
@@ -81,6 +91,10 @@ private:
     std::unique_ptr<SpriteRenderer> sprite_;
     std::unique_ptr<Camera> camera_;
     std::unique_ptr<RigidBody> body_;
+    std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<RectTransform> rect_;
+    std::unique_ptr<TextWidget> text_;
+    std::unique_ptr<ImageWidget> image_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::shared_ptr<Liveness> alive_ = std::make_shared<Liveness>();
 };

@@ -2,6 +2,7 @@
 
 #include "platform/app.h"
 #include "platform/image.h"
+#include "platform/ui_render.h"
 
 #include <SDL.h>
 
@@ -163,7 +164,9 @@ bool renderToImage(App& app, Image& out, std::string* error) {
     }
     {
         TextureCache textures(r);
+        TextCache texts(r);
         drawWorld(r, textures, app, {0, 0, size.x, size.y});
+        drawUi(r, textures, texts, app, {0, 0, size.x, size.y});
         SDL_RenderPresent(r);
     }
     out = Image(size.x, size.y);

@@ -1,5 +1,5 @@
 #pragma once
-// Drawing the world (and, later, the UI) with SDL_Renderer, into a window or a picture.
+// Drawing the world with SDL_Renderer, into a window or a picture.
 #include "platform/math.h"
 
 #include <glm/vec2.hpp>
@@ -33,7 +33,7 @@ private:
 // Draws the world through the main camera into the viewport (x, y, w, h in renderer pixels).
 void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 viewport);
 
-// Renders one frame exactly as the window shows it, into a picture of the screen's size.
+// Renders one frame as the window shows it, UI included, into a picture of the screen's size.
 bool renderToImage(App& app, Image& out, std::string* error);
 
 } // namespace hd

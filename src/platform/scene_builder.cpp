@@ -78,6 +78,18 @@ Color color(const json& j, const std::string& where) {
     return c;
 }
 
+// The parts of a UI object are objects whose keys are all known.
+void onlyKeys(const json& j, const std::set<std::string>& keys, const std::string& where) {
+    if (!j.is_object()) throw DataError(where + ": expected an object, got " + describe(j));
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!keys.count(it.key())) throw DataError(where + ": unknown key '" + it.key() + "'");
+}
+
+bool flag(const json& j, const std::string& where) {
+    if (!j.is_boolean()) throw DataError(where + ": expected true or false, got " + describe(j));
+    return j.get<bool>();
+}
+
 quat rotation(const json& j, const std::string& where) {
     if (j.is_number()) return rotationZ(j.get<float>());
     vec3 e = vector3(j, where, vec3(0));
@@ -238,10 +250,10 @@ public:
             return o;
         }
 
-        static const std::set<std::string> keys = {"name",     "tag",        "active", "position",
-                                                   "rotation", "scale",      "sprite", "camera",
-                                                   "body",     "colliders",  "hinge",  "behaviours",
-                                                   "children", "persistent", "comment"};
+        static const std::set<std::string> keys = {
+            "name",    "tag",    "active",    "position", "rotation",   "scale",    "sprite",
+            "camera",  "body",   "colliders", "hinge",    "behaviours", "children", "persistent",
+            "comment", "canvas", "rect",      "text",     "image"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!keys.count(it.key())) throw DataError(where + ": unknown key '" + it.key() + "'");
 
@@ -271,6 +283,10 @@ public:
         if (j.value("persistent", false)) obj.persistent_ = true;
         if (j.contains("sprite")) sprite(obj, j["sprite"], where + ": sprite");
         if (j.contains("camera")) camera(obj, j["camera"], where + ": camera");
+        if (j.contains("canvas")) canvas(obj, j["canvas"], where + ": canvas");
+        if (j.contains("rect")) rect(obj, j["rect"], where + ": rect");
+        if (j.contains("text")) text(obj, j["text"], where + ": text");
+        if (j.contains("image")) image(obj, j["image"], where + ": image");
         if (j.contains("behaviours")) behaviours(obj, j["behaviours"], where);
         if (j.contains("children")) {
             const json& kids = j["children"];
@@ -404,6 +420,68 @@ private:
         Camera& c = obj.addCamera();
         if (j.contains("size")) c.orthoSize = number(j["size"], where + ": size");
         if (j.contains("background")) c.background = color(j["background"], where + ": background");
+    }
+
+    void canvas(GameObject& obj, const json& j, const std::string& where) {
+        onlyKeys(j, {"reference", "match", "order"}, where);
+        Canvas& c = obj.addCanvas();
+        if (j.contains("reference"))
+            c.referenceResolution = vector2(j["reference"], where + ": reference");
+        if (j.contains("match")) {
+            c.match = number(j["match"], where + ": match");
+            if (c.match < 0 || c.match > 1) throw DataError(where + ": match must be from 0 to 1");
+        }
+        if (j.contains("order")) c.order = static_cast<int>(number(j["order"], where + ": order"));
+    }
+
+    void rect(GameObject& obj, const json& j, const std::string& where) {
+        onlyKeys(j, {"anchor", "anchorMin", "anchorMax", "pivot", "position", "size"}, where);
+        RectTransform& r = obj.addRect();
+        if (j.contains("anchor"))
+            r.anchorMin = r.anchorMax = vector2(j["anchor"], where + ": anchor");
+        if (j.contains("anchorMin")) r.anchorMin = vector2(j["anchorMin"], where + ": anchorMin");
+        if (j.contains("anchorMax")) r.anchorMax = vector2(j["anchorMax"], where + ": anchorMax");
+        if (j.contains("pivot")) r.pivot = vector2(j["pivot"], where + ": pivot");
+        if (j.contains("position"))
+            r.anchoredPosition = vector2(j["position"], where + ": position");
+        if (j.contains("size")) r.sizeDelta = vector2(j["size"], where + ": size");
+    }
+
+    void text(GameObject& obj, const json& j, const std::string& where) {
+        onlyKeys(j, {"text", "size", "color", "align", "bold", "visible"}, where);
+        TextWidget& t = obj.addText();
+        if (j.contains("text")) {
+            if (!j["text"].is_string())
+                throw DataError(where + ": text: expected a string, got " + describe(j["text"]));
+            t.text = j["text"].get<std::string>();
+        }
+        if (j.contains("size")) t.fontSize = number(j["size"], where + ": size");
+        if (j.contains("color")) t.color = color(j["color"], where + ": color");
+        if (j.contains("align")) {
+            const json& a = j["align"];
+            if (a == "left")
+                t.align = TextAlign::Left;
+            else if (a == "center")
+                t.align = TextAlign::Center;
+            else if (a == "right")
+                t.align = TextAlign::Right;
+            else
+                throw DataError(where + ": align must be left, center or right");
+        }
+        if (j.contains("bold")) t.bold = flag(j["bold"], where + ": bold");
+        if (j.contains("visible")) t.visible = flag(j["visible"], where + ": visible");
+    }
+
+    void image(GameObject& obj, const json& j, const std::string& where) {
+        onlyKeys(j, {"picture", "color", "visible"}, where);
+        ImageWidget& im = obj.addImage();
+        if (j.contains("picture")) {
+            const json& p = j["picture"];
+            if (p.is_string()) im.picture = app_.pictures().find(p.get<std::string>());
+            if (!im.picture.valid()) throw DataError(where + ": unknown picture " + p.dump());
+        }
+        if (j.contains("color")) im.color = color(j["color"], where + ": color");
+        if (j.contains("visible")) im.visible = flag(j["visible"], where + ": visible");
     }
 
     void behaviours(GameObject& obj, const json& list, const std::string& where) {

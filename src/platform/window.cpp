@@ -2,6 +2,7 @@
 
 #include "platform/app.h"
 #include "platform/render.h"
+#include "platform/ui_render.h"
 
 #include <SDL.h>
 
@@ -19,6 +20,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<TextCache> texts;
     std::vector<KeyFinger> keys;
     std::map<SDL_FingerID, int> fingers; // SDL's ids are arbitrary; the game's are small
     bool mouseDown = false;
@@ -68,6 +70,7 @@ struct Window::Impl {
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
 Window::~Window() {
+    impl_->texts.reset();
     impl_->textures.reset();
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -100,6 +103,7 @@ bool Window::open(const std::string& title, glm::ivec2 size, std::string* error)
         return false;
     }
     impl_->textures = std::make_unique<TextureCache>(impl_->renderer);
+    impl_->texts = std::make_unique<TextCache>(impl_->renderer);
     return true;
 }
 
@@ -220,6 +224,7 @@ void Window::present(App& app) {
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     SDL_RenderClear(m.renderer);
     drawWorld(m.renderer, *m.textures, app, m.viewport());
+    drawUi(m.renderer, *m.textures, *m.texts, app, m.viewport());
     SDL_RenderPresent(m.renderer);
     // Without vsync (a software renderer) hold about 60 frames a second instead of
     // spinning a core at full speed.

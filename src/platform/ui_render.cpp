@@ -1,0 +1,256 @@
+#include "platform/ui_render.h"
+
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace hd {
+
+namespace {
+
+// Once per process and independent of video, so headless screenshots get text too. Never
+// undone: fonts may live as long as any renderer.
+bool ttfReady() {
+    static const bool ready = [] {
+        if (TTF_Init() == 0) return true;
+        log::write(std::string("ui: cannot start the font library: ") + TTF_GetError());
+        return false;
+    }();
+    return ready;
+}
+
+// Debian puts DejaVu in truetype/dejavu; other systems lay fonts out their own way, so look
+// below the usual font folders before giving up.
+std::string findFont(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                            "/usr/share/fonts/TTF", "/usr/local/share/fonts"}) {
+        fs::path p = fs::path(dir) / file;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    std::vector<fs::path> roots = {"/usr/share/fonts", "/usr/local/share/fonts"};
+    if (const char* home = std::getenv("HOME"))
+        roots.push_back(fs::path(home) / ".local/share/fonts");
+    for (const fs::path& root : roots) {
+        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied,
+                                            ec);
+        for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->path().filename() == file) return it->path().string();
+    }
+    return {};
+}
+
+// Either face stands in for the other: plain text beats none.
+const std::string& fontPath(bool bold) {
+    static const std::string regular = findFont("DejaVuSans.ttf");
+    static const std::string heavy = findFont("DejaVuSans-Bold.ttf");
+    static const bool logged = [] {
+        if (regular.empty() && heavy.empty()) log::write("ui: no DejaVu font found; no text");
+        return true;
+    }();
+    (void)logged;
+    if (bold) return heavy.empty() ? regular : heavy;
+    return regular.empty() ? heavy : regular;
+}
+
+// About two seconds at 60 frames a second; looked over every half second.
+constexpr uint64_t kKeepFrames = 120;
+constexpr uint64_t kSweepEvery = 30;
+// Beyond this a widget popping to a huge scale would make screen-sized surfaces per frame.
+constexpr int kMaxPixelSize = 1024;
+
+} // namespace
+
+struct TextCache::Impl {
+    struct Font {
+        TTF_Font* font = nullptr;
+        uint64_t used = 0;
+    };
+    struct Text {
+        SDL_Texture* texture = nullptr; // null: could not be made, do not retry every frame
+        glm::ivec2 size{0, 0};
+        uint64_t used = 0;
+    };
+    using FontKey = std::pair<int, bool>;
+    using TextKey = std::tuple<std::string, int, bool, TextAlign>;
+
+    SDL_Renderer* renderer;
+    uint64_t frame = 0;
+    std::map<FontKey, Font> fonts;
+    std::map<TextKey, Text> texts;
+
+    TTF_Font* font(int px, bool bold) {
+        auto [it, made] = fonts.try_emplace({px, bold});
+        it->second.used = frame;
+        if (made && ttfReady() && !fontPath(bold).empty()) {
+            it->second.font = TTF_OpenFont(fontPath(bold).c_str(), px);
+            if (!it->second.font)
+                log::write(std::string("ui: cannot open font: ") + TTF_GetError());
+        }
+        return it->second.font;
+    }
+
+    Text make(const std::string& text, int px, bool bold, TextAlign align) {
+        Text t;
+        TTF_Font* f = font(px, bold);
+        if (!f) return t;
+        TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+        // Wrapping width 0 breaks lines only at the text's own newlines.
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, 0);
+        if (!s) return t;
+        t.texture = SDL_CreateTextureFromSurface(renderer, s);
+        t.size = {s->w, s->h};
+        SDL_FreeSurface(s);
+        if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        return t;
+    }
+
+    void sweep() {
+        std::erase_if(texts, [&](auto& kv) {
+            if (frame - kv.second.used <= kKeepFrames) return false;
+            if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+            return true;
+        });
+        std::erase_if(fonts, [&](auto& kv) {
+            if (frame - kv.second.used <= kKeepFrames) return false;
+            if (kv.second.font) TTF_CloseFont(kv.second.font);
+            return true;
+        });
+    }
+};
+
+TextCache::TextCache(SDL_Renderer* r) : impl_(std::make_unique<Impl>()) {
+    impl_->renderer = r;
+}
+
+TextCache::~TextCache() {
+    impl_->frame += kKeepFrames + 1;
+    impl_->sweep();
+}
+
+SDL_Texture* TextCache::get(const std::string& text, int px, bool bold, TextAlign align,
+                            glm::ivec2& size) {
+    if (text.empty() || px <= 0) return nullptr;
+    px = std::min(px, kMaxPixelSize);
+    Impl::TextKey key{text, px, bold, align};
+    auto it = impl_->texts.find(key);
+    if (it == impl_->texts.end())
+        it = impl_->texts.emplace(key, impl_->make(text, px, bold, align)).first;
+    it->second.used = impl_->frame;
+    size = it->second.size;
+    return it->second.texture;
+}
+
+void TextCache::endFrame() {
+    if (++impl_->frame % kSweepEvery == 0) impl_->sweep();
+}
+
+size_t TextCache::textureCount() const {
+    return impl_->texts.size();
+}
+
+namespace {
+
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+struct UiPainter {
+    SDL_Renderer* r;
+    TextureCache& pictures;
+    TextCache& texts;
+    App& app;
+    glm::ivec4 vp;
+
+    // Screen pixels (origin bottom-left) to renderer pixels (origin top-left).
+    SDL_FPoint toRenderer(vec2 s) const {
+        return {static_cast<float>(vp.x) + s.x, static_cast<float>(vp.y + vp.w) - s.y};
+    }
+
+    void image(const ImageWidget& w, const UiBox& box) {
+        SDL_Texture* tex = pictures.get(app, w.picture.id);
+        if (!tex || w.color.a <= 0) return;
+        SDL_Color c{byte(w.color.r), byte(w.color.g), byte(w.color.b), byte(w.color.a)};
+        // Corners through the box's own mapping, so a mirrored scale mirrors the picture.
+        auto corner = [&](float u, float v) {
+            vec2 local = box.min + (box.max - box.min) * vec2(u, 1 - v);
+            return SDL_Vertex{toRenderer(box.origin + box.unit * local), c, {u, v}};
+        };
+        SDL_Vertex v[4] = {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(r, tex, v, 4, idx, 6);
+    }
+
+    void text(const TextWidget& w, const UiBox& box) {
+        if (w.color.a <= 0) return;
+        int px = static_cast<int>(std::lround(w.fontSize * std::abs(box.unit.y)));
+        glm::ivec2 size;
+        SDL_Texture* tex = texts.get(w.text, px, w.bold, w.align, size);
+        if (!tex) return;
+        vec2 lo = box.screenMin(), hi = box.screenMax();
+        float x = w.align == TextAlign::Left    ? lo.x
+                  : w.align == TextAlign::Right ? hi.x - static_cast<float>(size.x)
+                                                : (lo.x + hi.x - static_cast<float>(size.x)) / 2;
+        SDL_FPoint topLeft = toRenderer({x, (lo.y + hi.y + static_cast<float>(size.y)) / 2});
+        // Whole pixels keep the glyphs one texel to one pixel: crisp.
+        SDL_Rect dst{static_cast<int>(std::lround(topLeft.x)),
+                     static_cast<int>(std::lround(topLeft.y)), size.x, size.y};
+        SDL_SetTextureColorMod(tex, byte(w.color.r), byte(w.color.g), byte(w.color.b));
+        SDL_SetTextureAlphaMod(tex, byte(w.color.a));
+        SDL_RenderCopy(r, tex, nullptr, &dst);
+    }
+
+    void node(GameObject& o, const UiBox& box) {
+        if (ImageWidget* im = o.image(); im && im->visible) image(*im, box);
+        if (TextWidget* t = o.text(); t && t->visible) text(*t, box);
+        for (Transform* ct : o.transform().children()) {
+            GameObject& c = ct->gameObject();
+            if (c.destroyed() || !c.activeSelf()) continue;
+            vec3 s = c.transform().localScale();
+            node(c, c.canvas() ? canvasBox(*c.canvas(), {vp.z, vp.w})
+                               : childBox(box, c.rect(), {s.x, s.y}));
+        }
+    }
+};
+
+bool underCanvas(const GameObject& o) {
+    for (GameObject* p = o.parent(); p; p = p->parent())
+        if (p->canvas()) return true;
+    return false;
+}
+
+} // namespace
+
+void drawUi(SDL_Renderer* r, TextureCache& pictures, TextCache& texts, App& app, glm::ivec4 vp) {
+    std::vector<GameObject*> canvases;
+    for (auto& o : app.objects())
+        if (o->canvas() && !o->destroyed() && o->activeInHierarchy() && !underCanvas(*o))
+            canvases.push_back(o.get());
+    std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
+        return a->canvas()->order < b->canvas()->order;
+    });
+    if (!canvases.empty()) {
+        SDL_Rect clip{vp.x, vp.y, vp.z, vp.w};
+        SDL_RenderSetClipRect(r, &clip);
+        UiPainter painter{r, pictures, texts, app, vp};
+        for (GameObject* c : canvases)
+            painter.node(*c, canvasBox(*c->canvas(), {vp.z, vp.w}));
+        SDL_RenderSetClipRect(r, nullptr);
+    }
+    texts.endFrame();
+}
+
+} // namespace hd
