@@ -970,6 +970,14 @@ Image paintSquare() {
     return img;
 }
 
+// A soft-cornered plate behind HUD texts; tinted in the scene.
+Image paintPlate() {
+    Image img(128, 64);
+    fillRoundedRect(img, 1, 1, 126, 62, 28, grey(1, 1));
+    strokeRoundedRect(img, 1.5f, 1.5f, 125, 61, 27.5f, 2, grey(1, 0.35f));
+    return img;
+}
+
 Image paintZoneHelper() {
     Image img(64, 64);
     strokeRoundedRect(img, 1, 1, 62, 62, 12, 4, grey(1, 0.95f));
@@ -1008,6 +1016,7 @@ std::vector<NamedPicture> paintGamePictures() {
     pictures.push_back({"particle", paintParticle()});
     pictures.push_back({"square_white", paintSquare()});
     pictures.push_back({"zone_helper", paintZoneHelper()});
+    pictures.push_back({"plate", paintPlate()});
     return pictures;
 }
 

@@ -8,6 +8,7 @@
 #include "core/led_block_s.h"
 #include "core/movement_camera.h"
 #include "core/player.h"
+#include "core/score_manager.h"
 #include "core/special_box.h"
 #include "core/touch_color_switch.h"
 
@@ -24,6 +25,7 @@ void registerCoreBehaviours(BehaviourRegistry& r) {
     r.add<movement_camera>("movement_camera");
     r.add<follow>("follow");
     r.add<followPlayer>("followPlayer");
+    r.add<scoreManager>("scoreManager");
     r.add<specialBox>("specialBox");
 }
 

@@ -1,0 +1,96 @@
+// The score manager's copies and displays, and the box that vanishes under the ball.
+#include "core/score_manager.h"
+#include "core/special_box.h"
+#include "platform/physics.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace hd {
+namespace {
+
+using test::kFrame;
+
+struct Score : ::testing::Test {
+    App app;
+    SharedState& shared = app.context<SharedState>();
+    GameObject& text(const char* name) {
+        GameObject& o = app.createObject(name);
+        o.addText();
+        return o;
+    }
+    GameObject& depth = text("Score");
+    GameObject& coins = text("Coins");
+    GameObject& gems = text("Gems");
+    scoreManager& make() {
+        GameObject& o = app.createObject("ScoreManager");
+        auto& s = app.addBehaviour<scoreManager>(o);
+        s.scoreBoard = depth.ref();
+        s.coinCount = coins.ref();
+        s.gemCount = gems.ref();
+        return s;
+    }
+};
+
+TEST_F(Score, DepthAndCountersShowEveryFrame) {
+    make();
+    shared.player.blocksCrossed = 37;
+    shared.coinCollision.goldCoinCounting = 1234;
+    shared.coinCollision.silverCoinCounting = 50; // never part of the total
+    shared.coinCollision.bronzeCoinCounting = 70;
+    shared.gemCollision.newGemsCollected = 3;
+    app.frame(kFrame);
+    EXPECT_EQ(depth.text()->text, "37 m");
+    EXPECT_EQ(coins.text()->text, "1234") << "no grouping separators";
+    EXPECT_EQ(gems.text()->text, "3");
+    EXPECT_EQ(shared.scoreManager.scoreObtained, 37);
+    EXPECT_EQ(shared.scoreManager.blockCrossed, 37);
+    EXPECT_EQ(shared.scoreManager.totalCoinCollected, 1234);
+    EXPECT_EQ(shared.scoreManager.silverCoinCollected, 50);
+    EXPECT_EQ(shared.scoreManager.bronzeCoinCollected, 70);
+    EXPECT_EQ(shared.scoreManager.newGemsCollected, 3);
+}
+
+TEST_F(Score, ARestartClearsTheCopiesButNotTheGemsWhenCreated) {
+    auto& s = shared.scoreManager;
+    s.scoreObtained = s.blockCrossed = s.goldCoinCollected = s.totalCoinCollected = 9;
+    s.silverCoinCollected = s.bronzeCoinCollected = s.newGemsCollected = 9;
+    shared.switchPauseMenu.gameIsRestarted = false;
+    make();
+    EXPECT_EQ(s.scoreObtained, 9) << "no restart: kept";
+    shared.switchPauseMenu.gameIsRestarted = true;
+    make();
+    for (int v : {s.scoreObtained, s.blockCrossed, s.goldCoinCollected, s.totalCoinCollected,
+                  s.silverCoinCollected, s.bronzeCoinCollected})
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(s.newGemsCollected, 9);
+}
+
+TEST(SpecialBox, VanishesForTheBallOnly) {
+    App app;
+    app.physics().setGravity({0, -10});
+    auto body = [&](const char* name, const char* tag, vec2 at, BodyType type, bool trigger) {
+        GameObject& o = app.createObject(name);
+        o.setTag(tag);
+        o.transform().setPosition({at.x, at.y, 0});
+        BodyDef d;
+        d.type = type;
+        ColliderDef c;
+        c.size = {0.5f, 0.5f};
+        c.trigger = trigger;
+        app.physics().createBody(o, d).addCollider(c);
+        return &o;
+    };
+    GameObject* forBall = body("Glass", "Untagged", {0, 0}, BodyType::Static, true);
+    app.addBehaviour<specialBox>(*forBall);
+    GameObject* forCrate = body("Glass", "Untagged", {5, 0}, BodyType::Static, true);
+    app.addBehaviour<specialBox>(*forCrate);
+    body("Ball", tags::Player, {0, 1}, BodyType::Dynamic, false);
+    body("Crate", "crate", {5, 1}, BodyType::Dynamic, false);
+    test::frames(app, 60);
+    EXPECT_TRUE(forBall->destroyed());
+    EXPECT_FALSE(forCrate->destroyed());
+}
+
+} // namespace
+} // namespace hd
