@@ -1,37 +1,73 @@
-// The cost of one headless frame of a run, and of the bare Box2D step of the same world,
-// printed side by side with their ratio.
+// The cost of one headless frame of an autoplay run, and of the bare Box2D step of the same
+// world, printed side by side with their ratio. Before them, a soak: a long autoplay run
+// whose objects alive and peak memory must stay flat.
+#include "core/dev_options.h"
+#include "launcher/autoplay.h"
 #include "launcher/game.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWarmUp = 600; // ten seconds into the run
+constexpr int kWarmUp = 3000;    // fifty seconds into the run: the shaft is in its steady state
+constexpr int kChunksAlive = 30; // then on to a frame with this many chunks alive
 
-std::unique_ptr<hd::App> warmRun() {
-    auto app = hd::makeGameApp(1, {540, 960});
-    app->loadSceneNow("endlessMode");
-    for (int i = 0; i < kWarmUp; ++i) app->frame(kFrame);
-    return app;
+struct GameRun {
+    std::unique_ptr<hd::App> app;
+    hd::Autoplay player;
+    void frame() { app->frame(kFrame, player.events(*app)); }
+};
+
+// Every chunk carries one frame of walls.
+int chunksAlive(const hd::App& app) {
+    int n = 0;
+    for (auto& o : app.objects())
+        if (!o->destroyed() && o->name() == "Frame") ++n;
+    return n;
+}
+
+GameRun startRun() {
+    GameRun r;
+    r.app = hd::makeGameApp(1, {540, 960});
+    r.app->context<hd::DevOptions>().invincible = true;
+    r.app->loadSceneNow("endlessMode");
+    return r;
+}
+
+GameRun warmRun() {
+    GameRun r = startRun();
+    for (int i = 0; i < kWarmUp; ++i)
+        r.frame();
+    // Chunks alive rise and fall as bursts come and the view leaves them behind.
+    for (int i = 0; i < 10000 && chunksAlive(*r.app) != kChunksAlive; ++i)
+        r.frame();
+    return r;
 }
 
 void BM_HeadlessFrame(benchmark::State& state) {
-    auto app = warmRun();
-    for (auto _ : state) app->frame(kFrame);
-    state.counters["objects"] = static_cast<double>(app->objectCount());
+    GameRun r = warmRun();
+    for (auto _ : state)
+        r.frame();
+    state.counters["objects"] = static_cast<double>(r.app->objectCount());
+    state.counters["chunks"] = chunksAlive(*r.app);
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 
-// The same world, stepping Box2D alone once per frame's worth of fixed steps.
+// The same world, stepping Box2D alone once per iteration.
 void BM_WorldStepOnly(benchmark::State& state) {
-    auto app = warmRun();
-    for (auto _ : state) app->physics().stepWorldOnly(hd::Time::kFixedStep);
-    state.counters["bodies"] = app->physics().bodyCount();
+    GameRun r = warmRun();
+    for (auto _ : state)
+        r.app->physics().stepWorldOnly(hd::Time::kFixedStep);
+    state.counters["bodies"] = r.app->physics().bodyCount();
+    state.counters["chunks"] = chunksAlive(*r.app);
 }
 BENCHMARK(BM_WorldStepOnly)->Unit(benchmark::kMicrosecond);
 
@@ -41,24 +77,59 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.iterations > 0)
-                perIteration[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+                perIteration[r.benchmark_name()] =
+                    r.real_accumulated_time / static_cast<double>(r.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+long peakRssKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+long rssKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4;
+}
+
+void soak() {
+    GameRun r = startRun();
+    // Objects alive rise with each burst and fall as the view leaves chunks behind, so the
+    // most seen over the last 10 000 frames is what must stay flat.
+    size_t most = 0;
+    for (int f = 1; f <= 100000; ++f) {
+        r.frame();
+        most = std::max(most, r.app->objectCount());
+        if (f == 10000 || f == 100000)
+            std::printf("soak frame %6d: depth %d, objects alive %zu (at most %zu in the last "
+                        "10 000 frames), chunks alive %d, rss %ld kB, peak rss %ld kB\n",
+                        f, r.app->context<hd::SharedState>().player.blocksCrossed,
+                        r.app->objectCount(), most, chunksAlive(*r.app), rssKb(), peakRssKb());
+        if (f % 10000 == 0) most = 0;
+    }
+    std::fflush(stdout);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // First, so the peak memory it prints is its own.
+    soak();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto frame = reporter.perIteration.find("BM_HeadlessFrame");
     auto step = reporter.perIteration.find("BM_WorldStepOnly");
-    if (frame != reporter.perIteration.end() && step != reporter.perIteration.end() && step->second > 0) {
+    if (frame != reporter.perIteration.end() && step != reporter.perIteration.end() &&
+        step->second > 0) {
         // A frame of 1/60 s holds 5/6 of a 50 Hz step on average.
         double stepPerFrame = step->second * (kFrame / hd::Time::kFixedStep);
-        std::printf("frame %.2f us, Box2D step per frame %.2f us, ratio %.2f\n", frame->second * 1e6,
-                    stepPerFrame * 1e6, frame->second / stepPerFrame);
+        std::printf("frame %.2f us, Box2D step per frame %.2f us, ratio %.2f\n",
+                    frame->second * 1e6, stepPerFrame * 1e6, frame->second / stepPerFrame);
     }
     benchmark::Shutdown();
     return 0;

@@ -6,6 +6,7 @@
 #include "core/general_box_s.h"
 #include "core/instantiate_box.h"
 #include "core/led_block_s.h"
+#include "core/left_behind.h"
 #include "core/movement_camera.h"
 #include "core/player.h"
 #include "core/score_manager.h"
@@ -22,6 +23,7 @@ void registerCoreBehaviours(BehaviourRegistry& r) {
     r.add<ledBlockS>("ledBlockS");
     r.add<InstantiateBox>("InstantiateBox");
     r.add<generalBoxS>("generalBoxS");
+    r.add<leftBehind>("leftBehind");
     r.add<movement_camera>("movement_camera");
     r.add<follow>("follow");
     r.add<followPlayer>("followPlayer");

@@ -4,6 +4,7 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace hd {
@@ -39,6 +40,11 @@ const Image* PictureLibrary::image(PictureRef ref) const {
 }
 
 // ---------------------------------------------------------------------------
+
+size_t App::nextContextSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 App::App(AppConfig config)
     : config_(std::move(config)), random_(config_.seed), assets_(config_.assetsDir) {
@@ -356,13 +362,19 @@ void App::updateVisibility() {
             heard = !g->behaviours_.empty();
         if (!heard || !o.activeInHierarchy()) continue;
         const Transform& t = o.transform();
-        vec3 s = t.lossyScale();
-        vec2 half = 0.5f * o.sprite_->size * vec2(std::abs(s.x), std::abs(s.y));
-        quat q = t.rotation();
-        vec3 ax = q * vec3(half.x, 0, 0), ay = q * vec3(0, half.y, 0);
-        vec2 ext(std::abs(ax.x) + std::abs(ay.x), std::abs(ax.y) + std::abs(ay.y));
-        vec3 p = t.position();
-        vec2 lo(p.x - ext.x, p.y - ext.y), hi(p.x + ext.x, p.y + ext.y);
+        GameObject::SpriteBox& box = o.spriteBox_;
+        unsigned stamp = t.poseStamp();
+        if (box.stamp != stamp || box.parent != t.parent() || box.size != o.sprite_->size) {
+            vec3 s = t.lossyScale();
+            vec2 half = 0.5f * o.sprite_->size * vec2(std::abs(s.x), std::abs(s.y));
+            quat q = t.rotation();
+            vec3 ax = q * vec3(half.x, 0, 0), ay = q * vec3(0, half.y, 0);
+            vec2 ext(std::abs(ax.x) + std::abs(ay.x), std::abs(ax.y) + std::abs(ay.y));
+            vec3 p = t.position();
+            box = {stamp, t.parent(), o.sprite_->size, vec2(p.x - ext.x, p.y - ext.y),
+                   vec2(p.x + ext.x, p.y + ext.y)};
+        }
+        vec2 lo = box.lo, hi = box.hi;
         for (GameObject* g = &o; g; g = g->parent()) {
             if (!g->hasBounds_) {
                 g->hasBounds_ = true;

@@ -93,9 +93,11 @@ public:
 
     // Per-app state of the game (its shared fields), created on first use.
     template <class T> T& context() {
-        auto it = contexts_.find(typeid(T));
-        if (it == contexts_.end()) it = contexts_.emplace(typeid(T), std::make_shared<T>()).first;
-        return *std::static_pointer_cast<T>(it->second);
+        // A slot number per type, so the many lookups a frame makes cost an index, not a hash.
+        static const size_t slot = nextContextSlot();
+        if (slot >= contexts_.size()) contexts_.resize(slot + 1);
+        if (!contexts_[slot]) contexts_[slot] = std::make_shared<T>();
+        return *static_cast<T*>(contexts_[slot].get());
     }
 
     // ---- objects ----
@@ -189,7 +191,8 @@ private:
     PictureLibrary pictures_;
     BehaviourRegistry registry_;
     PhysicsWorld physics_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> contexts_;
+    static size_t nextContextSlot();
+    std::vector<std::shared_ptr<void>> contexts_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> order_; // creation order

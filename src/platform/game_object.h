@@ -87,6 +87,13 @@ private:
     bool visible_ = false;      // inside the camera's view at the last check
     bool hasBounds_ = false;    // this frame: a shown sprite in this object or below it
     vec2 boundsMin_{0, 0}, boundsMax_{0, 0};
+    // The own sprite's world box, kept while nothing moved (most of the shaft stands still).
+    struct SpriteBox {
+        unsigned stamp = ~0u;
+        const Transform* parent = nullptr;
+        vec2 size{0, 0};
+        vec2 lo{0, 0}, hi{0, 0};
+    } spriteBox_;
     Transform transform_;
     std::unique_ptr<SpriteRenderer> sprite_;
     std::unique_ptr<Camera> camera_;

@@ -93,6 +93,10 @@ unsigned Transform::version() const {
     return parent_ ? version_ + parent_->version() : version_;
 }
 
+unsigned Transform::poseStamp() const {
+    return parent_ ? moves_ + parent_->poseStamp() : moves_;
+}
+
 void Transform::setWorldPoseFromPhysics(vec3 p, quat q) {
     // Same as the public setters but without counting as a code-driven move.
     unsigned keep = version_;

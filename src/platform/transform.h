@@ -43,11 +43,16 @@ public:
     // Counts every change made through this transform or one of its parents' setters;
     // physics uses it to tell code-driven moves from its own write-backs.
     unsigned version() const;
+    // Changes with every move of this placement or one above it, physics' own included.
+    unsigned poseStamp() const;
 
 private:
     friend class PhysicsWorld;
     void setWorldPoseFromPhysics(vec3 p, quat q);
-    void touch() { ++version_; }
+    void touch() {
+        ++version_;
+        ++moves_;
+    }
 
     GameObject& owner_;
     vec3 localPosition_{0, 0, 0};
@@ -56,6 +61,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
+    unsigned moves_ = 0;
 };
 
 } // namespace hd
