@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -131,8 +133,10 @@ std::vector<uint8_t> readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Tests run as parallel processes: each gets its own file names.
 std::string tempPath(const std::string& name) {
-    return (std::filesystem::path(testing::TempDir()) / name).string();
+    return (std::filesystem::path(testing::TempDir()) / (std::to_string(getpid()) + "-" + name))
+        .string();
 }
 
 // ---------------------------------------------------------------------------------------------
