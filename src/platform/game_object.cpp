@@ -1,6 +1,7 @@
 #include "platform/game_object.h"
 
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -42,6 +43,11 @@ SpriteRenderer& GameObject::addSprite() {
 Camera& GameObject::addCamera() {
     if (!camera_) camera_ = std::make_unique<Camera>();
     return *camera_;
+}
+
+AudioSource& GameObject::addAudio() {
+    if (!audio_) audio_ = std::make_unique<AudioSource>(*this, app_.mixer_);
+    return *audio_;
 }
 
 // ---- Behaviour conveniences ----

@@ -1,5 +1,5 @@
 #pragma once
-// Scene objects: a name, a tag, an active flag, a placement, optional sprite, camera and
+// Scene objects: a name, a tag, an active flag, a placement, optional sprite, camera, sound and
 // physics body, and the behaviours that give it a role.
 #include "platform/ref.h"
 #include "platform/sprite.h"
@@ -15,6 +15,7 @@
 namespace hd {
 
 class App;
+class AudioSource;
 class Behaviour;
 class RigidBody;
 
@@ -50,6 +51,8 @@ public:
     Camera* camera() { return camera_.get(); }
     Camera& addCamera();
     RigidBody* body() { return body_.get(); }
+    AudioSource* audio() { return audio_.get(); }
+    AudioSource& addAudio();
 
     template <class T> T* behaviour() const {
         for (auto& b : behaviours_)
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<SpriteRenderer> sprite_;
     std::unique_ptr<Camera> camera_;
     std::unique_ptr<RigidBody> body_;
+    std::unique_ptr<AudioSource> audio_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::shared_ptr<Liveness> alive_ = std::make_shared<Liveness>();
 };
