@@ -78,6 +78,18 @@ Color color(const json& j, const std::string& where) {
     return c;
 }
 
+bool boolean(const json& j, const std::string& where) {
+    if (!j.is_boolean()) throw DataError(where + ": expected true or false, got " + describe(j));
+    return j.get<bool>();
+}
+
+ClipRef clipNamed(App& app, const json& j, const std::string& where) {
+    if (!j.is_string()) throw DataError(where + ": expected a clip name, got " + describe(j));
+    ClipRef c = app.clips().find(j.get<std::string>());
+    if (!c.valid()) throw DataError(where + ": unknown clip '" + j.get<std::string>() + "'");
+    return c;
+}
+
 quat rotation(const json& j, const std::string& where) {
     if (j.is_number()) return rotationZ(j.get<float>());
     vec3 e = vector3(j, where, vec3(0));
@@ -141,6 +153,9 @@ public:
     void operator()(const char* n, PictureRef& v) override {
         if (const json* j = get(n)) v = picture(*j, at(n));
     }
+    void operator()(const char* n, ClipRef& v) override {
+        if (const json* j = get(n)) v = clipNamed(app_, *j, at(n));
+    }
     void operator()(const char* n, Ref<GameObject>& v) override {
         if (const json* j = get(n)) objectRef(*j, at(n), v);
     }
@@ -162,6 +177,9 @@ public:
     }
     void operator()(const char* n, std::vector<PictureRef>& v) override {
         list(n, v, [&](const json& e, const std::string& w) { return picture(e, w); });
+    }
+    void operator()(const char* n, std::vector<ClipRef>& v) override {
+        list(n, v, [&](const json& e, const std::string& w) { return clipNamed(app_, e, w); });
     }
     void operator()(const char* n, std::vector<Ref<GameObject>>& v) override {
         if (const json* j = get(n)) {
@@ -238,10 +256,10 @@ public:
             return o;
         }
 
-        static const std::set<std::string> keys = {"name",     "tag",        "active", "position",
-                                                   "rotation", "scale",      "sprite", "camera",
-                                                   "body",     "colliders",  "hinge",  "behaviours",
-                                                   "children", "persistent", "comment"};
+        static const std::set<std::string> keys = {
+            "name",     "tag",        "active",  "position",  "rotation", "scale",
+            "sprite",   "camera",     "body",    "colliders", "hinge",    "behaviours",
+            "children", "persistent", "comment", "audio"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!keys.count(it.key())) throw DataError(where + ": unknown key '" + it.key() + "'");
 
@@ -271,6 +289,7 @@ public:
         if (j.value("persistent", false)) obj.persistent_ = true;
         if (j.contains("sprite")) sprite(obj, j["sprite"], where + ": sprite");
         if (j.contains("camera")) camera(obj, j["camera"], where + ": camera");
+        if (j.contains("audio")) audio(obj, j["audio"], where + ": audio");
         if (j.contains("behaviours")) behaviours(obj, j["behaviours"], where);
         if (j.contains("children")) {
             const json& kids = j["children"];
@@ -404,6 +423,27 @@ private:
         Camera& c = obj.addCamera();
         if (j.contains("size")) c.orthoSize = number(j["size"], where + ": size");
         if (j.contains("background")) c.background = color(j["background"], where + ": background");
+    }
+
+    void audio(GameObject& obj, const json& j, const std::string& where) {
+        if (!j.is_object()) throw DataError(where + ": expected an object, got " + describe(j));
+        static const std::set<std::string> keys = {"clip", "volume",      "pitch",
+                                                   "loop", "playOnAwake", "enabled"};
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!keys.count(it.key())) throw DataError(where + ": unknown key '" + it.key() + "'");
+        AudioSource& a = obj.addAudio();
+        if (j.contains("clip")) a.clip = clipNamed(app_, j["clip"], where + ": clip");
+        auto level = [&](const char* key, float& out) {
+            if (!j.contains(key)) return;
+            out = number(j[key], where + ": " + key);
+            if (out < 0) throw DataError(where + ": " + key + " must not be negative");
+        };
+        level("volume", a.volume);
+        level("pitch", a.pitch);
+        if (j.contains("loop")) a.loop = boolean(j["loop"], where + ": loop");
+        if (j.contains("playOnAwake"))
+            a.playOnAwake = boolean(j["playOnAwake"], where + ": playOnAwake");
+        if (j.contains("enabled")) a.enabled = boolean(j["enabled"], where + ": enabled");
     }
 
     void behaviours(GameObject& obj, const json& list, const std::string& where) {
