@@ -9,7 +9,8 @@ void put(std::vector<uint8_t>& out, uint32_t v, int bytes) {
 }
 
 void tag(std::vector<uint8_t>& out, const char (&name)[5]) {
-    out.insert(out.end(), name, name + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(name[i]));
 }
 
 } // namespace
