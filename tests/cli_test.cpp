@@ -176,5 +176,34 @@ TEST(Cli, ScreenshotIsAPngOfTheScreen) {
     EXPECT_NE(unwritable.out.find("/nonexistent/dir/x.png"), std::string::npos) << unwritable.out;
 }
 
+// The window, not headless: headless runs never reach for a sound device.
+TEST(Cli, WithNoSoundDeviceTheGameRunsSilentlyAndSaysSoOnce) {
+    test::TempAssets dir;
+    dir.write("scenes/build.json", R"(["band"])");
+    dir.write("scenes/band.json", R"({"objects": [
+        {"name": "Music", "audio": {"clip": "music", "loop": true, "playOnAwake": true, "pitch": 1.6}},
+        {"name": "Coin", "audio": {"clip": "coin", "playOnAwake": true}}]})");
+    // Offscreen, or SDL's own probing of displays has its say on the console too.
+    std::string env = "SDL_VIDEODRIVER=offscreen HUEDROP_ASSETS_DIR=" + dir.root;
+    std::string noDevice = env + " ALSOFT_DRIVERS=nonexistent";
+    Result quiet = run("--scene band --frames 30", noDevice);
+    if (quiet.code == 1) GTEST_SKIP() << "no window here: " << quiet.out;
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_EQ(quiet.out, "") << "nothing on the console unless the log is asked for";
+
+    Result logged = run("--scene band --frames 30 --log", noDevice);
+    EXPECT_EQ(logged.code, 0);
+    EXPECT_EQ(logged.out,
+              "scene 'band': 2 objects\naudio: no sound device; the game plays silently\n");
+
+    Result aloud = run("--scene band --frames 30 --log", env + " ALSOFT_DRIVERS=null");
+    EXPECT_EQ(aloud.code, 0);
+    EXPECT_NE(aloud.out.find("audio: playing on"), std::string::npos) << aloud.out;
+
+    Result headless = run("--headless --scene band --frames 30 --log", noDevice);
+    EXPECT_EQ(headless.code, 0);
+    EXPECT_EQ(headless.out.find("audio:"), std::string::npos) << "headless never tries";
+}
+
 } // namespace
 } // namespace hd

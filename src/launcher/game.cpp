@@ -7,6 +7,7 @@
 #include "core/register.h"
 #include "core/shared_state.h"
 #include "core/touch_color_switch.h"
+#include "fx/sounds.h"
 #include "platform/image.h"
 #include "platform/input_script.h"
 #include "platform/log.h"
@@ -30,6 +31,12 @@ namespace {
 const std::vector<NamedPicture>& pictures() {
     static const std::vector<NamedPicture> painted = paintGamePictures();
     return painted;
+}
+
+// Sounds too: synthesised once, shared by every app.
+const std::vector<NamedClip>& sounds() {
+    static const std::vector<NamedClip> made = synthGameSounds();
+    return made;
 }
 
 long peakRssKb() {
@@ -101,6 +108,8 @@ std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen) {
     registerCoreBehaviours(app->registry());
     for (const NamedPicture& p : pictures())
         app->pictures().add(p.name, p.image);
+    for (const NamedClip& c : sounds())
+        app->clips().add(c.name, c.clip);
     return app;
 }
 
@@ -128,6 +137,7 @@ std::string reportJson(const RunSummary& s) {
 }
 
 int runHeadless(const Options& o) {
+    audio::setDeviceAllowed(false); // headless runs are silent, whatever the machine has
     InputScript script;
     if (!o.inputFile.empty()) {
         std::string err;

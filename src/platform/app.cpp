@@ -129,7 +129,10 @@ size_t App::objectCount() const {
 void App::setActive(GameObject& obj, bool active) {
     if (obj.active_ == active) return;
     obj.active_ = active;
-    if (!active) stopRoutines(obj); // as in the common engines: hiding an object ends its routines
+    if (!active) {
+        stopRoutines(obj);   // as in the common engines: hiding an object ends its routines
+        mixer_.stopHidden(); // and its sounds
+    }
     refreshBodies(obj);
 }
 
@@ -287,16 +290,21 @@ template <class F> void App::forEachLive(F&& f) {
 }
 
 void App::frame(float dt, const std::vector<InputEvent>& events) {
+    // Sound changes made since the last frame count from when they were made, before the
+    // clock moves; those made during this frame reach the device at its end.
+    mixer_.sync();
     applyPendingScene();
     input_.beginFrame(events);
     int steps = time_.advance(dt);
     runFirstFrames();
+    mixer_.wake(time_.frameCount());
     for (int i = 0; i < steps; ++i)
         physicsStep();
     forEachLive([](Behaviour& b) { b.onFrame(); });
     runTimers();
     updateVisibility();
     freeDestroyed();
+    mixer_.sync();
 }
 
 void App::runFirstFrames() {
@@ -408,6 +416,7 @@ void App::updateVisibility() {
 }
 
 void App::pause(bool paused) {
+    mixer_.pause(paused);
     forEachLive([&](Behaviour& b) { b.onAppPause(paused); });
 }
 

@@ -2,6 +2,7 @@
 // The app: one world of objects with its clock, input, physics, randomness, assets and
 // scenes. Two apps in one process share nothing, so tests and simulations stay apart.
 #include "platform/assets.h"
+#include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
@@ -89,6 +90,7 @@ public:
     PhysicsWorld& physics() { return physics_; }
     Assets& assets() { return assets_; }
     PictureLibrary& pictures() { return pictures_; }
+    ClipLibrary& clips() { return clips_; }
     BehaviourRegistry& registry() { return registry_; }
 
     // Per-app state of the game (its shared fields), created on first use.
@@ -156,11 +158,12 @@ public:
     void callLater(Behaviour& owner, float seconds, std::function<void()> fn);
 
     // ---- the frame ----
-    // Frame order: pending scene switch, input, first-frame hooks, fixed physics steps
-    // (each: onPhysicsStep of all, world step, contact and trigger hooks), onFrame of all,
-    // timed routines and delayed calls, visibility changes, deferred destruction.
+    // Frame order: pending scene switch, input, first-frame hooks (and sounds that play on
+    // awake), fixed physics steps (each: onPhysicsStep of all, world step, contact and
+    // trigger hooks), onFrame of all, timed routines and delayed calls, visibility changes,
+    // deferred destruction, sound fields to the device.
     void frame(float dt, const std::vector<InputEvent>& events = {});
-    void pause(bool paused); // onAppPause of every behaviour
+    void pause(bool paused); // onAppPause of every behaviour; sounds pause and resume
     uint64_t frameCount() const { return time_.frameCount(); }
 
 private:
@@ -189,6 +192,8 @@ private:
     Random random_;
     Assets assets_;
     PictureLibrary pictures_;
+    ClipLibrary clips_;
+    AudioMixer mixer_{time_, clips_};
     BehaviourRegistry registry_;
     PhysicsWorld physics_;
     static size_t nextContextSlot();

@@ -1,6 +1,7 @@
 #pragma once
 // Scene-set fields: a behaviour names each of its fields once, and the scene loader (or any
 // other visitor) reads or writes them through this interface.
+#include "platform/audio.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/sprite.h"
@@ -32,12 +33,14 @@ public:
     virtual void operator()(const char* name, vec3& v) = 0;
     virtual void operator()(const char* name, TemplateRef& v) = 0;
     virtual void operator()(const char* name, PictureRef& v) = 0;
+    virtual void operator()(const char* name, ClipRef& v) = 0;
     virtual void operator()(const char* name, Ref<GameObject>& v) = 0;
     virtual void operator()(const char* name, std::vector<int>& v) = 0;
     virtual void operator()(const char* name, std::vector<float>& v) = 0;
     virtual void operator()(const char* name, std::vector<Color>& v) = 0;
     virtual void operator()(const char* name, std::vector<TemplateRef>& v) = 0;
     virtual void operator()(const char* name, std::vector<PictureRef>& v) = 0;
+    virtual void operator()(const char* name, std::vector<ClipRef>& v) = 0;
     virtual void operator()(const char* name, std::vector<Ref<GameObject>>& v) = 0;
 };
 

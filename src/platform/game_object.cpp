@@ -1,6 +1,7 @@
 #include "platform/game_object.h"
 
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -60,6 +61,11 @@ TextWidget& GameObject::addText() {
 }
 ImageWidget& GameObject::addImage() {
     return part(image_);
+}
+
+AudioSource& GameObject::addAudio() {
+    if (!audio_) audio_ = std::make_unique<AudioSource>(*this, app_.mixer_);
+    return *audio_;
 }
 
 // ---- Behaviour conveniences ----

@@ -1,5 +1,5 @@
 #pragma once
-// Scene objects: a name, a tag, an active flag, a placement, optional sprite, camera and
+// Scene objects: a name, a tag, an active flag, a placement, optional sprite, camera, sound and
 // physics body, and the behaviours that give it a role.
 #include "platform/ref.h"
 #include "platform/sprite.h"
@@ -16,6 +16,7 @@
 namespace hd {
 
 class App;
+class AudioSource;
 class Behaviour;
 class RigidBody;
 
@@ -60,6 +61,8 @@ public:
     TextWidget& addText();
     ImageWidget* image() const { return image_.get(); }
     ImageWidget& addImage();
+    AudioSource* audio() { return audio_.get(); }
+    AudioSource& addAudio();
 
     template <class T> T* behaviour() const {
         for (auto& b : behaviours_)
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<RectTransform> rect_;
     std::unique_ptr<TextWidget> text_;
     std::unique_ptr<ImageWidget> image_;
+    std::unique_ptr<AudioSource> audio_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::shared_ptr<Liveness> alive_ = std::make_shared<Liveness>();
 };

@@ -90,6 +90,13 @@ bool flag(const json& j, const std::string& where) {
     return j.get<bool>();
 }
 
+ClipRef clipNamed(App& app, const json& j, const std::string& where) {
+    if (!j.is_string()) throw DataError(where + ": expected a clip name, got " + describe(j));
+    ClipRef c = app.clips().find(j.get<std::string>());
+    if (!c.valid()) throw DataError(where + ": unknown clip '" + j.get<std::string>() + "'");
+    return c;
+}
+
 quat rotation(const json& j, const std::string& where) {
     if (j.is_number()) return rotationZ(j.get<float>());
     vec3 e = vector3(j, where, vec3(0));
@@ -153,6 +160,9 @@ public:
     void operator()(const char* n, PictureRef& v) override {
         if (const json* j = get(n)) v = picture(*j, at(n));
     }
+    void operator()(const char* n, ClipRef& v) override {
+        if (const json* j = get(n)) v = clipNamed(app_, *j, at(n));
+    }
     void operator()(const char* n, Ref<GameObject>& v) override {
         if (const json* j = get(n)) objectRef(*j, at(n), v);
     }
@@ -174,6 +184,9 @@ public:
     }
     void operator()(const char* n, std::vector<PictureRef>& v) override {
         list(n, v, [&](const json& e, const std::string& w) { return picture(e, w); });
+    }
+    void operator()(const char* n, std::vector<ClipRef>& v) override {
+        list(n, v, [&](const json& e, const std::string& w) { return clipNamed(app_, e, w); });
     }
     void operator()(const char* n, std::vector<Ref<GameObject>>& v) override {
         if (const json* j = get(n)) {
@@ -253,7 +266,7 @@ public:
         static const std::set<std::string> keys = {
             "name",    "tag",    "active",    "position", "rotation",   "scale",    "sprite",
             "camera",  "body",   "colliders", "hinge",    "behaviours", "children", "persistent",
-            "comment", "canvas", "rect",      "text",     "image"};
+            "comment", "canvas", "rect",      "text",     "image",      "audio"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!keys.count(it.key())) throw DataError(where + ": unknown key '" + it.key() + "'");
 
@@ -287,6 +300,7 @@ public:
         if (j.contains("rect")) rect(obj, j["rect"], where + ": rect");
         if (j.contains("text")) text(obj, j["text"], where + ": text");
         if (j.contains("image")) image(obj, j["image"], where + ": image");
+        if (j.contains("audio")) audio(obj, j["audio"], where + ": audio");
         if (j.contains("behaviours")) behaviours(obj, j["behaviours"], where);
         if (j.contains("children")) {
             const json& kids = j["children"];
@@ -482,6 +496,23 @@ private:
         }
         if (j.contains("color")) im.color = color(j["color"], where + ": color");
         if (j.contains("visible")) im.visible = flag(j["visible"], where + ": visible");
+    }
+
+    void audio(GameObject& obj, const json& j, const std::string& where) {
+        onlyKeys(j, {"clip", "volume", "pitch", "loop", "playOnAwake", "enabled"}, where);
+        AudioSource& a = obj.addAudio();
+        if (j.contains("clip")) a.clip = clipNamed(app_, j["clip"], where + ": clip");
+        auto level = [&](const char* key, float& out) {
+            if (!j.contains(key)) return;
+            out = number(j[key], where + ": " + key);
+            if (out < 0) throw DataError(where + ": " + key + " must not be negative");
+        };
+        level("volume", a.volume);
+        level("pitch", a.pitch);
+        if (j.contains("loop")) a.loop = flag(j["loop"], where + ": loop");
+        if (j.contains("playOnAwake"))
+            a.playOnAwake = flag(j["playOnAwake"], where + ": playOnAwake");
+        if (j.contains("enabled")) a.enabled = flag(j["enabled"], where + ": enabled");
     }
 
     void behaviours(GameObject& obj, const json& list, const std::string& where) {

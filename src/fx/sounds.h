@@ -1,0 +1,22 @@
+#pragma once
+// Every sound of the game, synthesised by code at start-up: the repository holds no audio
+// files.
+#include "platform/audio.h"
+
+#include <string>
+#include <vector>
+
+namespace hd {
+
+struct NamedClip {
+    std::string name;
+    AudioClip clip;
+};
+
+constexpr int kSoundRate = 44100;
+
+// 44.1 kHz mono: "coin", "wall_hit", "power_up", "slide", "hscore", "game_over", "click", and
+// "music", a loop that joins end to start and stays mellow when pitched up to 2.
+std::vector<NamedClip> synthGameSounds();
+
+} // namespace hd
