@@ -390,6 +390,7 @@ const std::map<std::string, PngSize> kExpectedSizes = {
     {"square_white", {8, 8}},
     {"zone_helper", {64, 64}},
     {"plate", {128, 64}},
+    {"best_line", {512, 32}},
 };
 
 TEST_F(GamePictures, EveryNameOnceAtItsSizeAndNotBlank) {

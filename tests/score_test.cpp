@@ -1,6 +1,8 @@
 // The score manager's copies and displays, and the box that vanishes under the ball.
+#include "core/hscore_status.h"
 #include "core/score_manager.h"
 #include "core/special_box.h"
+#include "platform/audio.h"
 #include "platform/physics.h"
 #include "test_support.h"
 
@@ -66,27 +68,67 @@ TEST_F(Score, ARestartClearsTheCopiesButNotTheGemsWhenCreated) {
     EXPECT_EQ(s.newGemsCollected, 9);
 }
 
+// A body with one half-unit box collider.
+GameObject* body(App& app, const char* name, const char* tag, vec2 at, BodyType type,
+                 bool trigger) {
+    GameObject& o = app.createObject(name);
+    o.setTag(tag);
+    o.transform().setPosition({at.x, at.y, 0});
+    BodyDef d;
+    d.type = type;
+    ColliderDef c;
+    c.size = {0.5f, 0.5f};
+    c.trigger = trigger;
+    app.physics().createBody(o, d).addCollider(c);
+    return &o;
+}
+
+TEST(HighScoreMarker, CheersForTheBallUnlessSoundIsOff) {
+    for (int audioOff : {0, 1}) {
+        App app;
+        app.physics().setGravity({0, -10});
+        app.context<SharedState>().universalData.audioOff = audioOff;
+        std::vector<int16_t> tone(44100, 1000);
+        ClipRef cheer = app.clips().add("cheer", AudioClip(tone, 44100));
+        GameObject* marker = body(app, "Marker", "Untagged", {0, 0}, BodyType::Static, true);
+        AudioSource& speaker = marker->addAudio();
+        auto& status = app.addBehaviour<hscoreStatus>(*marker);
+        status.hScoreClip = cheer;
+        status.hScoreSource = marker->ref();
+        body(app, "Crate", "crate", {0, 1}, BodyType::Dynamic, false);
+        test::frames(app, 40);
+        EXPECT_EQ(speaker.clip, cheer) << "given on the first frame";
+        EXPECT_FALSE(speaker.isPlaying()) << "not for a crate";
+        body(app, "Ball", tags::Player, {0, 1}, BodyType::Dynamic, false);
+        test::frames(app, 40);
+        EXPECT_EQ(speaker.isPlaying(), audioOff == 0) << "audioOff " << audioOff;
+    }
+}
+
+TEST(HighScoreMarker, StandsOnTheSquareAfterTheBest) {
+    for (int best : {0, 1, 37}) {
+        App app;
+        app.context<SharedState>().universalData.scoreHighest = best;
+        GameObject& line = app.createObject("BestDepth");
+        app.addBehaviour<bestDepthLine>(line).squareY = -0.6f;
+        app.frame(kFrame);
+        EXPECT_EQ(line.activeSelf(), best > 0);
+        // Squares sit 0.6 below the middles of chunks at 1 - 2k: 37 squares end at square 36.
+        if (best > 0) {
+            EXPECT_FLOAT_EQ(line.transform().position().y, 1 - 2.0f * best - 0.6f);
+        }
+    }
+}
+
 TEST(SpecialBox, VanishesForTheBallOnly) {
     App app;
     app.physics().setGravity({0, -10});
-    auto body = [&](const char* name, const char* tag, vec2 at, BodyType type, bool trigger) {
-        GameObject& o = app.createObject(name);
-        o.setTag(tag);
-        o.transform().setPosition({at.x, at.y, 0});
-        BodyDef d;
-        d.type = type;
-        ColliderDef c;
-        c.size = {0.5f, 0.5f};
-        c.trigger = trigger;
-        app.physics().createBody(o, d).addCollider(c);
-        return &o;
-    };
-    GameObject* forBall = body("Glass", "Untagged", {0, 0}, BodyType::Static, true);
+    GameObject* forBall = body(app, "Glass", "Untagged", {0, 0}, BodyType::Static, true);
     app.addBehaviour<specialBox>(*forBall);
-    GameObject* forCrate = body("Glass", "Untagged", {5, 0}, BodyType::Static, true);
+    GameObject* forCrate = body(app, "Glass", "Untagged", {5, 0}, BodyType::Static, true);
     app.addBehaviour<specialBox>(*forCrate);
-    body("Ball", tags::Player, {0, 1}, BodyType::Dynamic, false);
-    body("Crate", "crate", {5, 1}, BodyType::Dynamic, false);
+    body(app, "Ball", tags::Player, {0, 1}, BodyType::Dynamic, false);
+    body(app, "Crate", "crate", {5, 1}, BodyType::Dynamic, false);
     test::frames(app, 60);
     EXPECT_TRUE(forBall->destroyed());
     EXPECT_FALSE(forCrate->destroyed());

@@ -970,6 +970,18 @@ Image paintSquare() {
     return img;
 }
 
+// The best-depth line across the shaft: golden dashes with a star at each end.
+Image paintBestLine() {
+    Image img(512, 32);
+    const Color gold{1, 0.83f, 0.25f, 1}, glow{1, 0.83f, 0.25f, 0.25f};
+    fillRoundedRect(img, 24, 12, 464, 8, 4, glow);
+    for (float x = 40; x < 470; x += 28)
+        fillRoundedRect(img, x, 14, 16, 4, 2, gold);
+    for (float cx : {16.0f, 496.0f})
+        fillPolygon(img, starPoints(vec2(cx, 16), 14, 6, 5, 0), gold);
+    return img;
+}
+
 // A soft-cornered plate behind HUD texts; tinted in the scene.
 Image paintPlate() {
     Image img(128, 64);
@@ -1017,6 +1029,7 @@ std::vector<NamedPicture> paintGamePictures() {
     pictures.push_back({"square_white", paintSquare()});
     pictures.push_back({"zone_helper", paintZoneHelper()});
     pictures.push_back({"plate", paintPlate()});
+    pictures.push_back({"best_line", paintBestLine()});
     return pictures;
 }
 

@@ -4,6 +4,7 @@
 #include "core/destroy_on_touch.h"
 #include "core/follow.h"
 #include "core/general_box_s.h"
+#include "core/hscore_status.h"
 #include "core/instantiate_box.h"
 #include "core/led_block_s.h"
 #include "core/left_behind.h"
@@ -29,6 +30,8 @@ void registerCoreBehaviours(BehaviourRegistry& r) {
     r.add<followPlayer>("followPlayer");
     r.add<scoreManager>("scoreManager");
     r.add<specialBox>("specialBox");
+    r.add<hscoreStatus>("hscoreStatus");
+    r.add<bestDepthLine>("bestDepthLine");
 }
 
 } // namespace hd
