@@ -54,12 +54,18 @@ GameRun warmRun() {
 
 void BM_HeadlessFrame(benchmark::State& state) {
     GameRun r = warmRun();
+    state.counters["chunks"] = chunksAlive(*r.app);
+    state.counters["objects"] = static_cast<double>(r.app->objectCount());
     for (auto _ : state)
         r.frame();
-    state.counters["objects"] = static_cast<double>(r.app->objectCount());
-    state.counters["chunks"] = chunksAlive(*r.app);
 }
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
+// Five seconds of play from the 30-chunk state, ten times over: long enough to average the
+// frames, short enough that the world stays the one the Box2D benchmark steps.
+BENCHMARK(BM_HeadlessFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 // The same world, stepping Box2D alone once per iteration.
 void BM_WorldStepOnly(benchmark::State& state) {
@@ -69,16 +75,22 @@ void BM_WorldStepOnly(benchmark::State& state) {
     state.counters["bodies"] = r.app->physics().bodyCount();
     state.counters["chunks"] = chunksAlive(*r.app);
 }
-BENCHMARK(BM_WorldStepOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldStepOnly)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> perIteration;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0)
-                perIteration[r.benchmark_name()] =
-                    r.real_accumulated_time / static_cast<double>(r.iterations);
+        // Seconds per iteration, by benchmark: the mean of the repetitions where there are any.
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean") continue;
+            perIteration[r.run_name.function_name] =
+                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
