@@ -394,6 +394,27 @@ TEST_F(Engine, VisibilityHooksFollowTheCamera) {
     EXPECT_EQ(count("Box.invisible"), 1u);
 }
 
+// Sprite boxes are kept between frames; any move must still be seen: the object's own, a
+// parent's, and the physics world's.
+TEST_F(Engine, VisibilityFollowsEveryKindOfMove) {
+    GameObject& cam = app->createObject("Cam");
+    cam.addCamera().orthoSize = 5;
+    GameObject* falling = make("box", {-2, 0, 0}); // named Box, pulled down by gravity
+    GameObject& rig = plain("Rig");
+    GameObject& child = app->createObject("Child", &rig);
+    child.addSprite().picture = app->pictures().find("dot");
+    app->frame(kFrame);
+    app->frame(kFrame);
+    EXPECT_EQ(count("Box.visible"), 1u);
+    EXPECT_EQ(count("Rig.visible"), 1u);
+    rig.transform().setPosition({30, 0, 0});
+    app->frame(kFrame);
+    EXPECT_EQ(count("Rig.invisible"), 1u) << "its child's sprite moved with it";
+    test::frames(*app, 120);
+    EXPECT_LT(falling->transform().position().y, -6);
+    EXPECT_EQ(count("Box.invisible"), 1u) << "moved by physics alone";
+}
+
 struct BadData {
     const char* file;
     const char* text;

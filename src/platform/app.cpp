@@ -371,7 +371,7 @@ void App::updateVisibility() {
         if (!heard || !o.activeInHierarchy()) continue;
         const Transform& t = o.transform();
         GameObject::SpriteBox& box = o.spriteBox_;
-        unsigned stamp = t.poseStamp();
+        uint64_t stamp = t.poseStamp();
         if (box.stamp != stamp || box.parent != t.parent() || box.size != o.sprite_->size) {
             vec3 s = t.lossyScale();
             vec2 half = 0.5f * o.sprite_->size * vec2(std::abs(s.x), std::abs(s.y));

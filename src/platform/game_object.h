@@ -92,7 +92,7 @@ private:
     vec2 boundsMin_{0, 0}, boundsMax_{0, 0};
     // The own sprite's world box, kept while nothing moved (most of the shaft stands still).
     struct SpriteBox {
-        unsigned stamp = ~0u;
+        uint64_t stamp = ~uint64_t(0);
         const Transform* parent = nullptr;
         vec2 size{0, 0};
         vec2 lo{0, 0}, hi{0, 0};

@@ -1,6 +1,7 @@
 #include "platform/transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace hd {
@@ -93,8 +94,15 @@ unsigned Transform::version() const {
     return parent_ ? version_ + parent_->version() : version_;
 }
 
-unsigned Transform::poseStamp() const {
-    return parent_ ? moves_ + parent_->poseStamp() : moves_;
+// Stamps only grow, across every transform: the newest along the chain changes whenever
+// anything on it moves or is re-parented.
+uint64_t Transform::nextMoveStamp() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+
+uint64_t Transform::poseStamp() const {
+    return parent_ ? std::max(moved_, parent_->poseStamp()) : moved_;
 }
 
 void Transform::setWorldPoseFromPhysics(vec3 p, quat q) {

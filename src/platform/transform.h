@@ -2,6 +2,7 @@
 // Placement of an object: local position and rotation under an optional parent.
 #include "platform/math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace hd {
@@ -44,14 +45,14 @@ public:
     // physics uses it to tell code-driven moves from its own write-backs.
     unsigned version() const;
     // Changes with every move of this placement or one above it, physics' own included.
-    unsigned poseStamp() const;
+    uint64_t poseStamp() const;
 
 private:
     friend class PhysicsWorld;
     void setWorldPoseFromPhysics(vec3 p, quat q);
     void touch() {
         ++version_;
-        ++moves_;
+        moved_ = nextMoveStamp();
     }
 
     GameObject& owner_;
@@ -61,7 +62,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
-    unsigned moves_ = 0;
+    uint64_t moved_ = 0; // the stamp of this placement's last change
+    static uint64_t nextMoveStamp();
 };
 
 } // namespace hd
