@@ -76,7 +76,7 @@ std::vector<InputEvent> Autoplay::events(App& app) {
     if (finger_ >= 0) out.push_back(event(TouchAction::Up, finger_, zoneCentre(held_) * size));
     // A fresh finger for the new zone, as a player's other thumb would be.
     finger_ = nextFinger_;
-    nextFinger_ = nextFinger_ == 1 ? 2 : 1;
+    nextFinger_ = nextFinger_ == kFirstFinger ? kFirstFinger + 1 : kFirstFinger;
     held_ = want;
     out.push_back(event(TouchAction::Down, finger_, zoneCentre(want) * size));
     return out;

@@ -19,7 +19,9 @@ public:
 private:
     int held_ = -1;   // the ball colour number of the zone held, -1 for none
     int finger_ = -1; // the finger holding it
-    int nextFinger_ = 1;
+    // Its own finger numbers, clear of the mouse (0), touch screens (1 up) and keys (100 up).
+    static constexpr int kFirstFinger = 200;
+    int nextFinger_ = kFirstFinger;
 };
 
 } // namespace hd

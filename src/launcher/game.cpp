@@ -215,11 +215,11 @@ int runWindow(const Options& o) {
     for (uint64_t f = 1;; ++f) {
         events.clear();
         if (!window.poll(app, events)) break;
+        app.input().setScreenSize(window.screenSize());
         if (o.autoplay) {
             std::vector<InputEvent> played = autoplay.events(app);
             events.insert(events.end(), played.begin(), played.end());
         }
-        app.input().setScreenSize(window.screenSize());
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
