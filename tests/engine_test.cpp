@@ -37,6 +37,13 @@ public:
     }
 };
 
+// Names a template in a field, as the game's spawners do.
+class Spawner : public Behaviour {
+public:
+    TemplateRef what;
+    void fields(FieldBinder& f) override { f("what", what); }
+};
+
 struct Engine : ::testing::Test {
     test::TempAssets assets;
     std::vector<std::string> log;
@@ -61,6 +68,7 @@ struct Engine : ::testing::Test {
         cfg.assetsDir = assets.root;
         app = std::make_unique<App>(cfg);
         app->registry().add<Recorder>("Recorder");
+        app->registry().add<Spawner>("Spawner");
         app->pictures().add("dot", Image(4, 4));
     }
     void TearDown() override {
@@ -456,6 +464,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown template 'missing'"},
         BadData{"type.json", R"({"objects": [{"name": 5, "sprite": 3}]})",
                 "type.json: type must be string"}));
+
+TEST_F(Engine, TemplatesNamedInFieldsAreTriedWhenTheSceneLoads) {
+    assets.write("templates/bent.json", R"({"name": "Bent", "sprite": {"size": "wide"}})");
+    assets.write(
+        "scenes/spawnBent.json",
+        R"({"objects": [{"behaviours": [{"type": "Spawner", "fields": {"what": "bent"}}]}]})");
+    try {
+        app->loadSceneNow("spawnBent");
+        FAIL() << "loaded";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("bent.json: Bent: sprite: size"), std::string::npos)
+            << e.what();
+    }
+    // A good one loads, and its trial leaves nothing: no object, no hook, no body.
+    assets.write(
+        "scenes/spawnBox.json",
+        R"({"objects": [{"behaviours": [{"type": "Spawner", "fields": {"what": "box"}}]}]})");
+    app->loadSceneNow("spawnBox");
+    test::frames(*app, 3);
+    EXPECT_EQ(app->objectCount(), 1u);
+    EXPECT_EQ(app->physics().bodyCount(), 0);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
 
 TEST_F(Engine, ABadSceneLeavesNothingBehind) {
     assets.write("scenes/half.json",

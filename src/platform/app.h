@@ -15,6 +15,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -108,6 +109,9 @@ public:
     // A template that cannot be built is logged and gives null.
     GameObject* instantiate(const Template& t, vec3 position, quat rotation = quat(1, 0, 0, 0));
     GameObject* instantiate(TemplateRef t, vec3 position, quat rotation = quat(1, 0, 0, 0));
+    // Builds the template once on trial and undoes it; throws DataError if it cannot be
+    // built. Each template is tried once per app.
+    void checkTemplate(const Template& t);
     template <class T> T& addBehaviour(GameObject& obj) {
         auto* b = new T();
         attach(obj, std::unique_ptr<Behaviour>(b));
@@ -204,6 +208,7 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
     std::unordered_map<std::type_index, std::vector<Behaviour*>> byType_;
     std::vector<GameObject*> doomed_;
+    std::set<const Template*> checkedTemplates_;
     uint64_t nextId_ = 1;
     size_t liveCount_ = 0;
 

@@ -218,7 +218,11 @@ private:
         if (j.is_null()) return {};
         if (!j.is_string()) throw DataError(w + ": expected a template name");
         try {
-            return TemplateRef{&app_.assets().templ(j.get<std::string>())};
+            const Template& t = app_.assets().templ(j.get<std::string>());
+            // A template named in a field is built by game code later, where a fault could
+            // only be logged: find it now, while the data is being loaded.
+            app_.checkTemplate(t);
+            return TemplateRef{&t};
         } catch (const DataError& e) {
             throw DataError(w + ": " + e.what());
         }
@@ -314,8 +318,9 @@ public:
         return obj;
     }
 
-    // Fields, hinges, then onCreate of every behaviour made by this build, in order.
-    void finish() {
+    // Fields, hinges, then onCreate of every behaviour made by this build, in order (a trial
+    // build stops before onCreate).
+    void finish(bool create = true) {
         for (auto& f : fieldJobs_) {
             JsonFields binder(app_, *f.data, f.where, &refs_);
             f.behaviour->fields(binder);
@@ -350,6 +355,7 @@ public:
                 def.maxMotorTorque = number(j["maxMotorTorque"], h.where);
             h.obj->body()->addHinge(def);
         }
+        if (!create) return;
         for (auto& f : fieldJobs_) {
             f.behaviour->created_ = true;
             f.behaviour->onCreate();
@@ -658,6 +664,28 @@ GameObject* App::instantiate(const Template& t, vec3 position, quat rotation) {
         log::write(std::string("instantiate: ") + e.what());
         return nullptr;
     }
+}
+
+void App::checkTemplate(const Template& t) {
+    if (!checkedTemplates_.insert(&t).second) return; // checked, or being checked further up
+    // Built far from the play and at once undone: marked destroyed, its bodies are off and
+    // no behaviour of it was ever created.
+    const vec3 far(0, 1e6f, 0);
+    const quat upright(1, 0, 0, 0);
+    SceneBuilder b(*this, t.file);
+    try {
+        try {
+            b.build(t.data, nullptr, "", &far, &upright);
+            b.finish(false);
+        } catch (...) {
+            rethrowAsDataError(t.file);
+        }
+    } catch (const DataError&) {
+        b.abandon();
+        checkedTemplates_.erase(&t);
+        throw;
+    }
+    b.abandon();
 }
 
 void App::switchTo(std::shared_ptr<const SceneData> scene) {
