@@ -78,7 +78,7 @@ Color color(const json& j, const std::string& where) {
     return c;
 }
 
-// The parts of a UI object are objects whose keys are all known.
+// An object, or a part of one, whose keys are all known.
 void onlyKeys(const json& j, const std::set<std::string>& keys, const std::string& where) {
     if (!j.is_object()) throw DataError(where + ": expected an object, got " + describe(j));
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -271,8 +271,7 @@ public:
             "name",    "tag",    "active",    "position", "rotation",   "scale",    "sprite",
             "camera",  "body",   "colliders", "hinge",    "behaviours", "children", "persistent",
             "comment", "canvas", "rect",      "text",     "image",      "audio"};
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (!keys.count(it.key())) throw DataError(where + ": unknown key '" + it.key() + "'");
+        onlyKeys(j, keys, where);
 
         std::string name = j.value("name", std::string("Object"));
         GameObject& obj = app_.createObject(name, parent);
@@ -420,8 +419,7 @@ private:
     void sprite(GameObject& obj, const json& j, const std::string& where) {
         static const std::set<std::string> keys = {"picture", "size",    "color",
                                                    "order",   "visible", "tiling"};
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (!keys.count(it.key())) throw DataError(where + ": unknown key '" + it.key() + "'");
+        onlyKeys(j, keys, where);
         SpriteRenderer& s = obj.addSprite();
         if (j.contains("picture")) {
             s.picture = app_.pictures().find(j["picture"].get<std::string>());
@@ -551,9 +549,7 @@ private:
             static const std::set<std::string> keys = {
                 "type",          "gravityScale", "linearDamping", "angularDamping",
                 "fixedRotation", "bullet",       "mass"};
-            for (auto it = b.begin(); it != b.end(); ++it)
-                if (!keys.count(it.key()))
-                    throw DataError(where + ": body: unknown key '" + it.key() + "'");
+            onlyKeys(b, keys, where + ": body");
             std::string type = b.value("type", std::string("static"));
             if (type == "dynamic")
                 def.type = BodyType::Dynamic;
@@ -587,8 +583,7 @@ private:
         static const std::set<std::string> keys = {"shape",   "size",    "radius",   "offset",
                                                    "angle",   "trigger", "friction", "restitution",
                                                    "density", "enabled"};
-        for (auto it = c.begin(); it != c.end(); ++it)
-            if (!keys.count(it.key())) throw DataError(where + ": unknown key '" + it.key() + "'");
+        onlyKeys(c, keys, where);
         ColliderDef d;
         std::string shape = c.value("shape", std::string("box"));
         if (shape == "circle")
