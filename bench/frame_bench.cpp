@@ -23,7 +23,12 @@ constexpr int kChunksAlive = 30; // then on to a frame with this many chunks ali
 struct GameRun {
     std::unique_ptr<hd::App> app;
     hd::Autoplay player;
-    void frame() { app->frame(kFrame, player.events(*app)); }
+    std::vector<hd::InputEvent> touches;
+    void frame() {
+        touches.clear();
+        player.addTouches(*app, touches);
+        app->frame(kFrame, touches);
+    }
 };
 
 // Every chunk carries one frame of walls.

@@ -16,9 +16,12 @@ TEST(Autoplay, KeepsFallingThroughEveryKindOfChunk) {
         app->loadSceneNow("endlessMode");
         const SharedState& shared = app->context<SharedState>();
         Autoplay player;
+        std::vector<InputEvent> touches;
         int lastDepth = 0, longestWait = 0, since = 0;
         for (int f = 0; f < 9000; ++f) {
-            app->frame(test::kFrame, player.events(*app));
+            touches.clear();
+            player.addTouches(*app, touches);
+            app->frame(test::kFrame, touches);
             int depth = shared.player.blocksCrossed;
             since = depth == lastDepth ? since + 1 : 0;
             longestWait = std::max(longestWait, since);

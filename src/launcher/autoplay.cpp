@@ -60,10 +60,9 @@ int Autoplay::wantedColour(App& app) {
     return inside ? -1 : wanted;
 }
 
-std::vector<InputEvent> Autoplay::events(App& app) {
-    std::vector<InputEvent> out;
+void Autoplay::addTouches(App& app, std::vector<InputEvent>& out) {
     int want = wantedColour(app);
-    if (want <= 0 || want == app.context<SharedState>().touchColorSwitch.colorNumber) return out;
+    if (want <= 0 || want == app.context<SharedState>().touchColorSwitch.colorNumber) return;
     glm::ivec2 screen = app.input().screenSize();
     auto event = [](TouchAction a, int finger, vec2 at) {
         InputEvent e;
@@ -79,7 +78,6 @@ std::vector<InputEvent> Autoplay::events(App& app) {
     nextFinger_ = nextFinger_ == kFirstFinger ? kFirstFinger + 1 : kFirstFinger;
     held_ = want;
     out.push_back(event(TouchAction::Down, finger_, zoneCentre(want) * size));
-    return out;
 }
 
 } // namespace hd

@@ -159,10 +159,7 @@ int runHeadless(const Options& o) {
     for (uint64_t f = 1; f <= *o.frames; ++f) {
         events.clear();
         if (const std::vector<InputEvent>* scripted = script.at(f)) events = *scripted;
-        if (o.autoplay) {
-            std::vector<InputEvent> played = autoplay.events(app);
-            events.insert(events.end(), played.begin(), played.end());
-        }
+        if (o.autoplay) autoplay.addTouches(app, events);
         app.frame(o.dt, events);
         if (shared.player.death && !wasDead) ++s.deaths;
         wasDead = shared.player.death;
@@ -216,10 +213,7 @@ int runWindow(const Options& o) {
         events.clear();
         if (!window.poll(app, events)) break;
         app.input().setScreenSize(window.screenSize());
-        if (o.autoplay) {
-            std::vector<InputEvent> played = autoplay.events(app);
-            events.insert(events.end(), played.begin(), played.end());
-        }
+        if (o.autoplay) autoplay.addTouches(app, events);
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
