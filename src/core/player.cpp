@@ -1,5 +1,7 @@
 #include "core/player.h"
 
+#include "core/ball_death.h"
+
 namespace hd {
 
 void player::onCreate() {
@@ -50,10 +52,10 @@ void player::onContactBegin(GameObject& other) {
         p.ballStairCollision = true;
     }
     if (other.compareTag(tags::SwingSaw)) {
-        // Hidden, not destroyed: the revive offer may bring it back.
-        gameObject().setActive(false);
-        shared().blade.playerDeath = true;
-        p.death = true;
+        if (killBall(app(), gameObject(), tags::SwingSaw)) {
+            shared().blade.playerDeath = true;
+            p.death = true;
+        }
     }
 }
 

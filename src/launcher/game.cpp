@@ -7,7 +7,10 @@
 #include "core/register.h"
 #include "core/shared_state.h"
 #include "core/touch_color_switch.h"
+#include "fx/register.h"
 #include "fx/sounds.h"
+#include "hazards/register.h"
+#include "pickups/register.h"
 #include "platform/image.h"
 #include "platform/input_script.h"
 #include "platform/log.h"
@@ -106,6 +109,9 @@ std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen) {
     cfg.screen = screen;
     auto app = std::make_unique<App>(cfg);
     registerCoreBehaviours(app->registry());
+    registerHazardBehaviours(app->registry());
+    registerPickupBehaviours(app->registry());
+    registerFxBehaviours(app->registry());
     for (const NamedPicture& p : pictures())
         app->pictures().add(p.name, p.image);
     for (const NamedClip& c : sounds())

@@ -109,6 +109,9 @@ public:
     // A template that cannot be built is logged and gives null.
     GameObject* instantiate(const Template& t, vec3 position, quat rotation = quat(1, 0, 0, 0));
     GameObject* instantiate(TemplateRef t, vec3 position, quat rotation = quat(1, 0, 0, 0));
+    // A copy placed under `parent` with the placement (and UI box) the template gives it
+    // relative to that parent: an icon added to a canvas keeps its layout there.
+    GameObject* instantiateUnder(TemplateRef t, GameObject& parent);
     // Builds the template once on trial and undoes it; throws DataError if it cannot be
     // built. Each template is tried once per app.
     void checkTemplate(const Template& t);

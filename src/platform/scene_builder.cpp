@@ -661,6 +661,27 @@ GameObject* App::instantiate(const Template& t, vec3 position, quat rotation) {
     }
 }
 
+GameObject* App::instantiateUnder(TemplateRef t, GameObject& parent) {
+    if (!t) {
+        log::write("instantiate: no template");
+        return nullptr;
+    }
+    SceneBuilder b(*this, t.ptr->file);
+    try {
+        try {
+            GameObject& root = b.build(t.ptr->data, &parent, "");
+            b.finish();
+            return &root;
+        } catch (...) {
+            rethrowAsDataError(t.ptr->file);
+        }
+    } catch (const DataError& e) {
+        b.abandon();
+        log::write(std::string("instantiate: ") + e.what());
+        return nullptr;
+    }
+}
+
 void App::checkTemplate(const Template& t) {
     if (!checkedTemplates_.insert(&t).second) return; // checked, or being checked further up
     // Built far from the play and at once undone: marked destroyed, its bodies are off and

@@ -1,0 +1,7 @@
+#include "fx/register.h"
+
+namespace hd {
+
+void registerFxBehaviours(BehaviourRegistry& /*r*/) {}
+
+} // namespace hd

@@ -1,0 +1,9 @@
+#pragma once
+// The behaviours of particle effects and sound, by their scene names.
+#include "platform/app.h"
+
+namespace hd {
+
+void registerFxBehaviours(BehaviourRegistry& r);
+
+} // namespace hd

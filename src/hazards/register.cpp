@@ -1,0 +1,7 @@
+#include "hazards/register.h"
+
+namespace hd {
+
+void registerHazardBehaviours(BehaviourRegistry& /*r*/) {}
+
+} // namespace hd

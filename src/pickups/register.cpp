@@ -1,0 +1,7 @@
+#include "pickups/register.h"
+
+namespace hd {
+
+void registerPickupBehaviours(BehaviourRegistry& /*r*/) {}
+
+} // namespace hd

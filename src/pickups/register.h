@@ -1,0 +1,9 @@
+#pragma once
+// The behaviours of coins, gems, the magnet and the coin multiplier, by their scene names.
+#include "platform/app.h"
+
+namespace hd {
+
+void registerPickupBehaviours(BehaviourRegistry& r);
+
+} // namespace hd
