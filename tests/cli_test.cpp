@@ -1,4 +1,5 @@
 // The command line as players, tests and benchmarks use it: the real binary, run headless.
+#include "launcher/options.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,10 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         {"--headless --frames 5 --data-dir /tmp", "",
          "huedrop: --data-dir is not available in this version yet"},
         {"--headless --frames ten", "", "huedrop: --frames needs a whole number, got 'ten'"},
+        {"--headless --frames 5 --own magnet,gold", "",
+         "huedrop: --own takes magnet and multiplier, separated by a comma, got 'gold'"},
+        {"--headless --frames 5 --own magnet,", "", "huedrop: --own takes .*, got ''"},
+        {"--headless --frames 5 --own", "", "huedrop: --own needs magnet, multiplier or both"},
         {"--headless", "", "huedrop: --headless needs --frames N"},
         {"--headless --frames 5 --screen 10x", "", "huedrop: --screen needs WxH.*"},
         {"--headless --frames 5 --screenshot x.png", "", "huedrop: --screenshot needs --at FRAME"},
@@ -151,6 +156,18 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
     Result unknown = run("--bogus");
     EXPECT_NE(unknown.out.find("usage: huedrop"), std::string::npos)
         << "an unknown flag shows the usage";
+}
+
+TEST(Cli, OwnNamesThePowerUpsInAnyOrder) {
+    for (const char* list : {"magnet,multiplier", "multiplier,magnet"}) {
+        Options o;
+        ASSERT_TRUE(parseOptions({"--own", list}, o, nullptr)) << list;
+        EXPECT_TRUE(o.ownMagnet && o.ownMultiplier) << list;
+    }
+    Options one;
+    ASSERT_TRUE(parseOptions({"--own", "multiplier"}, one, nullptr));
+    EXPECT_FALSE(one.ownMagnet);
+    EXPECT_TRUE(one.ownMultiplier);
 }
 
 TEST(Cli, ScreenshotIsAPngOfTheScreen) {

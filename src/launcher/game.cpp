@@ -2,6 +2,7 @@
 
 #include "launcher/autoplay.h"
 
+#include "core/ball_death.h"
 #include "core/dev_options.h"
 #include "core/pictures.h"
 #include "core/register.h"
@@ -18,6 +19,7 @@
 #include "platform/render.h"
 #include "platform/window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +77,9 @@ Loaded loadGame(const Options& o, glm::ivec2 screen) {
     Loaded l;
     l.app = makeGameApp(o.seed, screen);
     l.app->context<DevOptions>().invincible = o.invincible;
+    SharedState& shared = l.app->context<SharedState>();
+    if (o.ownMagnet) shared.buyMagnetPU.purchasedMagnet = 1;
+    if (o.ownMultiplier) shared.buyCoinMulPU.purchasedCoinMul = 1;
     if (!l.app->assets().sceneExists(o.scene)) {
         std::fprintf(stderr, "huedrop: unknown scene '%s'\n", o.scene.c_str());
         l.exitCode = 2;
@@ -129,6 +134,7 @@ std::string reportJson(const RunSummary& s) {
     j << ", \"coins\": " << s.coins;
     j << ", \"gems\": " << s.gems;
     j << ", \"deaths\": " << s.deaths;
+    j << ", \"death_by\": " << (s.deathBy.empty() ? "null" : jsonString(s.deathBy));
     j << ", \"objects\": " << s.objects;
     j << ", \"chunks\": {";
     for (int k = 0; k < kChunkKinds; ++k)
@@ -162,16 +168,22 @@ int runHeadless(const Options& o) {
     bool wasDead = shared.player.death;
     Autoplay autoplay;
     std::vector<InputEvent> events;
-    for (uint64_t f = 1; f <= *o.frames; ++f) {
+    uint64_t f = 1;
+    for (; f <= *o.frames; ++f) {
         events.clear();
         if (const std::vector<InputEvent>* scripted = script.at(f)) events = *scripted;
         if (o.autoplay) autoplay.addTouches(app, events);
         app.frame(o.dt, events);
-        if (shared.player.death && !wasDead) ++s.deaths;
+        if (shared.player.death && !wasDead && ++s.deaths == 1)
+            s.deathBy = app.context<DeathLog>().lastCause;
         wasDead = shared.player.death;
         if (o.screenshotAt && *o.screenshotAt == f && !writeScreenshot(app, o.screenshot)) return 1;
+        // With no run controller to offer a revive, the run ends at the first death; a
+        // screenshot still to come is taken first, so the death effect can be looked at.
+        bool screenshotPending = o.screenshotAt && *o.screenshotAt > f;
+        if (s.deaths > 0 && !screenshotPending) break;
     }
-    s.frames = *o.frames;
+    s.frames = std::min<uint64_t>(f, *o.frames);
     s.screen = app.input().screenSize();
     s.depth = shared.player.blocksCrossed;
     s.color = shared.player.currentColor;

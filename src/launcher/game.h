@@ -22,6 +22,7 @@ struct RunSummary {
     int coins = 0;
     int gems = 0;
     int deaths = 0;
+    std::string deathBy; // what killed the ball first; empty when nothing did
     size_t objects = 0;
     std::array<int, kChunkKinds> chunks{};
     double simSeconds = 0;

@@ -3,15 +3,17 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 
 namespace hd {
 
 const char* usage() {
     return "usage: huedrop [--scene NAME] [--seed S] [--frames N] [--autoplay] [--invincible]\n"
-           "               [--screenshot FILE --at FRAME] [--log]\n"
+           "               [--own magnet,multiplier] [--screenshot FILE --at FRAME] [--log]\n"
            "       huedrop --headless --frames N [--seed S] [--dt SECONDS] [--screen WxH] [--scene "
            "NAME]\n"
-           "               [--input FILE] [--autoplay] [--invincible] [--report FILE|-]\n"
+           "               [--input FILE] [--autoplay] [--invincible] [--own magnet,multiplier]\n"
+           "               [--report FILE|-]\n"
            "               [--screenshot FILE --at FRAME] [--log]";
 }
 
@@ -47,6 +49,20 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
             o.autoplay = true;
         } else if (a == "--invincible") {
             o.invincible = true;
+        } else if (a == "--own") {
+            if (!value(v) || v.empty()) return fail("--own needs magnet, multiplier or both");
+            for (size_t at = 0; at <= v.size();) {
+                size_t comma = std::min(v.find(',', at), v.size());
+                std::string item = v.substr(at, comma - at);
+                if (item == "magnet")
+                    o.ownMagnet = true;
+                else if (item == "multiplier")
+                    o.ownMultiplier = true;
+                else
+                    return fail("--own takes magnet and multiplier, separated by a comma, got '" +
+                                item + "'");
+                at = comma + 1;
+            }
         } else if (a == "--data-dir") {
             // Part of the headless contract, but saved data does not exist yet: refusing
             // beats a run that silently ignores what was asked.

@@ -22,6 +22,9 @@ struct Options {
     std::optional<uint64_t> screenshotAt;
     bool autoplay = false;
     bool invincible = false;
+    // Power-ups owned before the shop exists to sell them: their bubbles appear in the shaft.
+    bool ownMagnet = false;
+    bool ownMultiplier = false;
     bool log = false;
     bool help = false;
 };
