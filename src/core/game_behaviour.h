@@ -5,6 +5,12 @@
 
 namespace hd {
 
+// The audio source of an object set in the scene; null when the object or its source is gone.
+inline AudioSource* audioOf(const Ref<GameObject>& object) {
+    GameObject* o = object.get();
+    return o ? o->audio() : nullptr;
+}
+
 class GameBehaviour : public Behaviour {
 public:
     SharedState& shared() const { return app().context<SharedState>(); }

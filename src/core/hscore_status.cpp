@@ -6,8 +6,7 @@
 namespace hd {
 
 AudioSource* hscoreStatus::source() const {
-    GameObject* o = hScoreSource.get();
-    return o ? o->audio() : nullptr;
+    return audioOf(hScoreSource);
 }
 
 void hscoreStatus::onFirstFrame() {

@@ -1,7 +1,17 @@
 #include "fx/register.h"
 
+#include "fx/audio_ball_wall_script.h"
+#include "fx/ball_slide_audio.h"
+#include "fx/env_sound_manager.h"
+#include "fx/power_up_ssc.h"
+
 namespace hd {
 
-void registerFxBehaviours(BehaviourRegistry& /*r*/) {}
+void registerFxBehaviours(BehaviourRegistry& r) {
+    r.add<envSoundManager>("envSoundManager");
+    r.add<audioBallWallScript>("audioBallWallScript");
+    r.add<powerUpSsc>("powerUpSsc");
+    r.add<ballSlideAudio>("ballSlideAudio");
+}
 
 } // namespace hd
