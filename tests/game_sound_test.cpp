@@ -43,6 +43,12 @@ struct RunSound : ::testing::Test {
         clip = app.clips().add("second", AudioClip::fromFloat(second, 44100));
     }
     void TearDown() override { audio::setDeviceAllowed(true); }
+    powerUpSsc& chime() {
+        auto& p = app.addBehaviour<powerUpSsc>(app.createObject("PowerUp"));
+        p.powerUpSource = speaker.ref();
+        p.powerUpClip = clip;
+        return p;
+    }
 };
 
 TEST_F(RunSound, MusicTakesItsPitchFromTheDepthAndStopsForGoodAtGameOver) {
@@ -90,9 +96,7 @@ TEST_F(RunSound, WallClickPlaysOnAHitUnlessABladeKilledTheBall) {
 }
 
 TEST_F(RunSound, PowerUpChimesOnceForEachPickUp) {
-    auto& p = app.addBehaviour<powerUpSsc>(app.createObject("PowerUp"));
-    p.powerUpSource = speaker.ref();
-    p.powerUpClip = clip;
+    chime();
     auto& flags = shared.powerUpSsc;
     flags.alreadyPlayedMagnet = true; // left over from a run that ended mid-magnet
     shared.powerUpMagnet.soundHelper = 1;
@@ -123,9 +127,7 @@ TEST_F(RunSound, PowerUpChimesOnceForEachPickUp) {
 TEST_F(RunSound, AlreadyPlayedCoinIsNotReArmedByANewScene) {
     shared.powerUpSsc.alreadyPlayedCoin = true;
     shared.doubleCoinPower.soundHelper = 1;
-    auto& p = app.addBehaviour<powerUpSsc>(app.createObject("PowerUp"));
-    p.powerUpSource = speaker.ref();
-    p.powerUpClip = clip;
+    chime();
     app.frame(kFrame);
     EXPECT_FALSE(source.isPlaying());
 }
