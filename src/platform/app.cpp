@@ -2,6 +2,7 @@
 
 #include "platform/image.h"
 #include "platform/log.h"
+#include "platform/particles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -298,9 +299,11 @@ void App::frame(float dt, const std::vector<InputEvent>& events) {
     int steps = time_.advance(dt);
     runFirstFrames();
     mixer_.wake(time_.frameCount());
+    wakeParticles();
     for (int i = 0; i < steps; ++i)
         physicsStep();
     forEachLive([](Behaviour& b) { b.onFrame(); });
+    simulateParticles();
     runTimers();
     updateVisibility();
     freeDestroyed();
@@ -316,6 +319,30 @@ void App::runFirstFrames() {
         if (o.createdFrame_ >= time_.frameCount()) continue; // created during this frame: next one
         b->started_ = true;
         b->onFirstFrame();
+    }
+}
+
+// As sounds do: a system that plays on awake starts on its object's first frame, which for a
+// hidden object waits until it is shown.
+void App::wakeParticles() {
+    for (Emitter& e : emitters_) {
+        GameObject& o = *e.obj;
+        if (e.awake || e.addedFrame >= time_.frameCount() || o.destroyed_ || !o.activeInHierarchy())
+            continue;
+        e.awake = true;
+        if (o.particles_->playOnAwake) o.particles_->play();
+    }
+}
+
+// After every onFrame, so a burst started there goes out this frame from where the object
+// was left. Hidden objects' particles stay frozen until they are shown again.
+void App::simulateParticles() {
+    float dt = time_.deltaTime();
+    for (Emitter& e : emitters_) {
+        GameObject& o = *e.obj;
+        if (o.destroyed_ || !o.activeInHierarchy()) continue;
+        vec3 p = o.transform().position();
+        o.particles_->simulate(dt, {p.x, p.y});
     }
 }
 
@@ -451,6 +478,7 @@ void App::freeDestroyed() {
             c->setParent(nullptr, false);
     }
     std::erase_if(order_, [](Behaviour* b) { return b->object_->destroyed_; });
+    std::erase_if(emitters_, [](const Emitter& e) { return e.obj->destroyed_; });
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }

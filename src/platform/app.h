@@ -165,10 +165,10 @@ public:
     void callLater(Behaviour& owner, float seconds, std::function<void()> fn);
 
     // ---- the frame ----
-    // Frame order: pending scene switch, input, first-frame hooks (and sounds that play on
-    // awake), fixed physics steps (each: onPhysicsStep of all, world step, contact and
-    // trigger hooks), onFrame of all, timed routines and delayed calls, visibility changes,
-    // deferred destruction, sound fields to the device.
+    // Frame order: pending scene switch, input, first-frame hooks (and sounds and particles
+    // that play on awake), fixed physics steps (each: onPhysicsStep of all, world step,
+    // contact and trigger hooks), onFrame of all, particle systems, timed routines and
+    // delayed calls, visibility changes, deferred destruction, sound fields to the device.
     void frame(float dt, const std::vector<InputEvent>& events = {});
     void pause(bool paused); // onAppPause of every behaviour; sounds pause and resume
     uint64_t frameCount() const { return time_.frameCount(); }
@@ -186,6 +186,8 @@ private:
     void runFirstFrames();
     void physicsStep();
     void deliver(const ContactEvent& e);
+    void wakeParticles();
+    void simulateParticles();
     void runTimers();
     void updateVisibility();
     void freeDestroyed();
@@ -211,6 +213,13 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
     std::unordered_map<std::type_index, std::vector<Behaviour*>> byType_;
     std::vector<GameObject*> doomed_;
+    // Objects with a particle system, in the order the systems were added.
+    struct Emitter {
+        GameObject* obj;
+        uint64_t addedFrame; // play on awake waits for the first frame after this one
+        bool awake = false;
+    };
+    std::vector<Emitter> emitters_;
     std::set<const Template*> checkedTemplates_;
     uint64_t nextId_ = 1;
     size_t liveCount_ = 0;

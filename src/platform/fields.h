@@ -2,6 +2,7 @@
 // Scene-set fields: a behaviour names each of its fields once, and the scene loader (or any
 // other visitor) reads or writes them through this interface.
 #include "platform/audio.h"
+#include "platform/material.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/sprite.h"
@@ -34,6 +35,7 @@ public:
     virtual void operator()(const char* name, TemplateRef& v) = 0;
     virtual void operator()(const char* name, PictureRef& v) = 0;
     virtual void operator()(const char* name, ClipRef& v) = 0;
+    virtual void operator()(const char* name, Material& v) = 0;
     virtual void operator()(const char* name, Ref<GameObject>& v) = 0;
     virtual void operator()(const char* name, std::vector<int>& v) = 0;
     virtual void operator()(const char* name, std::vector<float>& v) = 0;

@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/log.h"
+#include "platform/particles.h"
 #include "platform/physics.h"
 
 namespace hd {
@@ -66,6 +67,16 @@ ImageWidget& GameObject::addImage() {
 AudioSource& GameObject::addAudio() {
     if (!audio_) audio_ = std::make_unique<AudioSource>(*this, app_.mixer_);
     return *audio_;
+}
+
+ParticleSystem& GameObject::addParticles() {
+    if (!particles_) {
+        particles_ = std::make_unique<ParticleSystem>();
+        // Spread the ids over the seed's bits: neighbouring objects get unrelated sequences.
+        particles_->seed(app_.config_.seed ^ (id_ * 0x9E3779B97F4A7C15ULL));
+        app_.emitters_.push_back({this, app_.time_.frameCount()});
+    }
+    return *particles_;
 }
 
 // ---- Behaviour conveniences ----

@@ -1,6 +1,6 @@
 #pragma once
-// Scene objects: a name, a tag, an active flag, a placement, optional sprite, camera, sound and
-// physics body, and the behaviours that give it a role.
+// Scene objects: a name, a tag, an active flag, a placement, optional sprite, camera, sound,
+// particles and physics body, and the behaviours that give it a role.
 #include "platform/ref.h"
 #include "platform/sprite.h"
 #include "platform/transform.h"
@@ -18,6 +18,7 @@ namespace hd {
 class App;
 class AudioSource;
 class Behaviour;
+class ParticleSystem;
 class RigidBody;
 
 class GameObject {
@@ -63,6 +64,9 @@ public:
     ImageWidget& addImage();
     AudioSource* audio() { return audio_.get(); }
     AudioSource& addAudio();
+    ParticleSystem* particles() { return particles_.get(); }
+    // Seeded from the app's seed and this object's id, so headless runs repeat exactly.
+    ParticleSystem& addParticles();
 
     template <class T> T* behaviour() const {
         for (auto& b : behaviours_)
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<TextWidget> text_;
     std::unique_ptr<ImageWidget> image_;
     std::unique_ptr<AudioSource> audio_;
+    std::unique_ptr<ParticleSystem> particles_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::shared_ptr<Liveness> alive_ = std::make_shared<Liveness>();
 };

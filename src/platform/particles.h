@@ -2,21 +2,14 @@
 // Particle systems: an emitter on an object that sends out short-lived tinted pictures (a
 // trail behind the ball, a burst where it died), simulated in scaled time and drawn among the
 // sprites.
+#include "platform/material.h"
 #include "platform/math.h"
 #include "platform/random.h"
-#include "platform/sprite.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace hd {
-
-// What a system's particles are drawn with: a picture and a tint multiplied into it.
-struct Material {
-    PictureRef picture;
-    Color color = Color::white();
-    bool operator==(const Material&) const = default;
-};
 
 class ParticleSystem {
 public:
@@ -77,12 +70,18 @@ public:
     void seed(uint64_t s) { random_ = Random(s); }
 
 private:
+    void age(float dt);
+    void emit(float dt, vec2 origin);
+    bool spawn(vec2 origin); // false when full (or particles would not live at all)
+
     std::vector<Particle> particles_;
     Random random_{1};
     bool playing_ = false;
     bool burstPending_ = false;
-    float emitted_ = 0;   // fractional particles carried to the next step
-    float playedFor_ = 0; // seconds since play(), for `duration`
+    // Doubles, with a little slack when rounding down, so sixty steps of a sixtieth make a
+    // whole second and 20/s gives 20.
+    double emitted_ = 0;   // fractional particles carried to the next step
+    double playedFor_ = 0; // seconds since play(), for `duration`
 };
 
 } // namespace hd

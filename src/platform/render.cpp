@@ -2,6 +2,7 @@
 
 #include "platform/app.h"
 #include "platform/image.h"
+#include "platform/particles.h"
 #include "platform/ui_render.h"
 
 #include <SDL.h>
@@ -73,25 +74,36 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
                      halfH};
         view.vp = vp;
 
+        // A sprite and its object's particles are separate items, so each sorts by its own
+        // order; with equal orders the particles go under the sprite (a trail under its ball).
         struct Item {
             int order;
             uint64_t id;
             GameObject* obj;
+            bool particles;
         };
-        std::vector<Item> items;
+        // Kept between frames: their capacity is reused, so a steady frame allocates nothing.
+        static thread_local std::vector<Item> items;
+        static thread_local std::vector<SDL_Vertex> verts;
+        static thread_local std::vector<int> indices;
+        items.clear();
+        verts.clear();
+        indices.clear();
         for (auto& o : app.objects()) {
             SpriteRenderer* s = o->sprite();
-            if (!s || !s->visible || !s->picture.valid() || o->destroyed() ||
-                !o->activeInHierarchy())
+            ParticleSystem* ps = o->particles();
+            bool drawSprite = s && s->visible && s->picture.valid();
+            bool drawParticles = ps && !ps->particles().empty();
+            if ((!drawSprite && !drawParticles) || o->destroyed() || !o->activeInHierarchy())
                 continue;
-            items.push_back({s->order, o->id(), o.get()});
+            if (drawSprite) items.push_back({s->order, o->id(), o.get(), false});
+            if (drawParticles) items.push_back({ps->order, o->id(), o.get(), true});
         }
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            return a.order != b.order ? a.order < b.order : a.id < b.id;
+            if (a.order != b.order) return a.order < b.order;
+            return a.id != b.id ? a.id < b.id : a.particles > b.particles;
         });
 
-        std::vector<SDL_Vertex> verts;
-        std::vector<int> indices;
         SDL_Texture* batchTex = nullptr;
         auto flush = [&] {
             if (!verts.empty())
@@ -100,13 +112,53 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
             verts.clear();
             indices.clear();
         };
+        auto useTexture = [&](SDL_Texture* tex) {
+            if (tex == batchTex) return;
+            flush();
+            batchTex = tex;
+        };
+        auto quad = [&](const vec3(&corners)[4], SDL_Color col) {
+            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            int base = static_cast<int>(verts.size());
+            for (int k = 0; k < 4; ++k)
+                verts.push_back({view.toScreen(corners[k]), col, {uv[k][0], uv[k][1]}});
+            for (int k : {0, 1, 2, 0, 2, 3})
+                indices.push_back(base + k);
+        };
+        auto outside = [&](vec3 p, float ex, float ey) {
+            return p.x + ex < view.centre.x - view.half.x ||
+                   p.x - ex > view.centre.x + view.half.x ||
+                   p.y + ey < view.centre.y - view.half.y || p.y - ey > view.centre.y + view.half.y;
+        };
         for (const Item& it : items) {
             GameObject& o = *it.obj;
-            SpriteRenderer& s = *o.sprite();
             const Transform& t = o.transform();
+            vec3 p = t.position();
+            if (it.particles) {
+                // Particles are upright squares of the material's picture; no picture draws
+                // them in plain colour.
+                const ParticleSystem& ps = *o.particles();
+                SDL_Texture* tex = nullptr;
+                if (ps.material.picture.valid()) {
+                    tex = textures.get(app, ps.material.picture.id);
+                    if (!tex) continue;
+                }
+                useTexture(tex);
+                vec2 origin(p.x, p.y);
+                for (const ParticleSystem::Particle& part : ps.particles()) {
+                    float h = 0.5f * ps.sizeAt(part);
+                    vec2 c = ps.worldPosition(part, origin);
+                    vec3 at(c.x, c.y, 0);
+                    if (h <= 0 || outside(at, h, h)) continue;
+                    vec3 corners[4] = {at + vec3(-h, h, 0), at + vec3(h, h, 0), at + vec3(h, -h, 0),
+                                       at + vec3(-h, -h, 0)};
+                    quad(corners, toSdl(ps.colorAt(part)));
+                }
+                continue;
+            }
+            SpriteRenderer& s = *o.sprite();
             vec3 sc = t.lossyScale();
             quat q = t.rotation();
-            vec3 p = t.position();
             // The quad's axes after the full 3D rotation, flattened onto the screen: a coin
             // turning about its vertical axis narrows as it turns.
             vec3 ax = q * vec3(s.size.x * sc.x, 0, 0);
@@ -114,15 +166,10 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
             // Most of the shaft is off screen: skip what cannot touch the view.
             float ex = 0.5f * (std::abs(ax.x) + std::abs(ay.x));
             float ey = 0.5f * (std::abs(ax.y) + std::abs(ay.y));
-            if (p.x + ex < view.centre.x - view.half.x || p.x - ex > view.centre.x + view.half.x ||
-                p.y + ey < view.centre.y - view.half.y || p.y - ey > view.centre.y + view.half.y)
-                continue;
+            if (outside(p, ex, ey)) continue;
             SDL_Texture* tex = textures.get(app, s.picture.id);
             if (!tex) continue;
-            if (tex != batchTex) {
-                flush();
-                batchTex = tex;
-            }
+            useTexture(tex);
             SDL_Color col = toSdl(s.color);
             int nx = std::max(1, static_cast<int>(std::lround(s.tiling.x)));
             int ny = std::max(1, static_cast<int>(std::lround(s.tiling.y)));
@@ -134,12 +181,7 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
                           v1 = static_cast<float>(iy + 1) / ny - 0.5f;
                     vec3 corners[4] = {p + ax * u0 + ay * v1, p + ax * u1 + ay * v1,
                                        p + ax * u1 + ay * v0, p + ax * u0 + ay * v0};
-                    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-                    int base = static_cast<int>(verts.size());
-                    for (int k = 0; k < 4; ++k)
-                        verts.push_back({view.toScreen(corners[k]), col, {uv[k][0], uv[k][1]}});
-                    for (int k : {0, 1, 2, 0, 2, 3})
-                        indices.push_back(base + k);
+                    quad(corners, col);
                 }
             }
         }

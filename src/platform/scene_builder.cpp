@@ -1,6 +1,7 @@
 // Builds objects from scene and template data (assets/scenes, assets/templates).
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/particles.h"
 
 #include <set>
 
@@ -97,6 +98,22 @@ ClipRef clipNamed(App& app, const json& j, const std::string& where) {
     return c;
 }
 
+PictureRef pictureNamed(App& app, const json& j, const std::string& where) {
+    if (!j.is_string()) throw DataError(where + ": expected a picture name");
+    PictureRef p = app.pictures().find(j.get<std::string>());
+    if (!p.valid()) throw DataError(where + ": unknown picture '" + j.get<std::string>() + "'");
+    return p;
+}
+
+// {"picture": name, "color": colour}; either may be left out.
+Material material(App& app, const json& j, const std::string& where) {
+    onlyKeys(j, {"picture", "color"}, where);
+    Material m;
+    if (j.contains("picture")) m.picture = pictureNamed(app, j["picture"], where + ": picture");
+    if (j.contains("color")) m.color = color(j["color"], where + ": color");
+    return m;
+}
+
 quat rotation(const json& j, const std::string& where) {
     if (j.is_number()) return rotationZ(j.get<float>());
     vec3 e = vector3(j, where, vec3(0));
@@ -163,6 +180,9 @@ public:
     void operator()(const char* n, ClipRef& v) override {
         if (const json* j = get(n)) v = clipNamed(app_, *j, at(n));
     }
+    void operator()(const char* n, Material& v) override {
+        if (const json* j = get(n)) v = material(app_, *j, at(n));
+    }
     void operator()(const char* n, Ref<GameObject>& v) override {
         if (const json* j = get(n)) objectRef(*j, at(n), v);
     }
@@ -227,12 +247,7 @@ private:
             throw DataError(w + ": " + e.what());
         }
     }
-    PictureRef picture(const json& j, const std::string& w) {
-        if (!j.is_string()) throw DataError(w + ": expected a picture name");
-        PictureRef p = app_.pictures().find(j.get<std::string>());
-        if (!p.valid()) throw DataError(w + ": unknown picture '" + j.get<std::string>() + "'");
-        return p;
-    }
+    PictureRef picture(const json& j, const std::string& w) { return pictureNamed(app_, j, w); }
     void objectRef(const json& j, const std::string& w, Ref<GameObject>& slot) {
         if (j.is_null()) return;
         if (!j.is_string()) throw DataError(w + ": expected an object name");
@@ -270,7 +285,7 @@ public:
         static const std::set<std::string> keys = {
             "name",    "tag",    "active",    "position", "rotation",   "scale",    "sprite",
             "camera",  "body",   "colliders", "hinge",    "behaviours", "children", "persistent",
-            "comment", "canvas", "rect",      "text",     "image",      "audio"};
+            "comment", "canvas", "rect",      "text",     "image",      "audio",    "particles"};
         onlyKeys(j, keys, where);
 
         std::string name = j.value("name", std::string("Object"));
@@ -304,6 +319,7 @@ public:
         if (j.contains("text")) text(obj, j["text"], where + ": text");
         if (j.contains("image")) image(obj, j["image"], where + ": image");
         if (j.contains("audio")) audio(obj, j["audio"], where + ": audio");
+        if (j.contains("particles")) particles(obj, j["particles"], where + ": particles");
         if (j.contains("behaviours")) behaviours(obj, j["behaviours"], where);
         if (j.contains("children")) {
             const json& kids = j["children"];
@@ -517,6 +533,59 @@ private:
         if (j.contains("playOnAwake"))
             a.playOnAwake = flag(j["playOnAwake"], where + ": playOnAwake");
         if (j.contains("enabled")) a.enabled = flag(j["enabled"], where + ": enabled");
+    }
+
+    void particles(GameObject& obj, const json& j, const std::string& where) {
+        static const std::set<std::string> keys = {
+            "rate",       "burst",    "duration",   "playOnAwake", "maxParticles", "lifetime",
+            "speed",      "spread",   "direction",  "gravity",     "startSize",    "endSize",
+            "startColor", "endColor", "worldSpace", "material",    "order"};
+        onlyKeys(j, keys, where);
+        ParticleSystem& ps = obj.addParticles();
+        auto at = [&](const char* key) { return where + ": " + key; };
+        auto num = [&](const char* key, float& out) {
+            if (j.contains(key)) out = number(j[key], at(key));
+        };
+        auto whole = [&](const char* key, int& out) {
+            if (!j.contains(key)) return;
+            if (!j[key].is_number_integer())
+                throw DataError(at(key) + ": expected a whole number, got " + describe(j[key]));
+            out = j[key].get<int>();
+        };
+        auto vec = [&](const char* key, vec2& out) {
+            if (j.contains(key)) out = vector2(j[key], at(key));
+        };
+        auto tint = [&](const char* key, Color& out) {
+            if (j.contains(key)) out = color(j[key], at(key));
+        };
+        auto onOff = [&](const char* key, bool& out) {
+            if (j.contains(key)) out = flag(j[key], at(key));
+        };
+        auto notNegative = [&](const char* key, float value) {
+            if (value < 0) throw DataError(where + ": " + key + " must not be negative");
+        };
+        num("rate", ps.rate);
+        whole("burst", ps.burst);
+        num("duration", ps.duration);
+        onOff("playOnAwake", ps.playOnAwake);
+        whole("maxParticles", ps.maxParticles);
+        num("lifetime", ps.lifetime);
+        num("speed", ps.speed);
+        num("spread", ps.spread);
+        vec("direction", ps.direction);
+        vec("gravity", ps.gravity);
+        num("startSize", ps.startSize);
+        num("endSize", ps.endSize);
+        tint("startColor", ps.startColor);
+        tint("endColor", ps.endColor);
+        onOff("worldSpace", ps.worldSpace);
+        if (j.contains("material")) ps.material = material(app_, j["material"], at("material"));
+        whole("order", ps.order);
+        notNegative("rate", ps.rate);
+        notNegative("burst", static_cast<float>(ps.burst));
+        notNegative("duration", ps.duration);
+        notNegative("maxParticles", static_cast<float>(ps.maxParticles));
+        notNegative("lifetime", ps.lifetime);
     }
 
     void behaviours(GameObject& obj, const json& list, const std::string& where) {
