@@ -2,7 +2,10 @@
 
 #include "pickups/coin_code.h"
 #include "pickups/coin_collision.h"
+#include "pickups/double_coin_power.h"
 #include "pickups/gem_collision.h"
+#include "pickups/left_untaken.h"
+#include "pickups/power_up_magnet.h"
 
 namespace hd {
 
@@ -10,6 +13,9 @@ void registerPickupBehaviours(BehaviourRegistry& r) {
     r.add<coinCollision>("coinCollision");
     r.add<coinCode>("coinCode");
     r.add<gemCollision>("gemCollision");
+    r.add<leftUntaken>("leftUntaken");
+    r.add<powerUpMagnet>("powerUpMagnet");
+    r.add<doubleCoinPower>("doubleCoinPower");
 }
 
 } // namespace hd
