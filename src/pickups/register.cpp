@@ -5,6 +5,8 @@
 #include "pickups/double_coin_power.h"
 #include "pickups/gem_collision.h"
 #include "pickups/left_untaken.h"
+#include "pickups/magnet_attract_coin.h"
+#include "pickups/magnet_power.h"
 #include "pickups/power_up_magnet.h"
 
 namespace hd {
@@ -15,6 +17,8 @@ void registerPickupBehaviours(BehaviourRegistry& r) {
     r.add<gemCollision>("gemCollision");
     r.add<leftUntaken>("leftUntaken");
     r.add<powerUpMagnet>("powerUpMagnet");
+    r.add<magnetPower>("magnetPower");
+    r.add<magnetAttractCoin>("magnetAttractCoin");
     r.add<doubleCoinPower>("doubleCoinPower");
 }
 
