@@ -378,6 +378,7 @@ const std::map<std::string, PngSize> kExpectedSizes = {
     {"gem", {64, 64}},
     {"bubble_magnet", {128, 128}},
     {"bubble_multiplier", {128, 128}},
+    {"bubble_film", {128, 128}},
     {"icon_magnet", {64, 64}},
     {"icon_multiplier", {64, 64}},
     {"spike_man", {128, 128}},

@@ -1030,6 +1030,8 @@ std::vector<NamedPicture> paintGamePictures() {
     pictures.push_back({"zone_helper", paintZoneHelper()});
     pictures.push_back({"plate", paintPlate()});
     pictures.push_back({"best_line", paintBestLine()});
+    // The bubble's film alone: the picture inside is its own object, gone when it bursts.
+    pictures.push_back({"bubble_film", paintBubble([](Image&, vec2, float) {})});
     return pictures;
 }
 

@@ -1,0 +1,42 @@
+#include "pickups/magnet_power.h"
+
+#include "platform/log.h"
+#include "platform/physics.h"
+
+namespace hd {
+
+namespace {
+
+void logFlag(bool on) {
+    log::write(on ? "true" : "false");
+}
+
+} // namespace
+
+void magnetPower::onFirstFrame() {
+    shared().magnetPower.magnetPowerOn = false;
+    magnetObjSR = gameObject().sprite();
+    RigidBody* body = gameObject().body();
+    magnetCCollider = body ? body->collider() : nullptr;
+    GameObject* second = magnet.get();
+    magnetSR = second ? second->sprite() : nullptr;
+}
+
+void magnetPower::onTriggerEnter(GameObject& other) {
+    if (!other.compareTag(tags::Player)) return;
+    if (magnetObjSR) magnetObjSR->visible = false;
+    if (magnetSR) magnetSR->visible = false;
+    if (magnetCCollider) magnetCCollider->setEnabled(false);
+    shared().magnetPower.magnetPowerOn = true;
+    logFlag(true);
+    startRoutine(WaitTime());
+}
+
+Routine magnetPower::WaitTime() {
+    co_await wait(kSeconds);
+    shared().magnetPower.magnetPowerOn = false;
+    logFlag(false);
+    if (GameObject* o = magnetPowerOBJ.get()) app().destroy(*o);
+}
+
+} // namespace hd
