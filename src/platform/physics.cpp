@@ -262,6 +262,20 @@ void PhysicsWorld::setBodyEnabled(RigidBody& body, bool on) {
     body.body_->SetEnabled(on);
 }
 
+namespace {
+
+// A body whose every fixture is a circle about its centre fills the same space at any angle.
+bool roundAboutItsCentre(const b2Body* b) {
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetType() != b2Shape::e_circle) return false;
+        const b2Vec2& c = static_cast<const b2CircleShape*>(f->GetShape())->m_p;
+        if (c.x != 0 || c.y != 0) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void PhysicsWorld::syncToBodies() {
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         RigidBody* rb = bodyOf(b);
@@ -269,9 +283,14 @@ void PhysicsWorld::syncToBodies() {
         Transform& t = rb->owner_.transform();
         unsigned v = t.version();
         if (v == rb->syncedVersion_) continue;
-        vec3 p = t.position();
-        b->SetTransform({p.x, p.y}, glm::radians(angleZ(t.rotation())));
         rb->syncedVersion_ = v;
+        vec3 p = t.position();
+        // A tumbling coin turns every frame but stays put: moving its proxy in Box2D for
+        // nothing is most of what a shaft full of coins costs. Nothing reads a static body's
+        // angle back, so it may lag behind.
+        bool samePlace = b->GetPosition() == b2Vec2(p.x, p.y);
+        if (samePlace && b->GetType() == b2_staticBody && roundAboutItsCentre(b)) continue;
+        b->SetTransform({p.x, p.y}, glm::radians(angleZ(t.rotation())));
     }
 }
 
