@@ -253,7 +253,6 @@ struct BubbleKind {
     bool& (*alreadyPlayed)(SharedState&);
     std::function<Ref<GameObject>(GameObject&)> icon, effect;
     std::function<int(GameObject&)> countTimer;
-    bool effectEndsWithPower;
 };
 
 template <class B> B& of(GameObject& bubble) {
@@ -268,8 +267,7 @@ const BubbleKind kMagnet{"magnet",
                          [](SharedState& s) -> bool& { return s.powerUpSsc.alreadyPlayedMagnet; },
                          [](GameObject& b) { return of<powerUpMagnet>(b).newMagnetSprite; },
                          [](GameObject& b) { return of<powerUpMagnet>(b).newPickUpEffect; },
-                         [](GameObject& b) { return of<powerUpMagnet>(b).countTimer; },
-                         true};
+                         [](GameObject& b) { return of<powerUpMagnet>(b).countTimer; }};
 const BubbleKind kMultiplier{
     "multiplier",
     "doubleCoinBubble",
@@ -279,8 +277,7 @@ const BubbleKind kMultiplier{
     [](SharedState& s) -> bool& { return s.powerUpSsc.alreadyPlayedCoin; },
     [](GameObject& b) { return of<doubleCoinPower>(b).newCoin2XSprite; },
     [](GameObject& b) { return of<doubleCoinPower>(b).newPickUpEffect; },
-    [](GameObject& b) { return of<doubleCoinPower>(b).countTimer; },
-    false};
+    [](GameObject& b) { return of<doubleCoinPower>(b).countTimer; }};
 
 GameObject* child(GameObject& o, const std::string& name) {
     for (Transform* t : o.transform().children())
@@ -334,7 +331,11 @@ TEST(Pickups, ABubbleRunsTenOneSecondWaits) {
         f.frames(1);
         burst(bubble, crate);
         Ref<GameObject> icon = k->icon(bubble), effect = k->effect(bubble), self = bubble.ref();
-        f.frames(10 * kSecond - 1);
+        const int early = 3 * kSecond + 2;
+        f.frames(early);
+        EXPECT_FALSE(effect) << "the burst clears itself away";
+        EXPECT_TRUE(icon);
+        f.frames(10 * kSecond - 1 - early);
         EXPECT_EQ(k->countTimer(bubble), 1);
         f.frames(1);
         EXPECT_EQ(k->countTimer(bubble), 0) << "the tenth wait is over";
@@ -342,7 +343,6 @@ TEST(Pickups, ABubbleRunsTenOneSecondWaits) {
         EXPECT_TRUE(k->flag(f.shared));
         f.frames(1);
         EXPECT_FALSE(icon);
-        EXPECT_EQ(static_cast<bool>(effect), !k->effectEndsWithPower);
         EXPECT_FALSE(self);
         EXPECT_FALSE(k->flag(f.shared));
         EXPECT_EQ(k->soundHelper(f.shared), 0);
