@@ -6,8 +6,7 @@
 namespace hd {
 
 AudioSource* coinCollision::source() const {
-    GameObject* o = coinSourceA.get();
-    return o ? o->audio() : nullptr;
+    return audioOf(coinSourceA);
 }
 
 void coinCollision::onFirstFrame() {
