@@ -44,6 +44,9 @@ public:
     virtual void operator()(const char* name, std::vector<PictureRef>& v) = 0;
     virtual void operator()(const char* name, std::vector<ClipRef>& v) = 0;
     virtual void operator()(const char* name, std::vector<Ref<GameObject>>& v) = 0;
+    // A value that binds but cannot work (a list too short, a bound on the wrong side): the
+    // scene loader stops with a message naming the field; other visitors let it pass.
+    virtual void reject(const char* /*name*/, const std::string& /*why*/) {}
 };
 
 } // namespace hd

@@ -66,6 +66,16 @@ void Collider::setEnabled(bool on) {
 bool Collider::isTrigger() const {
     return def_.trigger;
 }
+
+void Collider::setTrigger(bool on) {
+    if (on == def_.trigger) return;
+    def_.trigger = on; // a collider switched off gets its next fixture with the new flag
+    if (!fixture_) return;
+    fixture_->SetSensor(on);
+    // Refiltering has Box2D look at this fixture's contacts again in the next step, which
+    // then respond as the new flag says.
+    fixture_->Refilter();
+}
 GameObject& Collider::gameObject() const {
     return body_.gameObject();
 }

@@ -49,6 +49,9 @@ public:
     // something reports a new contact begin, as a new touch would.
     void setEnabled(bool on);
     bool isTrigger() const;
+    // Turns a solid collider into a trigger area or back, from any hook outside the world
+    // step; no work when unchanged. A touch already going on raises no new begin event.
+    void setTrigger(bool on);
     GameObject& gameObject() const;
     RigidBody& body() const { return body_; }
 

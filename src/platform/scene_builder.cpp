@@ -216,6 +216,9 @@ public:
                 objectRef((*j)[i], at(n), v[i]);
         }
     }
+    void reject(const char* n, const std::string& why) override {
+        throw DataError(at(n) + ": " + why);
+    }
 
 private:
     const json* get(const char* n) {
