@@ -158,6 +158,31 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         << "an unknown flag shows the usage";
 }
 
+TEST(Cli, AHeadlessRunEndsAtTheFirstDeathAndSaysWhatKilled) {
+    Result died = run("--headless --autoplay --frames 20000 --seed 3 --report -");
+    ASSERT_EQ(died.code, 0) << died.out;
+    EXPECT_EQ(field(died.out, "deaths"), "1");
+    EXPECT_TRUE(std::regex_match(field(died.out, "death_by"),
+                                 std::regex("\"(saw|swingSaw|spikeMan)\"")))
+        << died.out;
+    int frames = std::stoi(field(died.out, "frames"));
+    EXPECT_LT(frames, 20000) << "the run stops there";
+
+    // A screenshot still to come keeps the run going to its frame, to show the death effect.
+    test::TempAssets dir;
+    std::string png = dir.root + "/death.png";
+    Result shown = run("--headless --autoplay --frames 20000 --seed 3 --report - --screenshot " +
+                       png + " --at " + std::to_string(frames + 30));
+    ASSERT_EQ(shown.code, 0) << shown.out;
+    EXPECT_EQ(field(shown.out, "frames"), std::to_string(frames + 30));
+    EXPECT_EQ(field(shown.out, "deaths"), "1");
+
+    Result spared = run("--headless --autoplay --invincible --frames 3000 --seed 3 --report -");
+    EXPECT_EQ(field(spared.out, "deaths"), "0");
+    EXPECT_NE(spared.out.find("\"death_by\": null"), std::string::npos) << spared.out;
+    EXPECT_EQ(field(spared.out, "frames"), "3000");
+}
+
 TEST(Cli, OwnNamesThePowerUpsInAnyOrder) {
     for (const char* list : {"magnet,multiplier", "multiplier,magnet"}) {
         Options o;
