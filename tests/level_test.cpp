@@ -5,6 +5,7 @@
 #include "core/general_box_s.h"
 #include "core/instantiate_box.h"
 #include "core/led_block_s.h"
+#include "core/left_behind.h"
 #include "core/movement_camera.h"
 #include "core/register.h"
 #include "platform/image.h"
@@ -397,6 +398,29 @@ TEST(Cleanup, SeenThenGoneIsDestroyedNeverSeenStays) {
     test::frames(app, 2);
     EXPECT_TRUE(seen.destroyed());
     EXPECT_FALSE(below.destroyed());
+}
+
+TEST(Cleanup, WhatTheViewLeftAboveOrWhatFellOutOfTheShaftGoes) {
+    App app;
+    GameObject& cam = app.createObject("Camera");
+    cam.addCamera().orthoSize = 5; // the view spans y -5..5
+    auto placedAt = [&](const char* name, float y) -> GameObject& {
+        GameObject& o = app.createObject(name);
+        o.transform().setPosition({0, y, 0});
+        return o;
+    };
+    GameObject& border = placedAt("Border", 8);
+    app.addBehaviour<leftBehind>(border).halfHeight = 3.5f; // reaches down to 4.5: in view
+    GameObject& missile = placedAt("Missile", -74);
+    app.addBehaviour<fellOutOfShaft>(missile).depth = 70; // 69 below the bottom edge
+    test::frames(app, 2);
+    EXPECT_FALSE(border.destroyed());
+    EXPECT_FALSE(missile.destroyed());
+    border.transform().setPosition({0, 9, 0});       // wholly above the view now
+    missile.transform().setPosition({0, -75.5f, 0}); // more than 70 below it
+    app.frame(test::kFrame);
+    EXPECT_TRUE(border.destroyed());
+    EXPECT_TRUE(missile.destroyed());
 }
 
 TEST(Followers, TheViewGoesDownWithTheBallAndNeverUp) {

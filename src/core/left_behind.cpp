@@ -10,4 +10,11 @@ void leftBehind::onFrame() {
     if (transform().position().y - halfHeight > viewTop) app().destroy(gameObject());
 }
 
+void fellOutOfShaft::onFrame() {
+    GameObject* view = app().mainCamera();
+    if (!view || !view->camera()) return;
+    float viewBottom = view->transform().position().y - view->camera()->orthoSize;
+    if (transform().position().y < viewBottom - depth) app().destroy(gameObject());
+}
+
 } // namespace hd

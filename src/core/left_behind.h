@@ -14,4 +14,14 @@ public:
     void onFrame() override;
 };
 
+// Removes a falling object that has gone further below the view than the shaft is ever built
+// ahead of it: a missile fired over an open side never meets anything again.
+class fellOutOfShaft : public GameBehaviour {
+public:
+    float depth = 70; // units below the view's bottom edge
+
+    void fields(FieldBinder& f) override { f("depth", depth); }
+    void onFrame() override;
+};
+
 } // namespace hd

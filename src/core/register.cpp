@@ -25,6 +25,7 @@ void registerCoreBehaviours(BehaviourRegistry& r) {
     r.add<InstantiateBox>("InstantiateBox");
     r.add<generalBoxS>("generalBoxS");
     r.add<leftBehind>("leftBehind");
+    r.add<fellOutOfShaft>("fellOutOfShaft");
     r.add<movement_camera>("movement_camera");
     r.add<follow>("follow");
     r.add<followPlayer>("followPlayer");
