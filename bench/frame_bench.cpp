@@ -4,6 +4,7 @@
 #include "core/dev_options.h"
 #include "launcher/autoplay.h"
 #include "launcher/game.h"
+#include "platform/audio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -135,6 +136,9 @@ void soak() {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // Headless, as the runs it stands for: the game now plays sounds, and a device (even the
+    // null one) would add its mixer to every frame and its buffers to the memory.
+    hd::audio::setDeviceAllowed(false);
     // First, so the peak memory it prints is its own.
     soak();
     RatioReporter reporter;
