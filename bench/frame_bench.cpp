@@ -44,6 +44,10 @@ GameRun startRun() {
     GameRun r;
     r.app = hd::makeGameApp(1, {540, 960});
     r.app->context<hd::DevOptions>().invincible = true;
+    // Both power-ups owned, so their bubbles, icons and the magnet's pull are in the world too.
+    auto& shared = r.app->context<hd::SharedState>();
+    shared.buyMagnetPU.purchasedMagnet = 1;
+    shared.buyCoinMulPU.purchasedCoinMul = 1;
     r.app->loadSceneNow("endlessMode");
     return r;
 }
