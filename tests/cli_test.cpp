@@ -162,8 +162,8 @@ TEST(Cli, AHeadlessRunEndsAtTheFirstDeathAndSaysWhatKilled) {
     Result died = run("--headless --autoplay --frames 20000 --seed 3 --report -");
     ASSERT_EQ(died.code, 0) << died.out;
     EXPECT_EQ(field(died.out, "deaths"), "1");
-    EXPECT_TRUE(std::regex_match(field(died.out, "death_by"),
-                                 std::regex("\"(saw|swingSaw|spikeMan)\"")))
+    EXPECT_TRUE(
+        std::regex_match(field(died.out, "death_by"), std::regex("\"(saw|swingSaw|spikeMan)\"")))
         << died.out;
     int frames = std::stoi(field(died.out, "frames"));
     EXPECT_LT(frames, 20000) << "the run stops there";

@@ -1,9 +1,9 @@
 #include "launcher/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <algorithm>
 
 namespace hd {
 
