@@ -716,11 +716,15 @@ namespace {
 
 } // namespace
 
-GameObject* App::instantiate(const Template& t, vec3 position, quat rotation) {
-    SceneBuilder b(*this, t.file);
+namespace {
+
+// A copy of a template: placed as given, or as the template says relative to `parent`.
+GameObject* buildCopy(App& app, const Template& t, GameObject* parent, const vec3* position,
+                      const quat* rotation) {
+    SceneBuilder b(app, t.file);
     try {
         try {
-            GameObject& root = b.build(t.data, nullptr, "", &position, &rotation);
+            GameObject& root = b.build(t.data, parent, "", position, rotation);
             b.finish();
             return &root;
         } catch (...) {
@@ -733,25 +737,18 @@ GameObject* App::instantiate(const Template& t, vec3 position, quat rotation) {
     }
 }
 
+} // namespace
+
+GameObject* App::instantiate(const Template& t, vec3 position, quat rotation) {
+    return buildCopy(*this, t, nullptr, &position, &rotation);
+}
+
 GameObject* App::instantiateUnder(TemplateRef t, GameObject& parent) {
     if (!t) {
         log::write("instantiate: no template");
         return nullptr;
     }
-    SceneBuilder b(*this, t.ptr->file);
-    try {
-        try {
-            GameObject& root = b.build(t.ptr->data, &parent, "");
-            b.finish();
-            return &root;
-        } catch (...) {
-            rethrowAsDataError(t.ptr->file);
-        }
-    } catch (const DataError& e) {
-        b.abandon();
-        log::write(std::string("instantiate: ") + e.what());
-        return nullptr;
-    }
+    return buildCopy(*this, *t, &parent, nullptr, nullptr);
 }
 
 void App::checkTemplate(const Template& t) {
