@@ -25,6 +25,11 @@ int lineOf(const std::string& text, size_t byte) {
     return line;
 }
 
+void checkSceneShape(const SceneData& s) {
+    if (!s.data.is_object() || !s.data.contains("objects") || !s.data["objects"].is_array())
+        throw DataError(s.file + ": a scene is an object with an \"objects\" list");
+}
+
 } // namespace
 
 nlohmann::json readJsonFile(const std::string& path) {
@@ -32,15 +37,25 @@ nlohmann::json readJsonFile(const std::string& path) {
     if (!in) throw DataError(path + ": cannot read: " + std::strerror(errno));
     std::stringstream ss;
     ss << in.rdbuf();
-    std::string text = ss.str();
+    if (in.bad()) throw DataError(path + ": cannot read: " + std::strerror(errno));
+    return parseJsonText(ss.str(), path);
+}
+
+nlohmann::json parseJsonText(const std::string& text, const std::string& file) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         std::string what = e.what();
         // nlohmann's message starts with "[json.exception.parse_error.101] parse error at line..".
         auto pos = what.find("parse error");
-        throw DataError(path + ":" + std::to_string(lineOf(text, e.byte)) + ": " +
+        throw DataError(file + ":" + std::to_string(lineOf(text, e.byte)) + ": " +
                         (pos == std::string::npos ? what : what.substr(pos)));
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double (1e999) is not a syntax error but is refused all
+        // the same.
+        std::string what = e.what();
+        auto pos = what.find("] ");
+        throw DataError(file + ": " + (pos == std::string::npos ? what : what.substr(pos + 2)));
     }
 }
 
@@ -63,8 +78,30 @@ const Template& Assets::templ(const std::string& name) {
     return ref;
 }
 
+void Assets::putTemplate(const std::string& name, const std::string& text,
+                         const std::string& file) {
+    if (!validName(name)) throw DataError("bad template name '" + name + "'");
+    auto t = std::make_unique<Template>();
+    t->name = name;
+    t->file = file;
+    t->data = parseJsonText(text, file);
+    if (!t->data.is_object()) throw DataError(file + ": a template is one object");
+    templates_[name] = std::move(t);
+}
+
+void Assets::putScene(const std::string& name, const std::string& text, const std::string& file) {
+    if (!validName(name)) throw DataError("bad scene name '" + name + "'");
+    auto s = std::make_shared<SceneData>();
+    s->name = name;
+    s->file = file;
+    s->data = parseJsonText(text, file);
+    checkSceneShape(*s);
+    scenes_[name] = s;
+}
+
 bool Assets::sceneExists(const std::string& name) const {
     if (!validName(name)) return false;
+    if (scenes_.count(name)) return true;
     struct stat st {};
     return stat((root_ + "/scenes/" + name + ".json").c_str(), &st) == 0;
 }
@@ -78,8 +115,7 @@ std::shared_ptr<const SceneData> Assets::loadSceneFile(const std::string& root,
     struct stat st {};
     if (stat(s->file.c_str(), &st) != 0) throw DataError("unknown scene '" + name + "'");
     s->data = readJsonFile(s->file);
-    if (!s->data.is_object() || !s->data.contains("objects") || !s->data["objects"].is_array())
-        throw DataError(s->file + ": a scene is an object with an \"objects\" list");
+    checkSceneShape(*s);
     return s;
 }
 

@@ -30,6 +30,8 @@ struct SceneData {
 
 // Reads a JSON file; a syntax error names the file and line.
 nlohmann::json readJsonFile(const std::string& path);
+// Parses JSON text that `file` names in messages; any parser error is a DataError.
+nlohmann::json parseJsonText(const std::string& text, const std::string& file);
 
 class Assets {
 public:
@@ -41,6 +43,10 @@ public:
     static std::shared_ptr<const SceneData> loadSceneFile(const std::string& root,
                                                           const std::string& name);
     bool sceneExists(const std::string& name) const;
+    // Data given as text instead of a file under the root (tests and fuzzing): it takes the
+    // place of the file of that name, and `file` names it in messages. Throw DataError.
+    void putTemplate(const std::string& name, const std::string& text, const std::string& file);
+    void putScene(const std::string& name, const std::string& text, const std::string& file);
     const std::vector<std::string>& buildScenes(); // scene names by build index
 
 private:
