@@ -252,7 +252,7 @@ TEST_P(Sound, BadSoundDataNamesTheObjectAndTheKey) {
         {R"({"name": "S", "audio": {"clip": "blip", "volumes": 1}})",
          "S: audio: unknown key 'volumes'"},
         {R"({"name": "S", "audio": {"volume": "loud"}})", "S: audio: volume: expected a number"},
-        {R"({"name": "S", "audio": {"pitch": -1}})", "S: audio: pitch must not be negative"},
+        {R"({"name": "S", "audio": {"pitch": -1}})", "S: audio: pitch: expected a number from 0 to 16, got -1"},
         {R"({"name": "S", "audio": {"loop": 1}})", "S: audio: loop: expected true or false"},
         {R"({"name": "S", "audio": "blip"})", "S: audio: expected an object"},
         {R"({"name": "S", "behaviours": [{"type": "Speaker", "fields": {"steps": ["gone"]}}]})",

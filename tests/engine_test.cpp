@@ -463,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"tpl.json", R"({"objects": [{"template": "missing"}]})",
                 "unknown template 'missing'"},
         BadData{"type.json", R"({"objects": [{"name": 5, "sprite": 3}]})",
-                "type.json: type must be string"}));
+                "type.json: name: expected a string, got a number"}));
 
 TEST_F(Engine, TemplatesNamedInFieldsAreTriedWhenTheSceneLoads) {
     assets.write("templates/bent.json", R"({"name": "Bent", "sprite": {"size": "wide"}})");

@@ -383,9 +383,9 @@ TEST_F(Particles, BadParticleDataIsOneLineNamingTheObjectAndKey) {
         const char* message;
     } cases[] = {
         {R"({"rates": 3})", "P: particles: unknown key 'rates'"},
-        {R"({"rate": -1})", "P: particles: rate must not be negative"},
-        {R"({"lifetime": -0.5})", "P: particles: lifetime must not be negative"},
-        {R"({"maxParticles": -4})", "P: particles: maxParticles must not be negative"},
+        {R"({"rate": -1})", "P: particles: rate: expected a number from 0 to 1e+06, got -1"},
+        {R"({"lifetime": -0.5})", "P: particles: lifetime: expected a number from 0"},
+        {R"({"maxParticles": -4})", "P: particles: maxParticles: expected a whole number from 0 to 100000, got -4"},
         {R"({"rate": "fast"})", "P: particles: rate: expected a number, got a string"},
         {R"({"burst": 2.5})", "P: particles: burst: expected a whole number"},
         {R"({"worldSpace": 1})", "P: particles: worldSpace: expected true or false"},
@@ -419,7 +419,7 @@ TEST_F(Particles, BadParticleDataIsOneLineNamingTheObjectAndKey) {
         app->loadSceneNow("badlook");
         ADD_FAILURE() << "loaded";
     } catch (const DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("field 'look': picture: expected a picture name"),
+        EXPECT_NE(std::string(e.what()).find("field 'look': picture: expected a string, got a number"),
                   std::string::npos)
             << e.what();
     }

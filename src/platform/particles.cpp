@@ -71,8 +71,9 @@ void ParticleSystem::age(float dt) {
 void ParticleSystem::emit(float dt, vec2 origin) {
     if (burstPending_) {
         burstPending_ = false;
+        // A burst larger than the system stops once it is full.
         for (int i = 0; i < burst; ++i)
-            spawn(origin);
+            if (!spawn(origin)) break;
     }
     // Only the part of this step that is still inside `duration` sends particles out.
     double window = dt;

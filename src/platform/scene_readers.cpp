@@ -1,0 +1,384 @@
+#include "platform/scene_readers.h"
+
+#include "platform/app.h"
+#include "platform/particles.h"
+
+namespace hd::read {
+
+using namespace hd::data;
+
+namespace {
+
+// Box2D welds polygon corners closer than half its linear slop (0.005 m) and then asserts
+// on the shape it is left with; a hundredth of a metre keeps every box well clear of that.
+constexpr float kMinBoxSide = 0.01f;
+constexpr float kMinRadius = 0.005f;
+// Friction and bounce are mixed by products and square roots: small, non-negative numbers.
+constexpr Range kSurface{0, 1000};
+constexpr float kMaxDensity = 1e6f;
+// The tiled backdrop repeats its picture tens of times; hundreds each way is already more
+// quads than a frame should draw for one sprite.
+constexpr Range kTiling{0, 256};
+// Text is rendered as a texture at its size: past this it is memory, not legibility.
+constexpr float kMaxFontSize = 1000;
+constexpr Range kLevel{0, 16}; // volume and pitch
+// Particles per system: a cap on memory and on the work of one frame.
+constexpr int kMaxParticles = 100000;
+constexpr Range kSpread{0, 360};
+constexpr int kMaxOrder = 1000000;
+
+std::string at(const std::string& where, const char* key) {
+    return where + ": " + key;
+}
+
+// Each optional key: read with `read` into `out` when present.
+template <class T, class F>
+void optional(const json& j, const char* key, const std::string& where, T& out, F&& read) {
+    auto it = j.find(key);
+    if (it != j.end()) out = read(*it, at(where, key));
+}
+
+auto inRange(Range r) {
+    return [r](const json& v, const std::string& w) { return number(v, w, r); };
+}
+auto vectorIn(Range r) {
+    return [r](const json& v, const std::string& w) { return vector2(v, w, r); };
+}
+auto order() {
+    return
+        [](const json& v, const std::string& w) { return wholeInt(v, w, -kMaxOrder, kMaxOrder); };
+}
+constexpr auto onOff = [](const json& v, const std::string& w) { return flag(v, w); };
+constexpr auto tint = [](const json& v, const std::string& w) { return color(v, w); };
+
+PictureRef pictureNamed(App& app, const json& j, const std::string& where) {
+    std::string name = data::text(j, where);
+    PictureRef p = app.pictures().find(name);
+    if (!p.valid()) throw DataError(where + ": unknown picture '" + shown(name) + "'");
+    return p;
+}
+
+ClipRef clipNamed(App& app, const json& j, const std::string& where) {
+    std::string name = data::text(j, where);
+    ClipRef c = app.clips().find(name);
+    if (!c.valid()) throw DataError(where + ": unknown clip '" + shown(name) + "'");
+    return c;
+}
+
+// {"picture": name, "color": colour}; either may be left out.
+Material material(App& app, const json& j, const std::string& where) {
+    onlyKeys(j, {"picture", "color"}, where);
+    Material m;
+    optional(j, "picture", where, m.picture,
+             [&](const json& v, const std::string& w) { return pictureNamed(app, v, w); });
+    optional(j, "color", where, m.color, tint);
+    return m;
+}
+
+} // namespace
+
+// ---- physics ----
+
+BodyDef body(const json& j, const std::string& where) {
+    onlyKeys(j,
+             {"type", "gravityScale", "linearDamping", "angularDamping", "fixedRotation", "bullet",
+              "mass"},
+             where);
+    BodyDef def;
+    optional(j, "type", where, def.type, [](const json& v, const std::string& w) {
+        return oneOf<BodyType>(v, w,
+                               {{"dynamic", BodyType::Dynamic},
+                                {"kinematic", BodyType::Kinematic},
+                                {"static", BodyType::Static}});
+    });
+    optional(j, "gravityScale", where, def.gravityScale, inRange({-1000, 1000}));
+    optional(j, "linearDamping", where, def.linearDamping, inRange({0, 1000}));
+    optional(j, "angularDamping", where, def.angularDamping, inRange({0, 1000}));
+    optional(j, "fixedRotation", where, def.fixedRotation, onOff);
+    optional(j, "bullet", where, def.bullet, onOff);
+    optional(j, "mass", where, def.mass,
+             [](const json& v, const std::string& w) { return above(v, w, 0, kMaxAmount); });
+    return def;
+}
+
+ColliderData collider(const json& j, const std::string& where) {
+    onlyKeys(j,
+             {"shape", "size", "radius", "offset", "angle", "trigger", "friction", "restitution",
+              "density", "enabled"},
+             where);
+    ColliderData c;
+    ColliderDef& d = c.def;
+    optional(j, "shape", where, d.shape, [](const json& v, const std::string& w) {
+        return oneOf<ColliderDef::Shape>(
+            v, w, {{"box", ColliderDef::Shape::Box}, {"circle", ColliderDef::Shape::Circle}});
+    });
+    optional(j, "size", where, d.size, vectorIn({kMinBoxSide, kMaxExtent}));
+    optional(j, "radius", where, d.radius, inRange({kMinRadius, kMaxExtent}));
+    optional(j, "offset", where, d.offset, vectorIn(kCoordinate));
+    optional(j, "angle", where, d.angle, inRange(kAngle));
+    optional(j, "trigger", where, d.trigger, onOff);
+    optional(j, "friction", where, d.friction, inRange(kSurface));
+    optional(j, "restitution", where, d.restitution, inRange(kSurface));
+    optional(j, "density", where, d.density, inRange({0, kMaxDensity}));
+    optional(j, "enabled", where, c.enabled, onOff);
+    return c;
+}
+
+HingeData hinge(const json& j, const std::string& where) {
+    onlyKeys(j, {"anchor", "connected", "limits", "motorSpeed", "maxMotorTorque"}, where);
+    HingeData h;
+    optional(j, "anchor", where, h.def.anchor, vectorIn(kCoordinate));
+    optional(j, "connected", where, h.connected, [](const json& v, const std::string& w) {
+        std::string n = data::text(v, w);
+        if (n.empty()) throw DataError(w + ": expected an object name");
+        return n;
+    });
+    if (j.contains("limits")) {
+        vec2 l = vector2(j["limits"], at(where, "limits"), kAngle);
+        if (l.x > l.y)
+            throw DataError(at(where, "limits") + ": the lower limit is above the upper");
+        h.def.limits = l;
+    }
+    if (j.contains("motorSpeed"))
+        h.def.motorSpeed = number(j["motorSpeed"], at(where, "motorSpeed"), kSigned);
+    optional(j, "maxMotorTorque", where, h.def.maxMotorTorque, inRange({0, 1e9f}));
+    return h;
+}
+
+// ---- drawing ----
+
+void sprite(App& app, SpriteRenderer& s, const json& j, const std::string& where) {
+    onlyKeys(j, {"picture", "size", "color", "order", "visible", "tiling"}, where);
+    optional(j, "picture", where, s.picture,
+             [&](const json& v, const std::string& w) { return pictureNamed(app, v, w); });
+    optional(j, "size", where, s.size, vectorIn(kScale));
+    optional(j, "color", where, s.color, tint);
+    optional(j, "order", where, s.order, order());
+    optional(j, "visible", where, s.visible, onOff);
+    optional(j, "tiling", where, s.tiling, vectorIn(kTiling));
+}
+
+void camera(Camera& c, const json& j, const std::string& where) {
+    onlyKeys(j, {"size", "background"}, where);
+    optional(j, "size", where, c.orthoSize,
+             [](const json& v, const std::string& w) { return above(v, w, 0, kMaxExtent); });
+    optional(j, "background", where, c.background, tint);
+}
+
+void canvas(Canvas& c, const json& j, const std::string& where) {
+    onlyKeys(j, {"reference", "match", "order"}, where);
+    optional(j, "reference", where, c.referenceResolution, vectorIn({1, kMaxCoordinate}));
+    optional(j, "match", where, c.match, inRange(kUnit));
+    optional(j, "order", where, c.order, order());
+}
+
+void rect(RectTransform& r, const json& j, const std::string& where) {
+    onlyKeys(j, {"anchor", "anchorMin", "anchorMax", "pivot", "position", "size"}, where);
+    // Anchors and pivots are fractions of the parent's box; a little outside 0..1 places a
+    // widget beside its parent.
+    constexpr Range kFraction{-100, 100};
+    if (j.contains("anchor"))
+        r.anchorMin = r.anchorMax = vector2(j["anchor"], at(where, "anchor"), kFraction);
+    optional(j, "anchorMin", where, r.anchorMin, vectorIn(kFraction));
+    optional(j, "anchorMax", where, r.anchorMax, vectorIn(kFraction));
+    optional(j, "pivot", where, r.pivot, vectorIn(kFraction));
+    optional(j, "position", where, r.anchoredPosition, vectorIn(kCoordinate));
+    optional(j, "size", where, r.sizeDelta, vectorIn(kCoordinate));
+}
+
+void text(TextWidget& t, const json& j, const std::string& where) {
+    onlyKeys(j, {"text", "size", "color", "align", "bold", "visible"}, where);
+    optional(j, "text", where, t.text,
+             [](const json& v, const std::string& w) { return data::text(v, w); });
+    optional(j, "size", where, t.fontSize,
+             [](const json& v, const std::string& w) { return above(v, w, 0, kMaxFontSize); });
+    optional(j, "color", where, t.color, tint);
+    optional(j, "align", where, t.align, [](const json& v, const std::string& w) {
+        return oneOf<TextAlign>(v, w,
+                                {{"left", TextAlign::Left},
+                                 {"center", TextAlign::Center},
+                                 {"right", TextAlign::Right}});
+    });
+    optional(j, "bold", where, t.bold, onOff);
+    optional(j, "visible", where, t.visible, onOff);
+}
+
+void image(App& app, ImageWidget& im, const json& j, const std::string& where) {
+    onlyKeys(j, {"picture", "color", "visible"}, where);
+    optional(j, "picture", where, im.picture,
+             [&](const json& v, const std::string& w) { return pictureNamed(app, v, w); });
+    optional(j, "color", where, im.color, tint);
+    optional(j, "visible", where, im.visible, onOff);
+}
+
+// ---- sound and effects ----
+
+void audio(App& app, AudioSource& a, const json& j, const std::string& where) {
+    onlyKeys(j, {"clip", "volume", "pitch", "loop", "playOnAwake", "enabled"}, where);
+    optional(j, "clip", where, a.clip,
+             [&](const json& v, const std::string& w) { return clipNamed(app, v, w); });
+    optional(j, "volume", where, a.volume, inRange(kLevel));
+    optional(j, "pitch", where, a.pitch, inRange(kLevel));
+    optional(j, "loop", where, a.loop, onOff);
+    optional(j, "playOnAwake", where, a.playOnAwake, onOff);
+    optional(j, "enabled", where, a.enabled, onOff);
+}
+
+void particles(App& app, ParticleSystem& ps, const json& j, const std::string& where) {
+    onlyKeys(j,
+             {"rate", "burst", "duration", "playOnAwake", "maxParticles", "lifetime", "speed",
+              "spread", "direction", "gravity", "startSize", "endSize", "startColor", "endColor",
+              "worldSpace", "material", "order"},
+             where);
+    auto count = [](const json& v, const std::string& w) {
+        return wholeInt(v, w, 0, kMaxParticles);
+    };
+    optional(j, "rate", where, ps.rate, inRange(kAmount));
+    optional(j, "burst", where, ps.burst, count);
+    optional(j, "duration", where, ps.duration, inRange(kAmount));
+    optional(j, "playOnAwake", where, ps.playOnAwake, onOff);
+    optional(j, "maxParticles", where, ps.maxParticles, count);
+    optional(j, "lifetime", where, ps.lifetime, inRange(kAmount));
+    optional(j, "speed", where, ps.speed, inRange(kSigned));
+    optional(j, "spread", where, ps.spread, inRange(kSpread));
+    optional(j, "direction", where, ps.direction, vectorIn(kCoordinate));
+    optional(j, "gravity", where, ps.gravity, vectorIn(kSigned));
+    optional(j, "startSize", where, ps.startSize, inRange(kExtent));
+    optional(j, "endSize", where, ps.endSize, inRange(kExtent));
+    optional(j, "startColor", where, ps.startColor, tint);
+    optional(j, "endColor", where, ps.endColor, tint);
+    optional(j, "worldSpace", where, ps.worldSpace, onOff);
+    optional(j, "material", where, ps.material,
+             [&](const json& v, const std::string& w) { return material(app, v, w); });
+    optional(j, "order", where, ps.order, order());
+}
+
+// ---- behaviour fields ----
+
+void Fields::finish() const {
+    for (auto it = j_.begin(); it != j_.end(); ++it)
+        if (!seen_.count(it.key()))
+            throw DataError(where_ + ": unknown field '" + shown(it.key()) + "'");
+}
+
+namespace {
+
+// A behaviour's own numbers mean what the behaviour says; the loader only keeps them finite
+// and well inside a float, and the behaviour rejects what it cannot use.
+constexpr Range kFieldRange{-kMaxFieldNumber, kMaxFieldNumber};
+
+int fieldInt(const json& v, const std::string& w) {
+    return wholeInt(v, w);
+}
+float fieldFloat(const json& v, const std::string& w) {
+    return number(v, w, kFieldRange);
+}
+
+} // namespace
+
+void Fields::operator()(const char* n, int& v) {
+    if (const json* j = get(n)) v = fieldInt(*j, at(n));
+}
+void Fields::operator()(const char* n, float& v) {
+    if (const json* j = get(n)) v = fieldFloat(*j, at(n));
+}
+void Fields::operator()(const char* n, bool& v) {
+    if (const json* j = get(n)) v = flag(*j, at(n));
+}
+void Fields::operator()(const char* n, std::string& v) {
+    if (const json* j = get(n)) v = data::text(*j, at(n));
+}
+void Fields::operator()(const char* n, Color& v) {
+    if (const json* j = get(n)) v = color(*j, at(n));
+}
+void Fields::operator()(const char* n, vec2& v) {
+    if (const json* j = get(n)) v = vector2(*j, at(n), kCoordinate);
+}
+void Fields::operator()(const char* n, vec3& v) {
+    if (const json* j = get(n)) v = vector3(*j, at(n), vec3(0), kCoordinate);
+}
+void Fields::operator()(const char* n, TemplateRef& v) {
+    if (const json* j = get(n)) v = templ(*j, at(n));
+}
+void Fields::operator()(const char* n, PictureRef& v) {
+    if (const json* j = get(n)) v = pictureNamed(app_, *j, at(n));
+}
+void Fields::operator()(const char* n, ClipRef& v) {
+    if (const json* j = get(n)) v = clipNamed(app_, *j, at(n));
+}
+void Fields::operator()(const char* n, Material& v) {
+    if (const json* j = get(n)) v = material(app_, *j, at(n));
+}
+void Fields::operator()(const char* n, Ref<GameObject>& v) {
+    if (const json* j = get(n)) objectRef(*j, at(n), v);
+}
+void Fields::operator()(const char* n, std::vector<int>& v) {
+    list(n, v, fieldInt);
+}
+void Fields::operator()(const char* n, std::vector<float>& v) {
+    list(n, v, fieldFloat);
+}
+void Fields::operator()(const char* n, std::vector<Color>& v) {
+    list(n, v, [](const json& e, const std::string& w) { return color(e, w); });
+}
+void Fields::operator()(const char* n, std::vector<TemplateRef>& v) {
+    list(n, v, [&](const json& e, const std::string& w) { return templ(e, w); });
+}
+void Fields::operator()(const char* n, std::vector<PictureRef>& v) {
+    list(n, v, [&](const json& e, const std::string& w) { return pictureNamed(app_, e, w); });
+}
+void Fields::operator()(const char* n, std::vector<ClipRef>& v) {
+    list(n, v, [&](const json& e, const std::string& w) { return clipNamed(app_, e, w); });
+}
+void Fields::operator()(const char* n, std::vector<Ref<GameObject>>& v) {
+    if (const json* j = get(n)) {
+        if (!j->is_array()) throw DataError(at(n) + ": expected a list, got " + describe(*j));
+        v.assign(j->size(), Ref<GameObject>());
+        for (size_t i = 0; i < j->size(); ++i)
+            objectRef((*j)[i], at(n), v[i]);
+    }
+}
+void Fields::reject(const char* n, const std::string& why) {
+    throw DataError(at(n) + ": " + why);
+}
+
+const json* Fields::get(const char* n) {
+    auto it = j_.find(n);
+    if (it == j_.end()) return nullptr;
+    seen_.insert(n);
+    return &*it;
+}
+
+std::string Fields::at(const char* n) const {
+    return where_ + ": field '" + n + "'";
+}
+
+template <class T, class F> void Fields::list(const char* n, std::vector<T>& v, F&& convert) {
+    if (const json* j = get(n)) {
+        if (!j->is_array()) throw DataError(at(n) + ": expected a list, got " + describe(*j));
+        v.clear();
+        for (const json& e : *j)
+            v.push_back(convert(e, at(n)));
+    }
+}
+
+TemplateRef Fields::templ(const json& j, const std::string& w) {
+    if (j.is_null()) return {};
+    std::string name = data::text(j, w);
+    try {
+        const Template& t = app_.assets().templ(name);
+        // A template named in a field is built by game code later, where a fault could
+        // only be logged: find it now, while the data is being loaded.
+        app_.checkTemplate(t);
+        return TemplateRef{&t};
+    } catch (const DataError& e) {
+        throw DataError(w + ": " + e.what());
+    }
+}
+
+void Fields::objectRef(const json& j, const std::string& w, Ref<GameObject>& slot) {
+    if (j.is_null()) return;
+    refs_->push_back({&slot, data::text(j, w), w});
+}
+
+} // namespace hd::read
