@@ -83,7 +83,8 @@ float above(const json& j, const std::string& where, float min, float max) {
 
 int64_t whole(const json& j, const std::string& where, int64_t min, int64_t max) {
     if (!j.is_number_integer())
-        throw DataError(where + ": expected a whole number, got " + describe(j));
+        throw DataError(where + ": expected a whole number, got " +
+                        (j.is_number() ? formatted(j.get<double>()) : describe(j)));
     // The parser keeps positive numbers unsigned: compare them as such, so 2^64 - 1 does
     // not pass as -1.
     bool inRange;

@@ -86,7 +86,11 @@ public:
 private:
     // The file, and the object path within it once there is one.
     std::string placeOf(const std::string& path) const {
-        return path.empty() ? file_ : file_ + ": " + path;
+        if (path.empty()) return file_;
+        // A deep path keeps its end, which says where to look.
+        constexpr size_t kLongest = 120;
+        if (path.size() <= kLongest) return file_ + ": " + shown(path);
+        return file_ + ": ..." + shown(path.substr(path.size() - kLongest));
     }
 
     GameObject* madeNamed(const std::string& name) const {
@@ -98,8 +102,8 @@ private:
     GameObject& createObject(const std::string& name, GameObject* parent,
                              const std::string& where) {
         if (made_.size() >= kMaxObjects)
-            throw DataError(where + ": " + topFile_ + " makes more than " +
-                            std::to_string(kMaxObjects) + " objects (a 'repeat' too large?)");
+            throw DataError(topFile_ + ": more than " + std::to_string(kMaxObjects) +
+                            " objects in one build (a 'repeat' too large?), reached at " + where);
         GameObject& obj = app_.createObject(name, parent);
         made_.push_back(&obj);
         return obj;
@@ -114,18 +118,19 @@ private:
         std::string where = placeOf(path);
         onlyKeys(j, keys, where);
         std::string name = j.contains("name") ? text(j["name"], where + ": name") : "Object";
-        where = file_ + ": " + path + (path.empty() ? "" : "/") + shown(name);
+        where = placeOf(path.empty() ? name : path + "/" + name);
         GameObject& obj = createObject(name, parent, where);
         auto key = [&](const char* k) { return where + ": " + k; };
         if (j.contains("tag")) obj.setTag(text(j["tag"], key("tag")));
         Transform& t = obj.transform();
-        t.setLocalPosition(position ? *position
-                           : j.contains("position")
+        // Read even where the caller places the copy itself, so bad data is bad everywhere.
+        vec3 ownPosition = j.contains("position")
                                ? vector3(j["position"], key("position"), vec3(0), kCoordinate)
-                               : vec3(0));
-        t.setLocalRotation(rotation                 ? *rotation
-                           : j.contains("rotation") ? data::rotation(j["rotation"], key("rotation"))
-                                                    : quat(1, 0, 0, 0));
+                               : vec3(0);
+        quat ownRotation = j.contains("rotation") ? data::rotation(j["rotation"], key("rotation"))
+                                                  : quat(1, 0, 0, 0);
+        t.setLocalPosition(position ? *position : ownPosition);
+        t.setLocalRotation(rotation ? *rotation : ownRotation);
         if (j.contains("scale"))
             t.setLocalScale(vector3(j["scale"], key("scale"), vec3(1), kScale));
         if (j.contains("active")) obj.active_ = flag(j["active"], key("active"));
@@ -165,6 +170,7 @@ private:
                                                    "repeat",   "step", "active",   "comment"};
         onlyKeys(j, keys, where);
         std::string name = text(j["template"], where + ": template");
+        where += (path.empty() ? ": " : "/") + std::string("(template ") + shown(name) + ")";
         const Template* t;
         try {
             t = &app_.assets().templ(name);
