@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace hd {
 namespace {
@@ -166,6 +167,28 @@ TEST(SceneData, AColliderCanStartSwitchedOff) {
     ASSERT_TRUE(b && b->body());
     EXPECT_TRUE(b->body()->collider(0)->enabled());
     EXPECT_FALSE(b->body()->collider(1)->enabled());
+}
+
+// A folder or a pipe where a data file should be is refused instead of read for ever.
+TEST(SceneData, AFileThatIsNotARegularFileIsRefused) {
+    test::TempAssets assets;
+    ASSERT_EQ(mkdir((assets.root + "/templates/dir.json").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((assets.root + "/templates/pipe.json").c_str(), 0644), 0);
+    for (const char* name : {"dir", "pipe"}) {
+        AppConfig cfg;
+        cfg.assetsDir = assets.root;
+        App app(cfg);
+        assets.write("scenes/s.json", obj(R"({"template": ")" + std::string(name) + R"("})"));
+        try {
+            app.loadSceneNow("s");
+            ADD_FAILURE() << name << " loaded";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string(name) +
+                                                 ".json: cannot read: not a regular file"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 } // namespace

@@ -33,6 +33,10 @@ void checkSceneShape(const SceneData& s) {
 } // namespace
 
 nlohmann::json readJsonFile(const std::string& path) {
+    // A folder or a pipe in the place of a data file would read as garbage or never end.
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw DataError(path + ": cannot read: not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path + ": cannot read: " + std::strerror(errno));
     std::stringstream ss;
