@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <sys/wait.h>
 
 namespace hd {
@@ -18,8 +23,10 @@ struct Result {
     std::string out; // stdout and stderr together
 };
 
+// `env` comes before the command: variables, or shell commands ending in ';'. Standard error
+// is joined to the output first, so `args` may still send standard output elsewhere.
 Result run(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " " HUEDROP_BINARY " " + args + " 2>&1";
+    std::string cmd = env + " " HUEDROP_BINARY " 2>&1 " + args;
     FILE* p = popen(cmd.c_str(), "r");
     Result r{-1, ""};
     if (!p) return r;
@@ -42,6 +49,18 @@ std::string writeFile(const test::TempAssets& dir, const std::string& name,
                       const std::string& text) {
     dir.write(name, text);
     return dir.root + "/" + name;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> namesIn(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
 }
 
 TEST(Cli, ReportAfterSixHundredFrames) {
@@ -213,9 +232,56 @@ TEST(Cli, ScreenshotIsAPngOfTheScreen) {
     };
     EXPECT_EQ(be32(16), 360);
     EXPECT_EQ(be32(20), 640);
-    Result unwritable = run("--headless --frames 5 --screenshot /nonexistent/dir/x.png --at 2");
-    EXPECT_EQ(unwritable.code, 1);
-    EXPECT_NE(unwritable.out.find("/nonexistent/dir/x.png"), std::string::npos) << unwritable.out;
+}
+
+TEST(Cli, AnOutputThatCannotBeWrittenGetsOneLineExitCodeThreeAndChangesNothing) {
+    test::TempAssets dir;
+    std::string old = writeFile(dir, "old.txt", "keep me\n");
+    auto reason = [](int e) { return std::string(": ") + std::strerror(e); };
+    struct Case {
+        std::string flags;
+        std::string env;
+        std::string line;
+    } cases[] = {
+        {"--report /dev/full", "", "report: cannot write /dev/full" + reason(ENOSPC)},
+        {"--report - >/dev/full", "", "report: cannot write to standard output" + reason(ENOSPC)},
+        {"--report " + old + "/r.json", "",
+         "report: cannot write " + old + "/r.json" + reason(ENOTDIR)},
+        {"--report " + dir.root + "/missing/r.json", "",
+         "report: cannot write " + dir.root + "/missing/r.json" + reason(ENOENT)},
+        {"--report " + dir.root, "", "report: cannot write " + dir.root + reason(EISDIR)},
+        {"--screenshot /dev/full --at 2", "",
+         "screenshot: cannot write /dev/full" + reason(ENOSPC)},
+        {"--screenshot " + old + "/s.png --at 2", "",
+         "screenshot: cannot write " + old + "/s.png" + reason(ENOTDIR)},
+        // A file size limit stops the picture halfway, as a full disk would (even for root).
+        {"--screenshot " + old + " --at 2", "ulimit -f 1; trap '' XFSZ;",
+         "screenshot: cannot write " + old + reason(EFBIG)},
+    };
+    const std::set<std::string> before = namesIn(dir.root);
+    for (const Case& c : cases) {
+        Result r = run("--headless --frames 5 " + c.flags, c.env);
+        EXPECT_EQ(r.code, 3) << c.flags << "\n" << r.out;
+        EXPECT_EQ(r.out, "huedrop: " + c.line + "\n") << c.flags;
+    }
+    EXPECT_EQ(readFile(old), "keep me\n");
+    EXPECT_EQ(namesIn(dir.root), before) << "nothing left behind";
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST(Cli, AReportReplacesAnOldOneWholeAndDevNullTakesAnything) {
+    test::TempAssets dir;
+    std::string report = writeFile(dir, "report.json", std::string(5000, 'x'));
+    Result r = run("--headless --frames 5 --report " + report);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(std::regex_match(readFile(report), std::regex("\\{\"frames\": 5, [^\n]*\\}\n")))
+        << readFile(report);
+
+    Result null = run("--headless --frames 5 --report /dev/null --screenshot /dev/null --at 2");
+    EXPECT_EQ(null.code, 0) << null.out;
+    EXPECT_EQ(null.out, "");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 // The window, not headless: headless runs never reach for a sound device.

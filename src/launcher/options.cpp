@@ -1,8 +1,11 @@
 #include "launcher/options.h"
 
+#include "platform/message.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace hd {
@@ -29,6 +32,10 @@ bool toUnsigned(const std::string& s, uint64_t& out) {
 }
 
 } // namespace
+
+void printError(const std::string& message) {
+    std::fprintf(stderr, "huedrop: %s\n", printable(message).c_str());
+}
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string* error) {
     auto fail = [&](const std::string& m) {

@@ -11,7 +11,8 @@ namespace hd {
 // other byte as it is, so names in any language read as typed.
 std::string printable(std::string_view text);
 
-// printable() between single quotes: a value echoed in a message, its ends plain to see.
-std::string quoted(std::string_view text);
+// printable() between single quotes: a value echoed in a message, its ends plain to see. (Not
+// "quoted", which std::quoted would outbid for a std::string.)
+std::string quote(std::string_view text);
 
 } // namespace hd

@@ -1,5 +1,8 @@
 #include "platform/png.h"
 
+#include "platform/message.h"
+#include "platform/output_file.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -119,23 +122,12 @@ std::vector<uint8_t> encodePng(const Image& img) {
 }
 
 bool savePng(const Image& img, const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& reason) {
-        if (error) *error = "cannot write " + path + ": " + reason;
+    if (img.empty()) {
+        if (error) *error = "cannot write " + printable(path) + ": the picture has no pixels";
         return false;
-    };
-    if (img.empty()) return fail("the picture has no pixels");
+    }
     std::vector<uint8_t> png = encodePng(img);
-
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return fail(std::strerror(errno));
-    bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    int writeErrno = errno;
-    bool closed = std::fclose(file) == 0;
-    if (!closed && written) writeErrno = errno;
-    if (written && closed) return true;
-    // A half-written picture would pass for a real one later, so it goes.
-    std::remove(path.c_str());
-    return fail(std::strerror(writeErrno));
+    return writeFileSafely(path, png.data(), png.size(), error);
 }
 
 } // namespace hd
