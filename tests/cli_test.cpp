@@ -1,9 +1,11 @@
 // The command line as players, tests and benchmarks use it: the real binary, run headless.
 #include "launcher/options.h"
+#include "platform/input_script.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -49,6 +51,12 @@ std::string writeFile(const test::TempAssets& dir, const std::string& name,
                       const std::string& text) {
     dir.write(name, text);
     return dir.root + "/" + name;
+}
+
+// The text as a regular expression that matches only itself.
+std::string literal(const std::string& text) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
 }
 
 std::string readFile(const std::string& path) {
@@ -134,8 +142,17 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
     std::string bad = writeFile(dir, "bad.txt", "10 down 1 5 5\n12 press 1 5 5\n");
     std::string badNumber = writeFile(dir, "num.txt", "10 down 1 five 5\n");
     std::string badFrame = writeFile(dir, "frame.txt", "0 down 1 5 5\n");
-    writeFile(dir, "scenes/endlessMode.json",
-              "{\"objects\": [\n  {\"name\": \"Ball\"\n  \"tag\": \"Player\"}\n]}\n");
+    std::string huge = writeFile(dir, "huge.txt", "10 down 1 3.5e38 5\n");
+    std::string far = writeFile(dir, "far.txt", "10 move 1 5 -1000001\n");
+    std::string ansi = writeFile(dir, "ansi.txt", "10 down \x1b[31m 5 5\n");
+    const std::string broken =
+        "{\"objects\": [\n  {\"name\": \"Ball\"\n  \"tag\": \"Player\"}\n]}\n";
+    writeFile(dir, "scenes/endlessMode.json", broken);
+    // Scene data under a folder whose name holds a newline: the loader's message names it.
+    std::filesystem::create_directories(dir.root + "/odd\nname/scenes");
+    writeFile(dir, "odd\nname/scenes/endlessMode.json", broken);
+    const std::string sceneRule =
+        "huedrop: --scene needs a name of letters, digits, '_' and '-' (at most 64), got ";
     struct Case {
         std::string args;
         std::string env;
@@ -144,7 +161,7 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         {"--bogus", "", "huedrop: unknown flag '--bogus'"},
         {"--headless --frames 5 --data-dir /tmp", "",
          "huedrop: --data-dir is not available in this version yet"},
-        {"--headless --frames ten", "", "huedrop: --frames needs a whole number, got 'ten'"},
+        {"--headless --frames ten", "", "huedrop: --frames needs a whole number from 1, got 'ten'"},
         {"--headless --frames 5 --own magnet,gold", "",
          "huedrop: --own takes magnet and multiplier, separated by a comma, got 'gold'"},
         {"--headless --frames 5 --own magnet,", "", "huedrop: --own takes .*, got ''"},
@@ -165,12 +182,43 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         {"--headless --frames 5 --scene nowhere", "", "huedrop: unknown scene 'nowhere'"},
         {"--headless --frames 5", "HUEDROP_ASSETS_DIR=" + dir.root,
          "huedrop: .*endlessMode.json:3: parse error.*"},
+        {"--headless --frames 5", "HUEDROP_ASSETS_DIR=\"$(printf '" + dir.root + "/odd\\nname')\"",
+         "huedrop: " + literal(dir.root + "/odd\\nname/scenes/endlessMode.json") + ":3: .*"},
+        {"--headless --frames 0", "", "huedrop: --frames needs a whole number from 1, got '0'"},
+        {"--headless --frames 5 --scene \"$(printf 'a\\nb')\"", "",
+         literal(sceneRule + R"('a\nb')")},
+        {"--headless --frames 5 --scene ../scenes/x", "", literal(sceneRule + "'../scenes/x'")},
+        {"--headless --frames 5 --scene " + std::string(65, 'a'), "",
+         literal(sceneRule + "'" + std::string(65, 'a') + "'")},
+        {"--headless --frames 5 --scene " + std::string(64, 'a'), "",
+         "huedrop: unknown scene '" + std::string(64, 'a') + "'"},
+        {"\"$(printf -- '--x\\033y')\"", "", literal(R"(huedrop: unknown flag '--x\x1By')")},
+        {"--headless --frames 5 --input \"$(printf '/nonexistent/a\\tb')\"", "",
+         literal(R"(huedrop: /nonexistent/a\tb: cannot read: )") + ".*"},
+        {"--headless --frames 5 --input " + huge, "",
+         "huedrop: " + huge +
+             ":1: expected pixel positions X Y from -1000000 to 1000000, got "
+             "'3.5e38 5'"},
+        {"--headless --frames 5 --input " + far, "",
+         "huedrop: " + far + ":1: expected pixel positions .*, got '5 -1000001'"},
+        {"--headless --frames 5 --input " + ansi, "",
+         "huedrop: " + ansi +
+             literal(R"(:1: expected a finger id (a whole number from 0), got '\x1B[31m')")},
     };
-    for (const Case& c : cases) {
+    // A time step checked as the float the game steps with: 1e-300 would be 0.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const char* dt : {"1e-300", "0", "0.00009", "1.5", "-0.01", "nan", "inf", "1e400"})
+        all.push_back({std::string("--headless --frames 5 --dt ") + dt, "",
+                       "huedrop: --dt needs seconds from 0.0001 to 1, got '" + literal(dt) + "'"});
+    for (const Case& c : all) {
         Result r = run(c.args, c.env);
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
         std::string first = r.out.substr(0, r.out.find('\n'));
         EXPECT_TRUE(std::regex_match(first, std::regex(c.firstLine))) << c.args << "\n" << r.out;
+        // One line of message; a bad flag has the usage after it, and nothing else may follow.
+        std::string rest = r.out.substr(std::min(r.out.size(), first.size() + 1));
+        EXPECT_TRUE(rest.empty() || rest.rfind("usage: huedrop", 0) == 0) << c.args << "\n"
+                                                                          << r.out;
     }
     Result unknown = run("--bogus");
     EXPECT_NE(unknown.out.find("usage: huedrop"), std::string::npos)
@@ -200,6 +248,23 @@ TEST(Cli, AHeadlessRunEndsAtTheFirstDeathAndSaysWhatKilled) {
     EXPECT_EQ(field(spared.out, "deaths"), "0");
     EXPECT_NE(spared.out.find("\"death_by\": null"), std::string::npos) << spared.out;
     EXPECT_EQ(field(spared.out, "frames"), "3000");
+}
+
+TEST(Cli, FlagsAtTheEdgesOfTheirRangesAreTaken) {
+    Options o;
+    ASSERT_TRUE(parseOptions({"--dt", "0.0001", "--frames", "1", "--scene", std::string(64, 'Z')},
+                             o, nullptr));
+    EXPECT_EQ(o.dt, 0.0001f);
+    EXPECT_EQ(o.frames, 1u);
+    ASSERT_TRUE(parseOptions({"--dt", "1", "--scene", "endless_Mode-2"}, o, nullptr));
+    EXPECT_EQ(o.dt, 1.0f);
+    EXPECT_EQ(o.scene, "endless_Mode-2");
+
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(parseInputScript("3 down 1 -1000000 1e6\n", "edge.txt", script, &error)) << error;
+    ASSERT_NE(script.at(3), nullptr);
+    EXPECT_EQ(script.at(3)->front().position, glm::vec2(-1e6f, 1e6f));
 }
 
 TEST(Cli, OwnNamesThePowerUpsInAnyOrder) {
