@@ -2,7 +2,9 @@
 #include "launcher/options.h"
 #include "platform/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,12 +13,17 @@ int main(int argc, char** argv) {
     hd::Options options;
     std::string error;
     if (!hd::parseOptions(args, options, &error)) {
-        std::fprintf(stderr, "huedrop: %s\n%s\n", error.c_str(), hd::usage());
-        return 2;
+        hd::printError(error);
+        std::fprintf(stderr, "%s\n", hd::usage());
+        return hd::kExitBadInput;
     }
     if (options.help) {
         std::printf("%s\n", hd::usage());
-        return 0;
+        if (std::fflush(stdout) != 0) {
+            hd::printError(std::string("cannot write to standard output: ") + std::strerror(errno));
+            return hd::kExitCannotWrite;
+        }
+        return hd::kExitOk;
     }
     hd::log::setEnabled(options.log);
     return options.headless ? hd::runHeadless(options) : hd::runWindow(options);

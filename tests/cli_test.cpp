@@ -1,13 +1,20 @@
 // The command line as players, tests and benchmarks use it: the real binary, run headless.
 #include "launcher/options.h"
+#include "platform/input_script.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <sys/wait.h>
 
 namespace hd {
@@ -18,8 +25,10 @@ struct Result {
     std::string out; // stdout and stderr together
 };
 
+// `env` comes before the command: variables, or shell commands ending in ';'. Standard error
+// is joined to the output first, so `args` may still send standard output elsewhere.
 Result run(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " " HUEDROP_BINARY " " + args + " 2>&1";
+    std::string cmd = env + " " HUEDROP_BINARY " 2>&1 " + args;
     FILE* p = popen(cmd.c_str(), "r");
     Result r{-1, ""};
     if (!p) return r;
@@ -42,6 +51,24 @@ std::string writeFile(const test::TempAssets& dir, const std::string& name,
                       const std::string& text) {
     dir.write(name, text);
     return dir.root + "/" + name;
+}
+
+// The text as a regular expression that matches only itself.
+std::string literal(const std::string& text) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> namesIn(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
 }
 
 TEST(Cli, ReportAfterSixHundredFrames) {
@@ -115,8 +142,17 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
     std::string bad = writeFile(dir, "bad.txt", "10 down 1 5 5\n12 press 1 5 5\n");
     std::string badNumber = writeFile(dir, "num.txt", "10 down 1 five 5\n");
     std::string badFrame = writeFile(dir, "frame.txt", "0 down 1 5 5\n");
-    writeFile(dir, "scenes/endlessMode.json",
-              "{\"objects\": [\n  {\"name\": \"Ball\"\n  \"tag\": \"Player\"}\n]}\n");
+    std::string huge = writeFile(dir, "huge.txt", "10 down 1 3.5e38 5\n");
+    std::string far = writeFile(dir, "far.txt", "10 move 1 5 -1000001\n");
+    std::string ansi = writeFile(dir, "ansi.txt", "10 down \x1b[31m 5 5\n");
+    const std::string broken =
+        "{\"objects\": [\n  {\"name\": \"Ball\"\n  \"tag\": \"Player\"}\n]}\n";
+    writeFile(dir, "scenes/endlessMode.json", broken);
+    // Scene data under a folder whose name holds a newline: the loader's message names it.
+    std::filesystem::create_directories(dir.root + "/odd\nname/scenes");
+    writeFile(dir, "odd\nname/scenes/endlessMode.json", broken);
+    const std::string sceneRule =
+        "huedrop: --scene needs a name of letters, digits, '_' and '-' (at most 64), got ";
     struct Case {
         std::string args;
         std::string env;
@@ -125,7 +161,7 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         {"--bogus", "", "huedrop: unknown flag '--bogus'"},
         {"--headless --frames 5 --data-dir /tmp", "",
          "huedrop: --data-dir is not available in this version yet"},
-        {"--headless --frames ten", "", "huedrop: --frames needs a whole number, got 'ten'"},
+        {"--headless --frames ten", "", "huedrop: --frames needs a whole number from 1, got 'ten'"},
         {"--headless --frames 5 --own magnet,gold", "",
          "huedrop: --own takes magnet and multiplier, separated by a comma, got 'gold'"},
         {"--headless --frames 5 --own magnet,", "", "huedrop: --own takes .*, got ''"},
@@ -146,12 +182,43 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         {"--headless --frames 5 --scene nowhere", "", "huedrop: unknown scene 'nowhere'"},
         {"--headless --frames 5", "HUEDROP_ASSETS_DIR=" + dir.root,
          "huedrop: .*endlessMode.json:3: parse error.*"},
+        {"--headless --frames 5", "HUEDROP_ASSETS_DIR=\"$(printf '" + dir.root + "/odd\\nname')\"",
+         "huedrop: " + literal(dir.root + "/odd\\nname/scenes/endlessMode.json") + ":3: .*"},
+        {"--headless --frames 0", "", "huedrop: --frames needs a whole number from 1, got '0'"},
+        {"--headless --frames 5 --scene \"$(printf 'a\\nb')\"", "",
+         literal(sceneRule + R"('a\nb')")},
+        {"--headless --frames 5 --scene ../scenes/x", "", literal(sceneRule + "'../scenes/x'")},
+        {"--headless --frames 5 --scene " + std::string(65, 'a'), "",
+         literal(sceneRule + "'" + std::string(65, 'a') + "'")},
+        {"--headless --frames 5 --scene " + std::string(64, 'a'), "",
+         "huedrop: unknown scene '" + std::string(64, 'a') + "'"},
+        {"\"$(printf -- '--x\\033y')\"", "", literal(R"(huedrop: unknown flag '--x\x1By')")},
+        {"--headless --frames 5 --input \"$(printf '/nonexistent/a\\tb')\"", "",
+         literal(R"(huedrop: /nonexistent/a\tb: cannot read: )") + ".*"},
+        {"--headless --frames 5 --input " + huge, "",
+         "huedrop: " + huge +
+             ":1: expected pixel positions X Y from -1000000 to 1000000, got "
+             "'3.5e38 5'"},
+        {"--headless --frames 5 --input " + far, "",
+         "huedrop: " + far + ":1: expected pixel positions .*, got '5 -1000001'"},
+        {"--headless --frames 5 --input " + ansi, "",
+         "huedrop: " + ansi +
+             literal(R"(:1: expected a finger id (a whole number from 0), got '\x1B[31m')")},
     };
-    for (const Case& c : cases) {
+    // A time step checked as the float the game steps with: 1e-300 would be 0.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const char* dt : {"1e-300", "0", "0.00009", "1.5", "-0.01", "nan", "inf", "1e400"})
+        all.push_back({std::string("--headless --frames 5 --dt ") + dt, "",
+                       "huedrop: --dt needs seconds from 0.0001 to 1, got '" + literal(dt) + "'"});
+    for (const Case& c : all) {
         Result r = run(c.args, c.env);
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
         std::string first = r.out.substr(0, r.out.find('\n'));
         EXPECT_TRUE(std::regex_match(first, std::regex(c.firstLine))) << c.args << "\n" << r.out;
+        // One line of message; a bad flag has the usage after it, and nothing else may follow.
+        std::string rest = r.out.substr(std::min(r.out.size(), first.size() + 1));
+        EXPECT_TRUE(rest.empty() || rest.rfind("usage: huedrop", 0) == 0) << c.args << "\n"
+                                                                          << r.out;
     }
     Result unknown = run("--bogus");
     EXPECT_NE(unknown.out.find("usage: huedrop"), std::string::npos)
@@ -181,6 +248,23 @@ TEST(Cli, AHeadlessRunEndsAtTheFirstDeathAndSaysWhatKilled) {
     EXPECT_EQ(field(spared.out, "deaths"), "0");
     EXPECT_NE(spared.out.find("\"death_by\": null"), std::string::npos) << spared.out;
     EXPECT_EQ(field(spared.out, "frames"), "3000");
+}
+
+TEST(Cli, FlagsAtTheEdgesOfTheirRangesAreTaken) {
+    Options o;
+    ASSERT_TRUE(parseOptions({"--dt", "0.0001", "--frames", "1", "--scene", std::string(64, 'Z')},
+                             o, nullptr));
+    EXPECT_EQ(o.dt, 0.0001f);
+    EXPECT_EQ(o.frames, 1u);
+    ASSERT_TRUE(parseOptions({"--dt", "1", "--scene", "endless_Mode-2"}, o, nullptr));
+    EXPECT_EQ(o.dt, 1.0f);
+    EXPECT_EQ(o.scene, "endless_Mode-2");
+
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(parseInputScript("3 down 1 -1000000 1e6\n", "edge.txt", script, &error)) << error;
+    ASSERT_NE(script.at(3), nullptr);
+    EXPECT_EQ(script.at(3)->front().position, glm::vec2(-1e6f, 1e6f));
 }
 
 TEST(Cli, OwnNamesThePowerUpsInAnyOrder) {
@@ -213,9 +297,56 @@ TEST(Cli, ScreenshotIsAPngOfTheScreen) {
     };
     EXPECT_EQ(be32(16), 360);
     EXPECT_EQ(be32(20), 640);
-    Result unwritable = run("--headless --frames 5 --screenshot /nonexistent/dir/x.png --at 2");
-    EXPECT_EQ(unwritable.code, 1);
-    EXPECT_NE(unwritable.out.find("/nonexistent/dir/x.png"), std::string::npos) << unwritable.out;
+}
+
+TEST(Cli, AnOutputThatCannotBeWrittenGetsOneLineExitCodeThreeAndChangesNothing) {
+    test::TempAssets dir;
+    std::string old = writeFile(dir, "old.txt", "keep me\n");
+    auto reason = [](int e) { return std::string(": ") + std::strerror(e); };
+    struct Case {
+        std::string flags;
+        std::string env;
+        std::string line;
+    } cases[] = {
+        {"--report /dev/full", "", "report: cannot write /dev/full" + reason(ENOSPC)},
+        {"--report - >/dev/full", "", "report: cannot write to standard output" + reason(ENOSPC)},
+        {"--report " + old + "/r.json", "",
+         "report: cannot write " + old + "/r.json" + reason(ENOTDIR)},
+        {"--report " + dir.root + "/missing/r.json", "",
+         "report: cannot write " + dir.root + "/missing/r.json" + reason(ENOENT)},
+        {"--report " + dir.root, "", "report: cannot write " + dir.root + reason(EISDIR)},
+        {"--screenshot /dev/full --at 2", "",
+         "screenshot: cannot write /dev/full" + reason(ENOSPC)},
+        {"--screenshot " + old + "/s.png --at 2", "",
+         "screenshot: cannot write " + old + "/s.png" + reason(ENOTDIR)},
+        // A file size limit stops the picture halfway, as a full disk would (even for root).
+        {"--screenshot " + old + " --at 2", "ulimit -f 1; trap '' XFSZ;",
+         "screenshot: cannot write " + old + reason(EFBIG)},
+    };
+    const std::set<std::string> before = namesIn(dir.root);
+    for (const Case& c : cases) {
+        Result r = run("--headless --frames 5 " + c.flags, c.env);
+        EXPECT_EQ(r.code, 3) << c.flags << "\n" << r.out;
+        EXPECT_EQ(r.out, "huedrop: " + c.line + "\n") << c.flags;
+    }
+    EXPECT_EQ(readFile(old), "keep me\n");
+    EXPECT_EQ(namesIn(dir.root), before) << "nothing left behind";
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST(Cli, AReportReplacesAnOldOneWholeAndDevNullTakesAnything) {
+    test::TempAssets dir;
+    std::string report = writeFile(dir, "report.json", std::string(5000, 'x'));
+    Result r = run("--headless --frames 5 --report " + report);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(std::regex_match(readFile(report), std::regex("\\{\"frames\": 5, [^\n]*\\}\n")))
+        << readFile(report);
+
+    Result null = run("--headless --frames 5 --report /dev/null --screenshot /dev/null --at 2");
+    EXPECT_EQ(null.code, 0) << null.out;
+    EXPECT_EQ(null.out, "");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 // The window, not headless: headless runs never reach for a sound device.

@@ -5,6 +5,7 @@
 #include "platform/png.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <unistd.h>
 
@@ -25,106 +26,26 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // ---------------------------------------------------------------------------------------------
-// A PNG reader written from the format's rules, independent of the writer: it checks every
-// chunk's CRC bit by bit and inflates the stored deflate blocks our writer uses.
-
-uint32_t bitwiseCrc(const uint8_t* bytes, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-uint32_t bigEndian32(const std::vector<uint8_t>& b, size_t at) {
-    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) |
-           b[at + 3];
-}
+// PNG files are read back with libpng, which checks every chunk's CRC and the zlib stream.
 
 struct DecodedPng {
     uint32_t width = 0, height = 0;
-    int bitDepth = -1, colorType = -1, compression = -1, filter = -1, interlace = -1;
+    uint32_t format = 0; // what the file holds, as libpng names it
     std::vector<uint8_t> rgba;
 };
 
-testing::AssertionResult inflateStored(const std::vector<uint8_t>& z, std::vector<uint8_t>& out) {
-    if (z.size() < 6) return testing::AssertionFailure() << "zlib stream too short";
-    if ((z[0] & 0x0F) != 8) return testing::AssertionFailure() << "zlib method is not deflate";
-    if ((z[0] * 256 + z[1]) % 31 != 0) return testing::AssertionFailure() << "bad zlib check bits";
-    if (z[1] & 0x20) return testing::AssertionFailure() << "zlib preset dictionary";
-    size_t pos = 2;
-    bool final = false;
-    while (!final) {
-        if (pos + 5 > z.size()) return testing::AssertionFailure() << "block header past the end";
-        final = z[pos] & 1;
-        int type = (z[pos] >> 1) & 3;
-        if (type != 0) return testing::AssertionFailure() << "block type " << type;
-        // A stored block's header is padded to a byte, and the block ends on one.
-        size_t len = z[pos + 1] | (z[pos + 2] << 8);
-        size_t nlen = z[pos + 3] | (z[pos + 4] << 8);
-        if ((len ^ 0xFFFF) != nlen) return testing::AssertionFailure() << "LEN/NLEN mismatch";
-        pos += 5;
-        if (pos + len > z.size()) return testing::AssertionFailure() << "block past the end";
-        out.insert(out.end(), z.begin() + pos, z.begin() + pos + len);
-        pos += len;
-    }
-    if (pos + 4 != z.size()) return testing::AssertionFailure() << "bytes after the zlib stream";
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : out) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    if (bigEndian32(z, pos) != ((b << 16) | a))
-        return testing::AssertionFailure() << "Adler-32 mismatch";
-    return testing::AssertionSuccess();
-}
-
-testing::AssertionResult decodePng(const std::vector<uint8_t>& png, DecodedPng& out) {
-    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (png.size() < 8 || !std::equal(signature, signature + 8, png.begin()))
-        return testing::AssertionFailure() << "bad signature";
-    std::vector<std::string> order;
-    std::vector<uint8_t> zlib;
-    size_t pos = 8;
-    while (pos < png.size()) {
-        if (pos + 12 > png.size()) return testing::AssertionFailure() << "truncated chunk";
-        uint32_t len = bigEndian32(png, pos);
-        if (pos + 12 + len > png.size()) return testing::AssertionFailure() << "chunk past the end";
-        std::string type(png.begin() + pos + 4, png.begin() + pos + 8);
-        const uint8_t* typeAndData = png.data() + pos + 4;
-        if (bitwiseCrc(typeAndData, len + 4) != bigEndian32(png, pos + 8 + len))
-            return testing::AssertionFailure() << "CRC mismatch in " << type;
-        std::vector<uint8_t> data(typeAndData + 4, typeAndData + 4 + len);
-        if (type == "IHDR") {
-            if (len != 13) return testing::AssertionFailure() << "IHDR length " << len;
-            out.width = bigEndian32(data, 0);
-            out.height = bigEndian32(data, 4);
-            out.bitDepth = data[8];
-            out.colorType = data[9];
-            out.compression = data[10];
-            out.filter = data[11];
-            out.interlace = data[12];
-        } else if (type == "IDAT") {
-            zlib.insert(zlib.end(), data.begin(), data.end());
-        }
-        order.push_back(type);
-        pos += 12 + len;
-    }
-    if (order.size() < 3 || order.front() != "IHDR" || order.back() != "IEND")
-        return testing::AssertionFailure() << "chunks must run IHDR … IEND";
-
-    std::vector<uint8_t> raw;
-    if (auto inflated = inflateStored(zlib, raw); !inflated) return inflated;
-    size_t rowBytes = size_t(out.width) * 4;
-    if (raw.size() != (rowBytes + 1) * out.height)
-        return testing::AssertionFailure() << "inflated " << raw.size() << " bytes";
-    for (uint32_t y = 0; y < out.height; ++y) {
-        const uint8_t* row = raw.data() + y * (rowBytes + 1);
-        if (row[0] != 0) return testing::AssertionFailure() << "row filter " << int(row[0]);
-        out.rgba.insert(out.rgba.end(), row + 1, row + 1 + rowBytes);
-    }
+testing::AssertionResult decodePng(const std::vector<uint8_t>& file, DecodedPng& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        return testing::AssertionFailure() << "not a PNG: " << image.message;
+    out.width = image.width;
+    out.height = image.height;
+    out.format = image.format;
+    image.format = PNG_FORMAT_RGBA;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr))
+        return testing::AssertionFailure() << "cannot decode: " << image.message;
     return testing::AssertionSuccess();
 }
 
@@ -162,17 +83,13 @@ TEST_P(PngRoundTrip, FileDecodesToTheSamePixels) {
     ASSERT_TRUE(decodePng(readFile(path), png));
     EXPECT_EQ(png.width, uint32_t(w));
     EXPECT_EQ(png.height, uint32_t(h));
-    EXPECT_EQ(png.bitDepth, 8);
-    EXPECT_EQ(png.colorType, 6); // RGBA
-    EXPECT_EQ(png.compression, 0);
-    EXPECT_EQ(png.filter, 0);
-    EXPECT_EQ(png.interlace, 0);
+    EXPECT_EQ(png.format, uint32_t(PNG_FORMAT_RGBA)) << "8 bits a channel, straight alpha";
     EXPECT_TRUE(std::equal(png.rgba.begin(), png.rgba.end(), img.data(), img.data() + w * h * 4) &&
                 png.rgba.size() == size_t(w * h * 4));
     std::filesystem::remove(path);
 }
 
-// 200×100 needs more than one stored block (65535 bytes at most each).
+// 200×100 is more than one zlib buffer of libpng's (8 KiB), so the stream spans IDAT chunks.
 INSTANTIATE_TEST_SUITE_P(Sizes, PngRoundTrip,
                          testing::Values(PngSize{1, 1}, PngSize{5, 3}, PngSize{3, 5},
                                          PngSize{200, 100}),
@@ -180,6 +97,22 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PngRoundTrip,
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+TEST(SavePng, AFlatPictureIsCompressed) {
+    Image img(200, 100);
+    img.fill({0.2f, 0.6f, 0.9f, 1.0f});
+    std::string path = tempPath("flat.png");
+    std::string error;
+    ASSERT_TRUE(savePng(img, path, &error)) << error;
+    std::vector<uint8_t> file = readFile(path);
+    EXPECT_LT(file.size(), 2000u) << "raw, the pixels take 80000 bytes";
+    DecodedPng png;
+    ASSERT_TRUE(decodePng(file, png));
+    EXPECT_TRUE(std::equal(png.rgba.begin(), png.rgba.end(), img.data(), img.data() + 80000) &&
+                png.rgba.size() == 80000u);
+    EXPECT_EQ(encodePng(img), file) << "the file holds what encodePng makes";
+    std::filesystem::remove(path);
+}
 
 TEST(SavePng, ReportsPathAndReasonWhenTheFolderIsMissing) {
     std::string path = tempPath("no_such_folder/shot.png");

@@ -15,16 +15,18 @@
 #include "platform/image.h"
 #include "platform/input_script.h"
 #include "platform/log.h"
+#include "platform/message.h"
+#include "platform/output_file.h"
 #include "platform/png.h"
 #include "platform/render.h"
 #include "platform/window.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <cstring>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -81,27 +83,46 @@ Loaded loadGame(const Options& o, glm::ivec2 screen) {
     if (o.ownMagnet) shared.buyMagnetPU.purchasedMagnet = 1;
     if (o.ownMultiplier) shared.buyCoinMulPU.purchasedCoinMul = 1;
     if (!l.app->assets().sceneExists(o.scene)) {
-        std::fprintf(stderr, "huedrop: unknown scene '%s'\n", o.scene.c_str());
-        l.exitCode = 2;
+        printError("unknown scene " + quote(o.scene));
+        l.exitCode = kExitBadInput;
         return l;
     }
     try {
         l.app->loadSceneNow(o.scene);
     } catch (const DataError& e) {
-        std::fprintf(stderr, "huedrop: %s\n", e.what());
-        l.exitCode = 2;
+        printError(e.what());
+        l.exitCode = kExitBadInput;
     }
     return l;
 }
 
-bool writeScreenshot(App& app, const std::string& path) {
+// Returns the exit code the run ends with if the screenshot fails, or kExitOk.
+int writeScreenshot(App& app, const std::string& path) {
     Image img;
     std::string err;
-    if (!renderToImage(app, img, &err) || !savePng(img, path, &err)) {
-        std::fprintf(stderr, "huedrop: screenshot: %s\n", err.c_str());
+    if (!renderToImage(app, img, &err)) {
+        printError("screenshot: " + err);
+        return kExitNoMachine;
+    }
+    if (!savePng(img, path, &err)) {
+        printError("screenshot: " + err);
+        return kExitCannotWrite;
+    }
+    return kExitOk;
+}
+
+// Standard output is checked like a file: a report that never arrived is a failed run.
+bool writeReport(const std::string& where, const std::string& json) {
+    std::string err;
+    if (where != "-") {
+        if (writeFileSafely(where, json.data(), json.size(), &err)) return true;
+        printError("report: " + err);
         return false;
     }
-    return true;
+    if (std::fwrite(json.data(), 1, json.size(), stdout) == json.size() && std::fflush(stdout) == 0)
+        return true;
+    printError(std::string("report: cannot write to standard output: ") + std::strerror(errno));
+    return false;
 }
 
 } // namespace
@@ -154,8 +175,8 @@ int runHeadless(const Options& o) {
     if (!o.inputFile.empty()) {
         std::string err;
         if (!loadInputScript(o.inputFile, script, &err)) {
-            std::fprintf(stderr, "huedrop: %s\n", err.c_str());
-            return 2;
+            printError(err);
+            return kExitBadInput;
         }
     }
     auto start = std::chrono::steady_clock::now();
@@ -177,7 +198,8 @@ int runHeadless(const Options& o) {
         if (shared.player.death && !wasDead && ++s.deaths == 1)
             s.deathBy = app.context<DeathLog>().lastCause;
         wasDead = shared.player.death;
-        if (o.screenshotAt && *o.screenshotAt == f && !writeScreenshot(app, o.screenshot)) return 1;
+        if (o.screenshotAt && *o.screenshotAt == f)
+            if (int code = writeScreenshot(app, o.screenshot)) return code;
         // With no run controller to offer a revive, the run ends at the first death; a
         // screenshot still to come is taken first, so the death effect can be looked at.
         bool screenshotPending = o.screenshotAt && *o.screenshotAt > f;
@@ -196,29 +218,16 @@ int runHeadless(const Options& o) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     s.peakRssKb = peakRssKb();
 
-    if (!o.report.empty()) {
-        std::string json = reportJson(s) + "\n";
-        if (o.report == "-") {
-            std::fwrite(json.data(), 1, json.size(), stdout);
-            std::fflush(stdout);
-        } else {
-            std::ofstream out(o.report, std::ios::binary);
-            out << json;
-            if (!out) {
-                std::fprintf(stderr, "huedrop: cannot write report '%s'\n", o.report.c_str());
-                return 1;
-            }
-        }
-    }
-    return 0;
+    if (!o.report.empty() && !writeReport(o.report, reportJson(s) + "\n")) return kExitCannotWrite;
+    return kExitOk;
 }
 
 int runWindow(const Options& o) {
     Window window;
     std::string err;
     if (!window.open("Huedrop", {540, 960}, &err)) {
-        std::fprintf(stderr, "huedrop: %s\n", err.c_str());
-        return 1;
+        printError(err);
+        return kExitNoMachine;
     }
     window.setKeyFingers(keyFingers());
     Loaded l = loadGame(o, window.screenSize());
@@ -239,10 +248,11 @@ int runWindow(const Options& o) {
         if (dt > 0.1f) dt = 0.1f;
         app.frame(dt, events);
         window.present(app);
-        if (o.screenshotAt && *o.screenshotAt == f && !writeScreenshot(app, o.screenshot)) return 1;
+        if (o.screenshotAt && *o.screenshotAt == f)
+            if (int code = writeScreenshot(app, o.screenshot)) return code;
         if (o.frames && f >= *o.frames) break;
     }
-    return 0;
+    return kExitOk;
 }
 
 } // namespace hd

@@ -32,8 +32,13 @@ struct RunSummary {
 
 std::string reportJson(const RunSummary& s);
 
-// Both return the process exit code: 0, 1 for a failure of the machine (no display, a
-// file that cannot be written), 2 for bad input.
+// The process exit codes, as the README lists them.
+constexpr int kExitOk = 0;
+constexpr int kExitNoMachine = 1;   // the machine cannot run the game: no display, no renderer
+constexpr int kExitBadInput = 2;    // flags, input scripts or scene data that cannot be used
+constexpr int kExitCannotWrite = 3; // a report or screenshot that cannot be written
+
+// Both return the process exit code.
 int runHeadless(const Options& o);
 int runWindow(const Options& o);
 

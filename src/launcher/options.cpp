@@ -1,8 +1,10 @@
 #include "launcher/options.h"
 
+#include "platform/message.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace hd {
@@ -28,7 +30,36 @@ bool toUnsigned(const std::string& s, uint64_t& out) {
     return errno == 0;
 }
 
+// The asset loader's rule for scene names, checked here too so that a bad one is refused as
+// the flag it came in with. ASCII on purpose: the locale must not widen it.
+bool sceneName(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    });
+}
+
+// A frame shorter than this is no frame at all; one longer than a second is no longer play.
+constexpr float kMinDt = 0.0001f;
+constexpr float kMaxDt = 1.0f;
+
+// The game steps with a float: 1e-300 is a fine double but 0 as a float, so the float is what
+// gets checked. The double is bounded first, because converting one beyond the float range
+// is undefined.
+bool timeStep(const std::string& s, float& out) {
+    char* end = nullptr;
+    double d = std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || !(d >= 0 && d <= kMaxDt)) return false;
+    out = static_cast<float>(d);
+    return out >= kMinDt && out <= kMaxDt;
+}
+
 } // namespace
+
+void printError(const std::string& message) {
+    std::fprintf(stderr, "huedrop: %s\n", printable(message).c_str());
+}
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string* error) {
     auto fail = [&](const std::string& m) {
@@ -59,8 +90,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
                 else if (item == "multiplier")
                     o.ownMultiplier = true;
                 else
-                    return fail("--own takes magnet and multiplier, separated by a comma, got '" +
-                                item + "'");
+                    return fail("--own takes magnet and multiplier, separated by a comma, got " +
+                                quote(item));
                 at = comma + 1;
             }
         } else if (a == "--data-dir") {
@@ -72,9 +103,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames" || a == "--seed" || a == "--at") {
+            // --at 0 gets its own message below, with the frames it may name.
+            bool fromOne = a == "--frames";
             uint64_t n;
-            if (!value(v) || !toUnsigned(v, n))
-                return fail(a + " needs a whole number, got '" + v + "'");
+            if (!value(v) || !toUnsigned(v, n) || (fromOne && n == 0))
+                return fail(a + " needs a whole number" + (fromOne ? " from 1" : "") + ", got " +
+                            quote(v));
             if (a == "--frames")
                 o.frames = n;
             else if (a == "--seed")
@@ -82,23 +116,22 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
             else
                 o.screenshotAt = n;
         } else if (a == "--dt") {
-            char* end = nullptr;
-            if (!value(v)) return fail("--dt needs a number of seconds");
-            double d = std::strtod(v.c_str(), &end);
-            if (end != v.c_str() + v.size() || !std::isfinite(d) || d <= 0 || d > 1)
-                return fail("--dt needs seconds above 0 and at most 1, got '" + v + "'");
-            o.dt = static_cast<float>(d);
+            if (!value(v) || !timeStep(v, o.dt))
+                return fail("--dt needs seconds from 0.0001 to 1, got " + quote(v));
         } else if (a == "--screen") {
             if (!value(v)) return fail("--screen needs WxH, for example 540x960");
             auto x = v.find('x');
             uint64_t w, h;
             if (x == std::string::npos || !toUnsigned(v.substr(0, x), w) ||
                 !toUnsigned(v.substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192)
-                return fail("--screen needs WxH between 16 and 8192 pixels, got '" + v + "'");
+                return fail("--screen needs WxH between 16 and 8192 pixels, got " + quote(v));
             o.screen = {static_cast<int>(w), static_cast<int>(h)};
             o.screenGiven = true;
         } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--screenshot") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
+            static const std::string kSceneRule =
+                "--scene needs a name of letters, digits, '_' and '-' (at most 64), got ";
+            if (a == "--scene" && !sceneName(v)) return fail(kSceneRule + quote(v));
             if (a == "--scene")
                 o.scene = v;
             else if (a == "--input")
@@ -108,7 +141,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
             else
                 o.screenshot = v;
         } else {
-            return fail("unknown flag '" + a + "'");
+            return fail("unknown flag " + quote(a));
         }
     }
     if (o.help) return true;

@@ -31,6 +31,10 @@ struct Options {
 
 const char* usage();
 
+// Reports a problem as the program reports every one: "huedrop: " and the message on one line
+// of standard error, with any control character in it escaped.
+void printError(const std::string& message);
+
 // Parses argv (without the program name). On a bad flag returns false with a one-line
 // message in error.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string* error);

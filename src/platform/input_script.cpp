@@ -1,5 +1,7 @@
 #include "platform/input_script.h"
 
+#include "platform/message.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -25,12 +27,17 @@ bool parseInt(const std::string& s, int& out) {
     return true;
 }
 
-bool parseFloat(const std::string& s, float& out) {
+// No screen is near this many pixels, and every float within it is finite and steps finely
+// enough for a touch. The bound is checked on the double, as a double beyond the float range
+// (3.5e38 is one) has no float to become.
+constexpr double kMaxPixel = 1e6;
+
+bool parsePixel(const std::string& s, float& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    if (errno != 0 || end != s.c_str() + s.size() || !(std::fabs(v) <= kMaxPixel)) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -43,7 +50,7 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
     std::string line;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {
-        if (error) *error = name + ":" + std::to_string(lineNo) + ": expected " + what;
+        if (error) *error = printable(name) + ":" + std::to_string(lineNo) + ": expected " + what;
         return false;
     };
     static const char* kShape = "FRAME down|up|move|cancel FINGER X Y, or FRAME key escape";
@@ -76,9 +83,10 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
                 return fail(kShape);
             if (w.size() != 5) return fail(std::string("FRAME ") + w[1] + " FINGER X Y");
             if (!parseInt(w[2], e.finger))
-                return fail("a finger id (a whole number from 0), got '" + w[2] + "'");
-            if (!parseFloat(w[3], e.position.x) || !parseFloat(w[4], e.position.y))
-                return fail("pixel positions X Y, got '" + w[3] + " " + w[4] + "'");
+                return fail("a finger id (a whole number from 0), got " + quote(w[2]));
+            if (!parsePixel(w[3], e.position.x) || !parsePixel(w[4], e.position.y))
+                return fail("pixel positions X Y from -1000000 to 1000000, got " +
+                            quote(w[3] + " " + w[4]));
         }
         out.frames[frame].push_back(e);
     }
@@ -88,18 +96,18 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
 bool loadInputScript(const std::string& path, InputScript& out, std::string* error) {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (error) *error = path + ": cannot read: not a regular file";
+        if (error) *error = printable(path) + ": cannot read: not a regular file";
         return false;
     }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        if (error) *error = path + ": cannot read: " + std::strerror(errno);
+        if (error) *error = printable(path) + ": cannot read: " + std::strerror(errno);
         return false;
     }
     std::stringstream ss;
     ss << f.rdbuf();
     if (f.bad()) {
-        if (error) *error = path + ": cannot read: " + std::strerror(errno);
+        if (error) *error = printable(path) + ": cannot read: " + std::strerror(errno);
         return false;
     }
     return parseInputScript(ss.str(), path, out, error);

@@ -1,6 +1,7 @@
 #pragma once
 // Scripted input for headless runs, one event per line:
-//   FRAME down|up|move|cancel FINGER X Y     (pixels, fractions allowed, origin bottom-left)
+//   FRAME down|up|move|cancel FINGER X Y     (pixels, fractions allowed, origin bottom-left,
+//                                             at most 1000000 either way)
 //   FRAME key escape
 // Blank lines and lines starting with '#' are skipped. One frame's lines, in file order,
 // are that frame's touch list.

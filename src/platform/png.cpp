@@ -1,141 +1,56 @@
 #include "platform/png.h"
 
-#include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "platform/message.h"
+#include "platform/output_file.h"
+
+#include <png.h>
 
 namespace hd {
 namespace {
 
-// A stored deflate block holds at most this many bytes.
-constexpr size_t kMaxStoredBlock = 65535;
+// libpng's simplified API: it catches its own errors inside the library (no longjmp crosses
+// our frames) and keeps the message in the image instead of printing it.
+std::vector<uint8_t> encode(const Image& img, std::string* reason) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(img.width());
+    image.height = static_cast<png_uint_32>(img.height());
+    image.format = PNG_FORMAT_RGBA; // 8-bit straight alpha, rows top first: the Image layout
 
-const std::array<uint32_t, 256>& crcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
+    // The bound is never too small in practice; if it were, the first try says how much.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::vector<uint8_t> png;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        png.resize(size);
+        png_alloc_size_t room = size;
+        if (png_image_write_to_memory(&image, png.data(), &size, 0, img.data(), 0, nullptr)) {
+            png.resize(size);
+            return png;
         }
-        return t;
-    }();
-    return table;
-}
-
-uint32_t crc32(const uint8_t* bytes, size_t size) {
-    const auto& table = crcTable();
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i)
-        c = table[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-uint32_t adler32(const std::vector<uint8_t>& bytes) {
-    // 5552 is the longest run whose sums cannot overflow 32 bits before the modulo.
-    uint32_t a = 1, b = 0;
-    size_t i = 0;
-    while (i < bytes.size()) {
-        size_t end = std::min(bytes.size(), i + 5552);
-        for (; i < end; ++i) {
-            a += bytes[i];
-            b += a;
-        }
-        a %= 65521;
-        b %= 65521;
+        if (size <= room) break; // a real error, not a short buffer
     }
-    return (b << 16) | a;
-}
-
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v >> 24));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-}
-
-void putChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& body) {
-    putU32(out, static_cast<uint32_t>(body.size()));
-    size_t crcStart = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    putU32(out, crc32(out.data() + crcStart, out.size() - crcStart));
-}
-
-// Each row is prefixed by filter type 0 (none): the stream is stored, not compressed, so
-// filtering would gain nothing.
-std::vector<uint8_t> scanlines(const Image& img) {
-    size_t rowBytes = static_cast<size_t>(img.width()) * 4;
-    std::vector<uint8_t> raw;
-    raw.reserve((rowBytes + 1) * img.height());
-    for (int y = 0; y < img.height(); ++y) {
-        raw.push_back(0);
-        const uint8_t* row = img.data() + rowBytes * y;
-        raw.insert(raw.end(), row, row + rowBytes);
-    }
-    return raw;
-}
-
-// A zlib stream made of stored deflate blocks: bigger than a compressed file but small enough
-// for screenshots, and simple enough to need no library.
-std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw) {
-    std::vector<uint8_t> out = {0x78, 0x01}; // deflate, 32 KiB window, (0x7801 % 31 == 0)
-    size_t pos = 0;
-    do {
-        size_t len = std::min(kMaxStoredBlock, raw.size() - pos);
-        bool last = pos + len == raw.size();
-        out.push_back(last ? 1 : 0); // BFINAL, BTYPE = 00 (stored), then byte-aligned
-        out.push_back(static_cast<uint8_t>(len));
-        out.push_back(static_cast<uint8_t>(len >> 8));
-        out.push_back(static_cast<uint8_t>(~len));
-        out.push_back(static_cast<uint8_t>(~len >> 8));
-        out.insert(out.end(), raw.begin() + pos, raw.begin() + pos + len);
-        pos += len;
-    } while (pos < raw.size());
-    putU32(out, adler32(raw));
-    return out;
+    if (reason) *reason = std::string("cannot encode the picture: ") + image.message;
+    png_image_free(&image);
+    return {};
 }
 
 } // namespace
 
 std::vector<uint8_t> encodePng(const Image& img) {
     if (img.empty()) return {};
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-    std::vector<uint8_t> header;
-    putU32(header, static_cast<uint32_t>(img.width()));
-    putU32(header, static_cast<uint32_t>(img.height()));
-    header.push_back(8); // bits per channel
-    header.push_back(6); // colour type: RGBA
-    header.push_back(0); // compression: deflate
-    header.push_back(0); // filter method: adaptive
-    header.push_back(0); // no interlace
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", zlibStored(scanlines(img)));
-    putChunk(png, "IEND", {});
-    return png;
+    return encode(img, nullptr);
 }
 
 bool savePng(const Image& img, const std::string& path, std::string* error) {
     auto fail = [&](const std::string& reason) {
-        if (error) *error = "cannot write " + path + ": " + reason;
+        if (error) *error = "cannot write " + printable(path) + ": " + reason;
         return false;
     };
     if (img.empty()) return fail("the picture has no pixels");
-    std::vector<uint8_t> png = encodePng(img);
-
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return fail(std::strerror(errno));
-    bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    int writeErrno = errno;
-    bool closed = std::fclose(file) == 0;
-    if (!closed && written) writeErrno = errno;
-    if (written && closed) return true;
-    // A half-written picture would pass for a real one later, so it goes.
-    std::remove(path.c_str());
-    return fail(std::strerror(writeErrno));
+    std::string reason;
+    std::vector<uint8_t> png = encode(img, &reason);
+    if (png.empty()) return fail(reason);
+    return writeFileSafely(path, png.data(), png.size(), error);
 }
 
 } // namespace hd
