@@ -1,5 +1,7 @@
 #include "launcher/options.h"
 
+#include "platform/assets.h"
+
 #include "platform/message.h"
 
 #include <algorithm>
@@ -28,16 +30,6 @@ bool toUnsigned(const std::string& s, uint64_t& out) {
     errno = 0;
     out = std::strtoull(s.c_str(), nullptr, 10);
     return errno == 0;
-}
-
-// The asset loader's rule for scene names, checked here too so that a bad one is refused as
-// the flag it came in with. ASCII on purpose: the locale must not widen it.
-bool sceneName(const std::string& s) {
-    if (s.empty() || s.size() > 64) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '-';
-    });
 }
 
 // A frame shorter than this is no frame at all; one longer than a second is no longer play.
@@ -131,7 +123,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             static const std::string kSceneRule =
                 "--scene needs a name of letters, digits, '_' and '-' (at most 64), got ";
-            if (a == "--scene" && !sceneName(v)) return fail(kSceneRule + quote(v));
+            if (a == "--scene" && !Assets::validName(v)) return fail(kSceneRule + quote(v));
             if (a == "--scene")
                 o.scene = v;
             else if (a == "--input")

@@ -1,6 +1,7 @@
 #include "platform/assets.h"
 
-#include <cctype>
+#include "platform/message.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -8,15 +9,19 @@
 #include <sys/stat.h>
 
 namespace hd {
-namespace {
 
-bool validName(const std::string& name) {
-    // Names come from data and flags: keep them to plain file names inside assets/.
+bool Assets::validName(const std::string& name) {
+    // Names come from data and flags: keep them to plain file names inside assets/. ASCII on
+    // purpose: the locale must not widen what a name may hold.
     if (name.empty() || name.size() > 64) return false;
     for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-'))
+            return false;
     return true;
 }
+
+namespace {
 
 int lineOf(const std::string& text, size_t byte) {
     int line = 1;
@@ -68,13 +73,13 @@ Assets::Assets(std::string root) : root_(std::move(root)) {}
 const Template& Assets::templ(const std::string& name) {
     auto it = templates_.find(name);
     if (it != templates_.end()) return *it->second;
-    if (!validName(name)) throw DataError("bad template name '" + name + "'");
+    if (!validName(name)) throw DataError("bad template name " + quote(name));
     auto t = std::make_unique<Template>();
     t->name = name;
     t->file = root_ + "/templates/" + name + ".json";
     struct stat st {};
     if (stat(t->file.c_str(), &st) != 0)
-        throw DataError("unknown template '" + name + "' (no " + t->file + ")");
+        throw DataError("unknown template " + quote(name) + " (no " + t->file + ")");
     t->data = readJsonFile(t->file);
     if (!t->data.is_object()) throw DataError(t->file + ": a template is one object");
     auto& ref = *t;
@@ -84,7 +89,7 @@ const Template& Assets::templ(const std::string& name) {
 
 void Assets::putTemplate(const std::string& name, const std::string& text,
                          const std::string& file) {
-    if (!validName(name)) throw DataError("bad template name '" + name + "'");
+    if (!validName(name)) throw DataError("bad template name " + quote(name));
     auto t = std::make_unique<Template>();
     t->name = name;
     t->file = file;
@@ -94,7 +99,7 @@ void Assets::putTemplate(const std::string& name, const std::string& text,
 }
 
 void Assets::putScene(const std::string& name, const std::string& text, const std::string& file) {
-    if (!validName(name)) throw DataError("bad scene name '" + name + "'");
+    if (!validName(name)) throw DataError("bad scene name " + quote(name));
     auto s = std::make_shared<SceneData>();
     s->name = name;
     s->file = file;
@@ -112,12 +117,12 @@ bool Assets::sceneExists(const std::string& name) const {
 
 std::shared_ptr<const SceneData> Assets::loadSceneFile(const std::string& root,
                                                        const std::string& name) {
-    if (!validName(name)) throw DataError("unknown scene '" + name + "'");
+    if (!validName(name)) throw DataError("unknown scene " + quote(name));
     auto s = std::make_shared<SceneData>();
     s->name = name;
     s->file = root + "/scenes/" + name + ".json";
     struct stat st {};
-    if (stat(s->file.c_str(), &st) != 0) throw DataError("unknown scene '" + name + "'");
+    if (stat(s->file.c_str(), &st) != 0) throw DataError("unknown scene " + quote(name));
     s->data = readJsonFile(s->file);
     checkSceneShape(*s);
     return s;

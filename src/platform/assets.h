@@ -43,6 +43,9 @@ public:
     static std::shared_ptr<const SceneData> loadSceneFile(const std::string& root,
                                                           const std::string& name);
     bool sceneExists(const std::string& name) const;
+    // Names come from data and flags: plain file names inside the assets folder (letters,
+    // digits, '_' and '-', at most 64).
+    static bool validName(const std::string& name);
     // Data given as text instead of a file under the root (tests and fuzzing): it takes the
     // place of the file of that name, and `file` names it in messages. Throw DataError.
     void putTemplate(const std::string& name, const std::string& text, const std::string& file);

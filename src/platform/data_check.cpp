@@ -1,5 +1,7 @@
 #include "platform/data_check.h"
 
+#include "platform/message.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -24,21 +26,8 @@ std::string describe(const json& j) {
 
 std::string shown(const std::string& s) {
     constexpr size_t kLongest = 80;
-    std::string out;
-    for (size_t i = 0; i < s.size() && i < kLongest; ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (s.size() > kLongest) out += "...";
-    return out;
+    if (s.size() <= kLongest) return printable(s);
+    return printable(std::string_view(s).substr(0, kLongest)) + "...";
 }
 
 void onlyKeys(const json& j, const std::set<std::string>& keys, const std::string& where) {
