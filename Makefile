@@ -2,12 +2,26 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps deps-sanitizers configure build run test test-asan bench clean
+
+# What every test run gets: no display, no sound card.
+TEST_ENV = ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+# Sanitizer builds: clang 14, AddressSanitizer and UndefinedBehaviorSanitizer, leaks checked
+# at exit (sanitize/lsan.supp says what may be left out and why).
+SAN_CXX ?= clang++-14
+SAN_ENV = ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/sanitize/lsan.supp \
+	ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 
 all: build
 
 deps:
 	@scripts/install-deps
+
+deps-sanitizers:
+	@scripts/install-deps sanitizers
 
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -19,7 +33,16 @@ run: build
 	$(BUILD)/huedrop $(ARGS)
 
 test: build
-	cd $(BUILD) && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Every test, then a long invincible autoplay run, all under the sanitizers.
+test-asan: deps-sanitizers
+	@cmake -S . -B $(BUILD)-asan -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DHUEDROP_SANITIZE=ON >/dev/null
+	@cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && $(TEST_ENV) $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
+	$(TEST_ENV) $(SAN_ENV) $(BUILD)-asan/huedrop --headless --frames 20000 --seed 1 --autoplay \
+		--invincible --report -
 
 bench: deps
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DHUEDROP_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
@@ -27,4 +50,4 @@ bench: deps
 	ALSOFT_DRIVERS=null $(BUILD)-bench/huedrop_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan
