@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-sanitizers configure build run test test-asan bench clean
+.PHONY: all deps deps-sanitizers configure build run test test-asan fuzz bench clean
 
 # What every test run gets: no display, no sound card.
 TEST_ENV = ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -14,6 +14,10 @@ SAN_ENV = ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_orde
 	UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/sanitize/lsan.supp \
 	ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+
+# Seconds each libFuzzer target runs for (all at once) in make fuzz.
+FUZZ_TIME ?= 600
+FUZZ_TARGETS = input_script scene template
 
 all: build
 
@@ -44,10 +48,17 @@ test-asan: deps-sanitizers
 	$(TEST_ENV) $(SAN_ENV) $(BUILD)-asan/huedrop --headless --frames 20000 --seed 1 --autoplay \
 		--invincible --report -
 
+# Builds the libFuzzer targets under fuzz/ and runs them; fails if any input broke a promise.
+fuzz: deps-sanitizers
+	@cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DHUEDROP_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_seeds $(addprefix fuzz_,$(FUZZ_TARGETS))
+	$(TEST_ENV) $(SAN_ENV) scripts/fuzz $(BUILD)-fuzz $(FUZZ_TIME) $(FUZZ_TARGETS)
+
 bench: deps
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DHUEDROP_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target huedrop_bench huedrop
 	ALSOFT_DRIVERS=null $(BUILD)-bench/huedrop_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz
