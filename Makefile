@@ -2,12 +2,30 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps deps-sanitizers configure build run test test-asan fuzz bench clean
+
+# What every test run gets: no display, no sound card.
+TEST_ENV = ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+# Sanitizer builds: clang 14, AddressSanitizer and UndefinedBehaviorSanitizer, leaks checked
+# at exit (sanitize/lsan.supp says what may be left out and why).
+SAN_CXX ?= clang++-14
+SAN_ENV = ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/sanitize/lsan.supp \
+	ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+
+# Seconds each libFuzzer target runs for (all at once) in make fuzz.
+FUZZ_TIME ?= 600
+FUZZ_TARGETS = input_script scene template
 
 all: build
 
 deps:
 	@scripts/install-deps
+
+deps-sanitizers:
+	@scripts/install-deps sanitizers
 
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -19,7 +37,23 @@ run: build
 	$(BUILD)/huedrop $(ARGS)
 
 test: build
-	cd $(BUILD) && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Every test, then a long invincible autoplay run, all under the sanitizers.
+test-asan: deps-sanitizers
+	@cmake -S . -B $(BUILD)-asan -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DHUEDROP_SANITIZE=ON >/dev/null
+	@cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && $(TEST_ENV) $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
+	$(TEST_ENV) $(SAN_ENV) $(BUILD)-asan/huedrop --headless --frames 20000 --seed 1 --autoplay \
+		--invincible --report -
+
+# Builds the libFuzzer targets under fuzz/ and runs them; fails if any input broke a promise.
+fuzz: deps-sanitizers
+	@cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DHUEDROP_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_seeds $(addprefix fuzz_,$(FUZZ_TARGETS))
+	$(TEST_ENV) $(SAN_ENV) scripts/fuzz $(BUILD)-fuzz $(FUZZ_TIME) $(FUZZ_TARGETS)
 
 bench: deps
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DHUEDROP_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
@@ -27,4 +61,4 @@ bench: deps
 	ALSOFT_DRIVERS=null $(BUILD)-bench/huedrop_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz

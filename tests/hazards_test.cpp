@@ -327,10 +327,14 @@ TEST_F(Hazards, SpikeManTurnsBackOnTheFirstFramePastEachBound) {
 
 struct Ship : Hazards {
     GameObject* obj = nullptr;
+    // Whether the ship is still there: a frame frees what was destroyed, so only a handle
+    // taken while it lived can tell.
+    Ref<GameObject> alive;
     shipSpaceControl* ship = nullptr;
     void SetUp() override {
         app.random().script({2}); // the look
         obj = &make("spaceShip", {0, -20, 0});
+        alive = obj->ref();
         ship = obj->behaviour<shipSpaceControl>();
     }
     int missiles() const {
@@ -404,10 +408,10 @@ TEST_F(Ship, BallPassesThroughAfterItsTouchAndTheShipGoesHalfASecondLater) {
     double at = app.time().time();
     ship->instatiateTimer = 0.3f; // runs out during the last half second
     framesUntil([&] { return app.time().time() - at > 0.45; });
-    EXPECT_TRUE(obj->ref()) << "still there at 0.45 s";
+    EXPECT_TRUE(alive) << "still there at 0.45 s";
     EXPECT_EQ(missiles(), 1) << "and still firing";
     framesUntil([&] { return app.time().time() - at > 0.55; });
-    EXPECT_FALSE(obj->ref()) << "gone by 0.55 s";
+    EXPECT_FALSE(alive) << "gone by 0.55 s";
     test::frames(app, 30);
     EXPECT_LT(b.transform().position().y, -20.5f) << "fell through the ship";
 }
@@ -417,13 +421,13 @@ TEST_F(Ship, LeavingTheViewDestroysItOnlyOnceSeen) {
     cam.addCamera();
     cam.transform().setPosition({0, 0, -10});
     test::frames(app, 60);
-    EXPECT_TRUE(obj->ref()) << "never seen: left alone";
+    EXPECT_TRUE(alive) << "never seen: left alone";
     cam.transform().setPosition({0, -20, -10});
     app.frame(kFrame);
     EXPECT_TRUE(ship->visibilityTest);
     cam.transform().setPosition({0, 0, -10});
     app.frame(kFrame);
-    EXPECT_FALSE(obj->ref());
+    EXPECT_FALSE(alive);
 }
 
 TEST_F(Hazards, MissileVanishesOnAnythingButShipsAndMissiles) {

@@ -390,14 +390,15 @@ TEST(Cleanup, SeenThenGoneIsDestroyedNeverSeenStays) {
         app.addBehaviour<generalBoxS>(o);
         return o;
     };
-    GameObject& seen = placedAt("Seen", 0);
-    GameObject& below = placedAt("Below", -50);
+    // Handles, not references: the frame that destroys an object frees it too.
+    Ref<GameObject> seen = placedAt("Seen", 0).ref();
+    Ref<GameObject> below = placedAt("Below", -50).ref();
     test::frames(app, 3);
-    EXPECT_TRUE(seen.behaviour<generalBoxS>()->visibilityTest);
+    EXPECT_TRUE(seen->behaviour<generalBoxS>()->visibilityTest);
     cam.transform().setPosition({0, -20, 0}); // the view moves down; both are out of it
     test::frames(app, 2);
-    EXPECT_TRUE(seen.destroyed());
-    EXPECT_FALSE(below.destroyed());
+    EXPECT_FALSE(seen);
+    EXPECT_TRUE(below);
 }
 
 TEST(Cleanup, WhatTheViewLeftAboveOrWhatFellOutOfTheShaftGoes) {
@@ -409,18 +410,18 @@ TEST(Cleanup, WhatTheViewLeftAboveOrWhatFellOutOfTheShaftGoes) {
         o.transform().setPosition({0, y, 0});
         return o;
     };
-    GameObject& border = placedAt("Border", 8);
-    app.addBehaviour<leftBehind>(border).halfHeight = 3.5f; // reaches down to 4.5: in view
-    GameObject& missile = placedAt("Missile", -74);
-    app.addBehaviour<fellOutOfShaft>(missile).depth = 70; // 69 below the bottom edge
+    Ref<GameObject> border = placedAt("Border", 8).ref();
+    app.addBehaviour<leftBehind>(*border).halfHeight = 3.5f; // reaches down to 4.5: in view
+    Ref<GameObject> missile = placedAt("Missile", -74).ref();
+    app.addBehaviour<fellOutOfShaft>(*missile).depth = 70; // 69 below the bottom edge
     test::frames(app, 2);
-    EXPECT_FALSE(border.destroyed());
-    EXPECT_FALSE(missile.destroyed());
-    border.transform().setPosition({0, 9, 0});       // wholly above the view now
-    missile.transform().setPosition({0, -75.5f, 0}); // more than 70 below it
+    ASSERT_TRUE(border);
+    ASSERT_TRUE(missile);
+    border->transform().setPosition({0, 9, 0});       // wholly above the view now
+    missile->transform().setPosition({0, -75.5f, 0}); // more than 70 below it
     app.frame(test::kFrame);
-    EXPECT_TRUE(border.destroyed());
-    EXPECT_TRUE(missile.destroyed());
+    EXPECT_FALSE(border);
+    EXPECT_FALSE(missile);
 }
 
 TEST(Followers, TheViewGoesDownWithTheBallAndNeverUp) {

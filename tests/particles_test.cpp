@@ -309,7 +309,7 @@ TEST_F(Particles, TimeScaleZeroHoldsEverything) {
 }
 
 TEST_F(Particles, SeededPerObjectAndApartFromTheAppsDraws) {
-    auto spray = [this](App& a) {
+    auto spray = [](App& a) {
         std::vector<vec2> out;
         for (int i = 0; i < 2; ++i) {
             ParticleSystem& ps = emitter(a);

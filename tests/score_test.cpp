@@ -123,15 +123,17 @@ TEST(HighScoreMarker, StandsOnTheSquareAfterTheBest) {
 TEST(SpecialBox, VanishesForTheBallOnly) {
     App app;
     app.physics().setGravity({0, -10});
-    GameObject* forBall = body(app, "Glass", "Untagged", {0, 0}, BodyType::Static, true);
+    // Handles: the glass the ball breaks is freed within the frames below.
+    Ref<GameObject> forBall = body(app, "Glass", "Untagged", {0, 0}, BodyType::Static, true)->ref();
     app.addBehaviour<specialBox>(*forBall);
-    GameObject* forCrate = body(app, "Glass", "Untagged", {5, 0}, BodyType::Static, true);
+    Ref<GameObject> forCrate =
+        body(app, "Glass", "Untagged", {5, 0}, BodyType::Static, true)->ref();
     app.addBehaviour<specialBox>(*forCrate);
     body(app, "Ball", tags::Player, {0, 1}, BodyType::Dynamic, false);
     body(app, "Crate", "crate", {5, 1}, BodyType::Dynamic, false);
     test::frames(app, 60);
-    EXPECT_TRUE(forBall->destroyed());
-    EXPECT_FALSE(forCrate->destroyed());
+    EXPECT_FALSE(forBall);
+    EXPECT_TRUE(forCrate);
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// What each loader promises about data from outside, checked on one input. The libFuzzer
+// targets and the regression test share these, so a crash found while fuzzing is replayed
+// by `make test` through the very same check.
+#include <string>
+#include <vector>
+
+namespace hd::fuzz {
+
+// Each returns an empty string when the loader kept its promise on `input`, else what broke.
+
+// An input script: parsed, or refused with one line that starts with the script's name;
+// never an exception, never a coordinate that is not finite.
+std::string checkInputScript(const std::string& input);
+
+// A scene: loaded and then played for a few frames, or refused with a DataError of one line
+// that starts with the scene's file name. Nothing else is thrown, not even by a frame.
+std::string checkScene(const std::string& input);
+
+// A template of the endless shaft: the first byte picks which one the rest of the input
+// replaces, then the real scene loads and plays, so the level generator builds it as in a
+// run. Refused with a DataError of one line that names the file, or loaded and played.
+std::string checkTemplate(const std::string& input);
+
+// The templates checkTemplate can replace, in the order its first byte picks them.
+const std::vector<std::string>& replaceableTemplates();
+
+// A file's bytes, as a fuzz target is given them; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
+} // namespace hd::fuzz

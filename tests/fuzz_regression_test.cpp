@@ -1,0 +1,57 @@
+// The fuzz targets' promises (fuzz/contracts.h), on the game's own data and on every input
+// a fuzz target once broke one with (fuzz/regressions/<target>/, one file an input).
+#include "fuzz/contracts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace hd {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Target {
+    const char* folder;
+    std::string (*check)(const std::string&);
+};
+
+void PrintTo(const Target& t, std::ostream* os) {
+    *os << t.folder;
+}
+
+class FuzzRegressions : public ::testing::TestWithParam<Target> {};
+
+TEST_P(FuzzRegressions, EveryFoundInputNowKeepsThePromise) {
+    ASSERT_TRUE(fs::is_directory(HUEDROP_FUZZ_REGRESSIONS));
+    // A target that never broke a promise has no folder yet.
+    fs::path dir = fs::path(HUEDROP_FUZZ_REGRESSIONS) / GetParam().folder;
+    if (!fs::is_directory(dir)) return;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        EXPECT_EQ(GetParam().check(fuzz::readFile(e.path())), "") << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions,
+                         ::testing::Values(Target{"input_script", fuzz::checkInputScript},
+                                           Target{"scene", fuzz::checkScene},
+                                           Target{"template", fuzz::checkTemplate}),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// The checks themselves: the game's own scenes and templates must pass them untouched, or
+// every fuzz run would stop at its first seed.
+TEST(FuzzContracts, TheGamesOwnDataPasses) {
+    for (const char* scene : {"endlessMode"})
+        EXPECT_EQ(fuzz::checkScene(fuzz::readFile(fs::path(HUEDROP_ASSETS_DIR) / "scenes" /
+                                                  (std::string(scene) + ".json"))),
+                  "")
+            << scene;
+    const std::vector<std::string>& names = fuzz::replaceableTemplates();
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string text =
+            fuzz::readFile(fs::path(HUEDROP_ASSETS_DIR) / "templates" / (names[i] + ".json"));
+        EXPECT_EQ(fuzz::checkTemplate(std::string(1, static_cast<char>(i)) + text), "") << names[i];
+    }
+}
+
+} // namespace
+} // namespace hd
