@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     hd::Options options;
     std::string error;
     if (!hd::parseOptions(args, options, &error)) {
-        hd::printError(error);
-        std::fprintf(stderr, "%s\n", hd::usage());
+        // One line, like every other failure; the usage is a flag away.
+        hd::printError(error + " (huedrop --help shows the usage)");
         return hd::kExitBadInput;
     }
     if (options.help) {

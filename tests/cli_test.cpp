@@ -214,15 +214,17 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         Result r = run(c.args, c.env);
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
         std::string first = r.out.substr(0, r.out.find('\n'));
-        EXPECT_TRUE(std::regex_match(first, std::regex(c.firstLine))) << c.args << "\n" << r.out;
-        // One line of message; a bad flag has the usage after it, and nothing else may follow.
-        std::string rest = r.out.substr(std::min(r.out.size(), first.size() + 1));
-        EXPECT_TRUE(rest.empty() || rest.rfind("usage: huedrop", 0) == 0) << c.args << "\n"
-                                                                          << r.out;
+        // A bad flag's line ends by pointing at the usage.
+        std::string message = first;
+        const std::string hint = " (huedrop --help shows the usage)";
+        if (message.ends_with(hint)) message.resize(message.size() - hint.size());
+        EXPECT_TRUE(std::regex_match(message, std::regex(c.firstLine))) << c.args << "\n" << r.out;
+        // One line of message, and nothing else.
+        EXPECT_EQ(r.out.size(), first.size() + 1) << c.args << "\n" << r.out;
     }
     Result unknown = run("--bogus");
-    EXPECT_NE(unknown.out.find("usage: huedrop"), std::string::npos)
-        << "an unknown flag shows the usage";
+    EXPECT_EQ(unknown.out, "huedrop: unknown flag '--bogus' (huedrop --help shows the usage)\n")
+        << "an unknown flag says where the usage is";
 }
 
 TEST(Cli, AHeadlessRunEndsAtTheFirstDeathAndSaysWhatKilled) {
