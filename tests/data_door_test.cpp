@@ -156,6 +156,25 @@ INSTANTIATE_TEST_SUITE_P(
                        {"type": "coinCode", "fields": {"speed": 1e39}}]})"),
                 "B: behaviour 'coinCode': field 'speed': expected a number from"}));
 
+// A template that holds itself through another is named as the one at fault, however deep
+// the loop would have gone first.
+TEST(SceneData, ATemplateContainingItselfIsNamed) {
+    audio::setDeviceAllowed(false);
+    auto app = makeGameApp(1, {540, 960});
+    app->assets().putTemplate("ping", R"({"name": "Ping", "children": [{"template": "pong"}]})",
+                              "ping.json");
+    app->assets().putTemplate("pong", R"({"name": "Pong", "children": [{"template": "ping"}]})",
+                              "pong.json");
+    app->assets().putScene("loop", obj(R"({"template": "ping"})"), "loop.json");
+    try {
+        app->loadSceneNow("loop");
+        FAIL() << "loaded";
+    } catch (const DataError& e) {
+        EXPECT_STREQ(e.what(), "pong.json: Pong/(template ping): template 'ping' contains itself");
+    }
+    EXPECT_EQ(app->objectCount(), 0u);
+}
+
 // A collider written as switched off starts so, rather than the flag being read and dropped.
 TEST(SceneData, AColliderCanStartSwitchedOff) {
     audio::setDeviceAllowed(false);

@@ -2,9 +2,11 @@
 // builder walks the tree; what each component's data must be is in scene_readers.
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/message.h"
 #include "platform/particles.h"
 #include "platform/scene_readers.h"
 
+#include <algorithm>
 #include <set>
 
 namespace hd {
@@ -177,6 +179,10 @@ private:
         } catch (const DataError& e) {
             throw DataError(where + ": " + e.what());
         }
+        // A template that holds itself, directly or through others, would nest for ever: say
+        // which one, rather than only how deep it went.
+        if (std::find(building_.begin(), building_.end(), t) != building_.end())
+            throw DataError(where + ": template " + quote(name) + " contains itself");
         vec3 pos = j.contains("position")
                        ? vector3(j["position"], where + ": position", vec3(0), kCoordinate)
                        : vec3(0);
@@ -197,6 +203,7 @@ private:
         GameObject* first = nullptr;
         std::string savedFile = file_;
         file_ = t->file;
+        building_.push_back(t);
         for (int i = 0; i < repeat; ++i) {
             vec3 p = pos + step * static_cast<float>(i);
             GameObject& o = build(t->data, parent, "", &p, &rot);
@@ -208,6 +215,7 @@ private:
             }
             if (!first) first = &o;
         }
+        building_.pop_back();
         file_ = savedFile;
         return *first;
     }
@@ -273,6 +281,7 @@ private:
     std::string file_;
     std::string topFile_;
     int depth_ = 0;
+    std::vector<const Template*> building_; // the templates being built, outermost first
     std::vector<GameObject*> made_;
     std::vector<FieldJob> fieldJobs_;
     std::vector<HingeJob> hinges_;
