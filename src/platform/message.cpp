@@ -27,7 +27,12 @@ std::string printable(std::string_view text) {
 }
 
 std::string quote(std::string_view text) {
-    return "'" + printable(text) + "'";
+    // Appended rather than added up: gcc 12's Release build warns falsely (-Wrestrict) on
+    // "'" + std::string + "'".
+    std::string out(1, '\'');
+    out += printable(text);
+    out += '\'';
+    return out;
 }
 
 } // namespace hd
