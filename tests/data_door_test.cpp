@@ -81,6 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{obj(R"({"name": "B", "colliders": [{"size": [1e-4, 1e-4]}]})"), "got 0.0001"},
         Refused{obj(R"({"name": "B", "colliders": [{"shape": "circle", "radius": 1e39}]})"),
                 "B: colliders[0]: radius: expected a number from 0.005 to 10000, got 1e+39"},
+        Refused{obj(R"({"name": "B", "body": {"type": "dynamic"}, "colliders": [
+                       {"shape": "circle", "radius": 0.005, "offset": [100000, 0]}]})"),
+                "B: colliders[0]: offset: a collider may sit at most 100 times its own size"},
+        Refused{obj(R"({"name": "B", "colliders": [
+                       {"size": [0.01, 0.01], "offset": [1, 0.5]}]})"),
+                "B: colliders[0]: offset"},
         Refused{obj(R"({"name": "B", "colliders": [{"density": 1e39}]})"),
                 "B: colliders[0]: density"},
         Refused{obj(R"({"name": "B", "colliders": [{"friction": -1}]})"),

@@ -3,19 +3,26 @@
 #include "platform/app.h"
 #include "platform/particles.h"
 
+#include <algorithm>
+
 namespace hd::read {
 
 using namespace hd::data;
 
 namespace {
 
-// Box2D welds polygon corners closer than half its linear slop (0.005 m) and then asserts
+// Box2D welds polygon corners closer than half its linear slop (0.0025 m) and then asserts
 // on the shape it is left with; a hundredth of a metre keeps every box well clear of that.
 constexpr float kMinBoxSide = 0.01f;
 constexpr float kMinRadius = 0.005f;
 // Friction and bounce are mixed by products and square roots: small, non-negative numbers.
 constexpr Range kSurface{0, 1000};
 constexpr float kMaxDensity = 1e6f;
+// Box2D sums a body's rotational inertia about the object's origin and then takes off the
+// part its centre of mass accounts for: a small collider far out is lost in float rounding
+// and the inertia left is zero or less, which it asserts on. A hundred times its own size
+// keeps what is left well above the rounding.
+constexpr int kMaxOffsetPerSize = 100;
 // The tiled backdrop repeats its picture tens of times; hundreds each way is already more
 // quads than a frame should draw for one sprite.
 constexpr Range kTiling{0, 256};
@@ -121,6 +128,11 @@ ColliderData collider(const json& j, const std::string& where) {
     optional(j, "restitution", where, d.restitution, inRange(kSurface));
     optional(j, "density", where, d.density, inRange({0, kMaxDensity}));
     optional(j, "enabled", where, c.enabled, onOff);
+    float size =
+        d.shape == ColliderDef::Shape::Circle ? d.radius : 0.5f * std::max(d.size.x, d.size.y);
+    if (glm::length(d.offset) > static_cast<float>(kMaxOffsetPerSize) * size)
+        throw DataError(at(where, "offset") + ": a collider may sit at most " +
+                        std::to_string(kMaxOffsetPerSize) + " times its own size from its object");
     return c;
 }
 
