@@ -17,6 +17,8 @@ constexpr float kMinBoxSide = 0.01f;
 constexpr float kMinRadius = 0.005f;
 // Friction and bounce are mixed by products and square roots: small, non-negative numbers.
 constexpr Range kSurface{0, 1000};
+constexpr float kMinDensity = 1e-3f;
+constexpr float kMinMass = 1e-3f;
 constexpr float kMaxDensity = 1e6f;
 // Box2D sums a body's rotational inertia about the object's origin and then takes off the
 // part its centre of mass accounts for: a small collider far out is lost in float rounding
@@ -103,8 +105,9 @@ BodyDef body(const json& j, const std::string& where) {
     optional(j, "angularDamping", where, def.angularDamping, inRange({0, 1000}));
     optional(j, "fixedRotation", where, def.fixedRotation, onOff);
     optional(j, "bullet", where, def.bullet, onOff);
-    optional(j, "mass", where, def.mass,
-             [](const json& v, const std::string& w) { return above(v, w, 0, kMaxAmount); });
+    // Box2D scales the inertia by the ratio to the mass its colliders give: a mass far below
+    // theirs leaves denormal floats and an inertia of zero, which it asserts on.
+    optional(j, "mass", where, def.mass, inRange({kMinMass, kMaxAmount}));
     return def;
 }
 
@@ -126,7 +129,14 @@ ColliderData collider(const json& j, const std::string& where) {
     optional(j, "trigger", where, d.trigger, onOff);
     optional(j, "friction", where, d.friction, inRange(kSurface));
     optional(j, "restitution", where, d.restitution, inRange(kSurface));
-    optional(j, "density", where, d.density, inRange({0, kMaxDensity}));
+    optional(j, "density", where, d.density, [](const json& v, const std::string& w) {
+        // None at all (a part that only touches), or enough that the masses and inertias
+        // Box2D works out from it stay normal floats.
+        float density = number(v, w, {0, kMaxDensity});
+        if (density != 0 && density < kMinDensity)
+            throw DataError(w + ": expected 0 or a number from 0.001 to 1e+06, got " + v.dump());
+        return density;
+    });
     optional(j, "enabled", where, c.enabled, onOff);
     float size =
         d.shape == ColliderDef::Shape::Circle ? d.radius : 0.5f * std::max(d.size.x, d.size.y);
