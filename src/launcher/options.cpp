@@ -1,7 +1,6 @@
 #include "launcher/options.h"
 
 #include "platform/assets.h"
-
 #include "platform/message.h"
 
 #include <algorithm>

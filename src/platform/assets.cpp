@@ -1,11 +1,8 @@
 #include "platform/assets.h"
 
+#include "platform/input_file.h"
 #include "platform/message.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace hd {
@@ -38,16 +35,9 @@ void checkSceneShape(const SceneData& s) {
 } // namespace
 
 nlohmann::json readJsonFile(const std::string& path) {
-    // A folder or a pipe in the place of a data file would read as garbage or never end.
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw DataError(path + ": cannot read: not a regular file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path + ": cannot read: " + std::strerror(errno));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw DataError(path + ": cannot read: " + std::strerror(errno));
-    return parseJsonText(ss.str(), path);
+    std::string text, error;
+    if (!readInputFile(path, text, &error)) throw DataError(error);
+    return parseJsonText(text, path);
 }
 
 nlohmann::json parseJsonText(const std::string& text, const std::string& file) {

@@ -1,13 +1,11 @@
 #include "platform/input_script.h"
 
+#include "platform/input_file.h"
 #include "platform/message.h"
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace hd {
 namespace {
@@ -94,23 +92,8 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
 }
 
 bool loadInputScript(const std::string& path, InputScript& out, std::string* error) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (error) *error = printable(path) + ": cannot read: not a regular file";
-        return false;
-    }
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        if (error) *error = printable(path) + ": cannot read: " + std::strerror(errno);
-        return false;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (f.bad()) {
-        if (error) *error = printable(path) + ": cannot read: " + std::strerror(errno);
-        return false;
-    }
-    return parseInputScript(ss.str(), path, out, error);
+    std::string text;
+    return readInputFile(path, text, error) && parseInputScript(text, path, out, error);
 }
 
 } // namespace hd

@@ -3,7 +3,6 @@
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/message.h"
-#include "platform/particles.h"
 #include "platform/scene_readers.h"
 
 #include <algorithm>
