@@ -385,7 +385,8 @@ TEST_F(Particles, BadParticleDataIsOneLineNamingTheObjectAndKey) {
         {R"({"rates": 3})", "P: particles: unknown key 'rates'"},
         {R"({"rate": -1})", "P: particles: rate: expected a number from 0 to 1e+06, got -1"},
         {R"({"lifetime": -0.5})", "P: particles: lifetime: expected a number from 0"},
-        {R"({"maxParticles": -4})", "P: particles: maxParticles: expected a whole number from 0 to 100000, got -4"},
+        {R"({"maxParticles": -4})",
+         "P: particles: maxParticles: expected a whole number from 0 to 100000, got -4"},
         {R"({"rate": "fast"})", "P: particles: rate: expected a number, got a string"},
         {R"({"burst": 2.5})", "P: particles: burst: expected a whole number"},
         {R"({"worldSpace": 1})", "P: particles: worldSpace: expected true or false"},
@@ -419,8 +420,9 @@ TEST_F(Particles, BadParticleDataIsOneLineNamingTheObjectAndKey) {
         app->loadSceneNow("badlook");
         ADD_FAILURE() << "loaded";
     } catch (const DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("field 'look': picture: expected a string, got a number"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find("field 'look': picture: expected a string, got a number"),
+            std::string::npos)
             << e.what();
     }
 }

@@ -170,14 +170,15 @@ TEST_P(BadUiData, NamesTheObjectAndTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, BadUiData,
-    ::testing::Values(BadUi{"UnknownKey", R"({"name": "Score", "rect": {"anchr": [0, 0]}})",
-                            "Hud/Score: rect: unknown key 'anchr'"},
-                      BadUi{"Align", R"({"name": "Score", "text": {"align": "middle"}})",
-                            "Hud/Score: text: align: expected one of left, center, right, got 'middle'"},
-                      BadUi{"Picture", R"({"name": "Icon", "image": {"picture": "nope"}})",
-                            "Hud/Icon: image: picture: unknown picture 'nope'"},
-                      BadUi{"Flag", R"({"name": "Score", "text": {"bold": "yes"}})",
-                            "Hud/Score: text: bold: expected true or false, got a string"}),
+    ::testing::Values(
+        BadUi{"UnknownKey", R"({"name": "Score", "rect": {"anchr": [0, 0]}})",
+              "Hud/Score: rect: unknown key 'anchr'"},
+        BadUi{"Align", R"({"name": "Score", "text": {"align": "middle"}})",
+              "Hud/Score: text: align: expected one of left, center, right, got 'middle'"},
+        BadUi{"Picture", R"({"name": "Icon", "image": {"picture": "nope"}})",
+              "Hud/Icon: image: picture: unknown picture 'nope'"},
+        BadUi{"Flag", R"({"name": "Score", "text": {"bold": "yes"}})",
+              "Hud/Score: text: bold: expected true or false, got a string"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- drawing ----
