@@ -22,7 +22,11 @@ public:
     std::string label;
     void fields(FieldBinder& f) override { f("label", label); }
     std::string who() const { return label.empty() ? gameObject().name() : label; }
-    void onCreate() override { note(who() + ".create"); }
+    void onCreate() override {
+        note(who() + ".create");
+        app().sceneLoaded.subscribe([this](const std::string& s) { note(who() + ".loaded:" + s); },
+                                    gameObject().liveness());
+    }
     void onFirstFrame() override { note(who() + ".first"); }
     void onFrame() override { note(who() + ".frame"); }
     void onPhysicsStep() override { note(who() + ".step"); }
@@ -31,7 +35,6 @@ public:
     void onBecameVisible() override { note(who() + ".visible"); }
     void onBecameInvisible() override { note(who() + ".invisible"); }
     void onDestroy() override { note(who() + ".destroy"); }
-    void onSceneLoaded(const std::string& s) override { note(who() + ".loaded:" + s); }
     void handlers(HandlerBinder& h) override {
         h("Ping", [this] { note(who() + ".ping@" + std::to_string(app().frameCount())); });
     }

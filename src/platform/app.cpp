@@ -296,13 +296,16 @@ void App::frame(float dt, const std::vector<InputEvent>& events) {
     mixer_.sync();
     applyPendingScene();
     input_.beginFrame(events);
+    uiInput_.route(*this, input_);
     int steps = time_.advance(dt);
     runFirstFrames();
+    services_.ads().deliverEvents();
     mixer_.wake(time_.frameCount());
     wakeParticles();
     for (int i = 0; i < steps; ++i)
         physicsStep();
     forEachLive([](Behaviour& b) { b.onFrame(); });
+    tweens_.update(time_.deltaTime());
     simulateParticles();
     runTimers();
     updateVisibility();

@@ -9,7 +9,10 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/routine.h"
+#include "platform/services.h"
 #include "platform/time.h"
+#include "platform/tween.h"
+#include "platform/ui_controls.h"
 
 #include <functional>
 #include <future>
@@ -75,6 +78,9 @@ struct AppConfig {
     std::string assetsDir = HUEDROP_ASSETS_DIR;
     uint64_t seed = 1;
     glm::ivec2 screen{540, 960};
+    // Headless runs and tests: a background scene load takes a fixed number of frames, so a
+    // seeded run is the same run on any machine. A window switches as soon as it is read.
+    bool fixedLoadFrames = true;
 };
 
 class App {
@@ -93,6 +99,9 @@ public:
     PictureLibrary& pictures() { return pictures_; }
     ClipLibrary& clips() { return clips_; }
     BehaviourRegistry& registry() { return registry_; }
+    Services& services() { return services_; }
+    Tweens& tweens() { return tweens_; }
+    UiInput& uiInput() { return uiInput_; }
 
     // Per-app state of the game (its shared fields), created on first use.
     template <class T> T& context() {
@@ -157,6 +166,8 @@ public:
     void loadScene(const std::string& name);
     std::shared_ptr<SceneLoadOperation> loadSceneAsync(int buildIndex);
     const std::string& activeSceneName() const { return activeScene_; }
+    // Sent with the new scene's name once all its objects exist (their onCreate has run).
+    Event<const std::string&> sceneLoaded;
 
     // ---- routines and timers ----
     unsigned startRoutine(Behaviour& owner, Routine routine);
@@ -205,6 +216,9 @@ private:
     AudioMixer mixer_{time_, clips_};
     BehaviourRegistry registry_;
     PhysicsWorld physics_;
+    Services services_;
+    Tweens tweens_;
+    UiInput uiInput_;
     static size_t nextContextSlot();
     std::vector<std::shared_ptr<void>> contexts_;
 

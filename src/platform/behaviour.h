@@ -39,7 +39,6 @@ public:
     virtual void onBecameInvisible() {}
     virtual void onDestroy() {}
     virtual void onAppPause(bool /*paused*/) {}
-    virtual void onSceneLoaded(const std::string& /*sceneName*/) {}
 
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const { return object_->transform(); }

@@ -6,6 +6,7 @@
 #include "platform/scene_readers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 namespace hd {
@@ -397,10 +398,7 @@ void App::switchTo(std::shared_ptr<const SceneData> scene) {
     }
     std::string name = activeScene_;
     log::write("scene '" + name + "': " + std::to_string(objectCount()) + " objects");
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Behaviour* beh = order_[i];
-        if (!beh->object_->destroyed_) beh->onSceneLoaded(name);
-    }
+    sceneLoaded.send(name);
 }
 
 void App::loadSceneNow(const std::string& name) {
@@ -438,7 +436,9 @@ void App::applyPendingScene() {
         // waits for the worker if it has not finished.
         if (!op.data_) {
             ++op.frames_;
-            if (op.frames_ < SceneLoadOperation::kLoadFrames) {
+            bool ready = !config_.fixedLoadFrames && op.future_.wait_for(std::chrono::seconds(0)) ==
+                                                         std::future_status::ready;
+            if (op.frames_ < SceneLoadOperation::kLoadFrames && !ready) {
                 op.progress_ =
                     0.9f * static_cast<float>(op.frames_) / SceneLoadOperation::kLoadFrames;
             } else {

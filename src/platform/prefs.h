@@ -1,0 +1,53 @@
+#pragma once
+// The saved preferences: 32-bit integers and strings by key, in one SQLite table. A key holds
+// one value of one kind; reading it as the other kind, or reading a missing key, gives the
+// default. Every write is a transaction of its own unless it happens inside transaction(),
+// whose writes all land together or not at all, even if the process is killed half-way.
+//
+// A store that cannot be opened or read is moved aside (renamed with the moment in its name)
+// and a fresh one started; a folder that cannot be written leaves a store in memory. Either
+// way the game runs, and warning() says what happened in one line.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace hd {
+
+class PreferenceStore {
+public:
+    // In memory only: tests, and the fallback when nothing can be written.
+    PreferenceStore();
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // The store in DIR (created if missing): DIR/prefs.db. Never fails: see warning().
+    static std::unique_ptr<PreferenceStore> open(const std::string& dir);
+
+    int getInt(const std::string& key, int defaultValue) const;
+    std::string getString(const std::string& key, const std::string& defaultValue) const;
+    bool hasKey(const std::string& key) const;
+    void setInt(const std::string& key, int value);
+    void setString(const std::string& key, const std::string& value);
+
+    // Runs fn; every write it makes is committed as one transaction. Nested calls join the
+    // outer one. False (and the values kept in memory) when the commit failed.
+    bool transaction(const std::function<void()>& fn);
+
+    // Empty unless opening had to fall back (moved aside, or memory only).
+    const std::string& warning() const { return warning_; }
+    const std::string& path() const { return path_; } // empty for a store in memory
+    int commits() const { return commits_; }          // transactions committed since open
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string warning_;
+    std::string path_;
+    int commits_ = 0;
+};
+
+// Where saved data lives: $XDG_DATA_HOME/huedrop, or ~/.local/share/huedrop when unset.
+std::string defaultDataDir();
+
+} // namespace hd
