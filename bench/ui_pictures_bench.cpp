@@ -1,0 +1,15 @@
+// The cost of painting the pictures of the screens around the run, paid once per process at
+// start-up.
+#include "home/ui_pictures.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_PaintUiPictures(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hd::paintUiPictures());
+}
+BENCHMARK(BM_PaintUiPictures)->Unit(benchmark::kMillisecond);
+
+} // namespace

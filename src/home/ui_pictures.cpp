@@ -1,0 +1,958 @@
+#include "home/ui_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hd {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// ---------------------------------------------------------------------------------------------
+// Shapes as signed distances (negative inside, in pixels), each with the box it can touch.
+// Painting a shape costs only its own box and gives an exact antialiased edge in one pass,
+// which is what keeps the whole set within a few milliseconds at start-up.
+
+struct Bounds {
+    vec2 lo, hi;
+};
+
+struct Circle {
+    vec2 c;
+    float r;
+    Bounds bounds() const { return {c - vec2(r), c + vec2(r)}; }
+    float operator()(vec2 p) const { return glm::length(p - c) - r; }
+};
+
+float boxDistance(vec2 q, vec2 half, float r) {
+    r = std::min({r, half.x, half.y});
+    vec2 d = glm::abs(q) - (half - vec2(r));
+    return glm::length(glm::max(d, vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - r;
+}
+
+// An upright rounded rectangle from corner `lo` to corner `hi`.
+struct Box {
+    vec2 lo, hi;
+    float r = 0;
+    Bounds bounds() const { return {lo, hi}; }
+    float operator()(vec2 p) const {
+        return boxDistance(p - (lo + hi) * 0.5f, (hi - lo) * 0.5f, r);
+    }
+};
+
+// A rounded rectangle centred on `c`, turned by `angle` radians (clockwise on screen).
+struct TurnedBox {
+    vec2 c, half;
+    float r, angle;
+    Bounds bounds() const {
+        float reach = glm::length(half);
+        return {c - vec2(reach), c + vec2(reach)};
+    }
+    float operator()(vec2 p) const {
+        vec2 d = p - c;
+        float cs = std::cos(angle), sn = std::sin(angle);
+        return boxDistance(vec2(d.x * cs + d.y * sn, -d.x * sn + d.y * cs), half, r);
+    }
+};
+
+float segmentDistance(vec2 p, vec2 a, vec2 b) {
+    vec2 ab = b - a;
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+// A round-capped stroke from a to b, `r` being half its width.
+struct Capsule {
+    vec2 a, b;
+    float r;
+    Bounds bounds() const { return {glm::min(a, b) - vec2(r), glm::max(a, b) + vec2(r)}; }
+    float operator()(vec2 p) const { return segmentDistance(p, a, b) - r; }
+};
+
+// A round-capped band of width `w` along the circle of radius `r`, from angle `from` clockwise
+// to `to` (radians, 0 pointing right; y grows downwards so angles turn clockwise on screen).
+struct Arc {
+    vec2 c;
+    float r, w, from, to;
+    Bounds bounds() const { return {c - vec2(r + w), c + vec2(r + w)}; }
+    float operator()(vec2 p) const {
+        vec2 d = p - c;
+        float a = std::atan2(d.y, d.x) - from;
+        a -= 2 * kPi * std::floor(a / (2 * kPi));
+        if (a <= to - from) return std::abs(glm::length(d) - r) - w * 0.5f;
+        vec2 e0 = c + r * vec2(std::cos(from), std::sin(from));
+        vec2 e1 = c + r * vec2(std::cos(to), std::sin(to));
+        return std::min(glm::length(p - e0), glm::length(p - e1)) - w * 0.5f;
+    }
+};
+
+// A polygon, its corners rounded by `round` (which also grows it by that much).
+struct Poly {
+    std::vector<vec2> pts;
+    float round = 0;
+    Bounds bounds() const {
+        vec2 lo(INFINITY), hi(-INFINITY);
+        for (vec2 p : pts) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        return {lo - vec2(round), hi + vec2(round)};
+    }
+    float operator()(vec2 p) const {
+        float nearest = INFINITY;
+        bool inside = false;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            vec2 a = pts[j], b = pts[i];
+            nearest = std::min(nearest, segmentDistance(p, a, b));
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                inside = !inside;
+        }
+        return (inside ? -nearest : nearest) - round;
+    }
+};
+
+// An ellipse; the distance is the usual first-order estimate, exact enough for an edge.
+struct Ellipse {
+    vec2 c, radii;
+    float angle = 0;
+    Bounds bounds() const {
+        float reach = std::max(radii.x, radii.y);
+        return {c - vec2(reach), c + vec2(reach)};
+    }
+    float operator()(vec2 p) const {
+        vec2 d = p - c;
+        float cs = std::cos(angle), sn = std::sin(angle);
+        vec2 q(d.x * cs + d.y * sn, -d.x * sn + d.y * cs);
+        float k = glm::length(q / radii);
+        float grad = glm::length(q / (radii * radii));
+        return grad > 0 ? (k - 1) * k / grad : -std::min(radii.x, radii.y);
+    }
+};
+
+// The band of width `w` centred on another shape's edge.
+template <class S> struct Outline {
+    S shape;
+    float w;
+    Bounds bounds() const {
+        Bounds b = shape.bounds();
+        return {b.lo - vec2(w), b.hi + vec2(w)};
+    }
+    float operator()(vec2 p) const { return std::abs(shape(p)) - w * 0.5f; }
+};
+
+// A shape grown (or, for a negative amount, shrunk) all round.
+template <class S> struct Grown {
+    S shape;
+    float by;
+    Bounds bounds() const {
+        Bounds b = shape.bounds();
+        return {b.lo - vec2(by), b.hi + vec2(by)};
+    }
+    float operator()(vec2 p) const { return shape(p) - by; }
+};
+template <class S> Grown(S, float) -> Grown<S>;
+
+// Where both shapes are.
+template <class A, class B> struct Both {
+    A a;
+    B b;
+    Bounds bounds() const {
+        Bounds ba = a.bounds(), bb = b.bounds();
+        return {glm::max(ba.lo, bb.lo), glm::min(ba.hi, bb.hi)};
+    }
+    float operator()(vec2 p) const { return std::max(a(p), b(p)); }
+};
+template <class A, class B> Both(A, B) -> Both<A, B>;
+template <class S> Outline(S, float) -> Outline<S>;
+
+// The share of a pixel whose centre lies `d` pixels from an edge that the shape covers.
+float coverage(float d) {
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
+
+// Visits every pixel a shape covers within a w×h picture, with its coverage.
+template <class S, class Visit> void forCovered(int w, int h, const S& shape, Visit visit) {
+    Bounds b = shape.bounds();
+    int x0 = std::max(0, static_cast<int>(std::floor(b.lo.x)) - 1);
+    int y0 = std::max(0, static_cast<int>(std::floor(b.lo.y)) - 1);
+    int x1 = std::min(w, static_cast<int>(std::ceil(b.hi.x)) + 1);
+    int y1 = std::min(h, static_cast<int>(std::ceil(b.hi.y)) + 1);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            float cover = coverage(shape(vec2(x + 0.5f, y + 0.5f)));
+            if (cover > 0) visit(x, y, cover);
+        }
+    }
+}
+
+template <class S, class ColorAt> void paint(Image& img, const S& shape, ColorAt colorAt) {
+    forCovered(img.width(), img.height(), shape, [&](int x, int y, float cover) {
+        img.blend(x, y, colorAt(vec2(x + 0.5f, y + 0.5f)), cover);
+    });
+}
+
+template <class S> void paint(Image& img, const S& shape, Color c) {
+    forCovered(img.width(), img.height(), shape,
+               [&](int x, int y, float cover) { img.blend(x, y, c, cover); });
+}
+
+// A silhouette built from shapes: added ones join it, cut ones punch through what is there.
+class Cover {
+public:
+    Cover(int w, int h) : w_(w), h_(h), v_(static_cast<size_t>(w) * h, 0.0f) {}
+    template <class S> Cover& add(const S& shape) {
+        forCovered(w_, h_, shape, [&](int x, int y, float c) {
+            float& v = v_[static_cast<size_t>(y) * w_ + x];
+            v = std::max(v, c);
+        });
+        return *this;
+    }
+    template <class S> Cover& cut(const S& shape) {
+        forCovered(w_, h_, shape,
+                   [&](int x, int y, float c) { v_[static_cast<size_t>(y) * w_ + x] *= 1 - c; });
+        return *this;
+    }
+    float at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+        return v_[static_cast<size_t>(y) * w_ + x];
+    }
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+private:
+    int w_, h_;
+    std::vector<float> v_;
+};
+
+// Lays a silhouette over the picture, moved down by `drop` rows, in the colour of each pixel.
+template <class ColorAt>
+void paintCover(Image& img, const Cover& cover, int drop, ColorAt colorAt) {
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            float c = cover.at(x, y - drop);
+            if (c > 0) img.blend(x, y, colorAt(vec2(x + 0.5f, y + 0.5f)), c);
+        }
+    }
+}
+
+Color grey(float v, float a = 1) {
+    return {v, v, v, a};
+}
+Color withAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
+Color shadeOf(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color tintTowardsWhite(Color c, float t) {
+    return lerpColor(c, {1, 1, 1, c.a}, t);
+}
+
+// Runs from `top` at row y0 to `bottom` at row y1.
+auto vertical(Color top, Color bottom, float y0, float y1) {
+    return [=](vec2 p) { return lerpColor(top, bottom, (p.y - y0) / (y1 - y0)); };
+}
+
+vec2 polar(vec2 c, float r, float angle) {
+    return c + r * vec2(std::cos(angle), std::sin(angle));
+}
+
+std::vector<vec2> starOutline(vec2 c, float outer, float inner, int points, float turn = 0) {
+    std::vector<vec2> pts;
+    for (int i = 0; i < points * 2; ++i)
+        pts.push_back(polar(c, i % 2 ? inner : outer, turn - kPi / 2 + kPi * i / points));
+    return pts;
+}
+
+// The four zone colours, in the order the zones sit on screen.
+constexpr Color kZoneGreen{0.24f, 0.88f, 0.42f};
+constexpr Color kZoneBlue{0.24f, 0.55f, 1.0f};
+constexpr Color kZoneYellow{1.0f, 0.9f, 0.1f};
+constexpr Color kZonePink{1.0f, 0.37f, 0.71f};
+
+// ---------------------------------------------------------------------------------------------
+// Icons: white glyphs in a 128 box, lit from the top, with a faint shadow under them so they
+// read on a light card as well as on the dark shaft.
+
+constexpr int kIcon = 128;
+
+Image finishIcon(const Cover& glyph) {
+    Image img(kIcon, kIcon);
+    paintCover(img, glyph, 5, [](vec2) { return grey(0, 0.14f); });
+    paintCover(img, glyph, 3, [](vec2) { return grey(0, 0.18f); });
+    paintCover(img, glyph, 0, [](vec2 p) { return grey(1 - 0.13f * (p.y / kIcon)); });
+    return img;
+}
+
+Cover blankGlyph() {
+    return Cover(kIcon, kIcon);
+}
+
+// The play triangle, pointing right, centred on `c` with its tip `size` right of the centre.
+Poly playTriangle(vec2 c, float size, float round) {
+    return {
+        {c + size * vec2(-0.62f, -0.95f), c + size * vec2(1.0f, 0), c + size * vec2(-0.62f, 0.95f)},
+        round};
+}
+
+Image paintPlayIcon() {
+    return finishIcon(blankGlyph().add(playTriangle({58, 62}, 44, 9)));
+}
+
+Image paintPauseIcon() {
+    return finishIcon(
+        blankGlyph().add(Box{{30, 20}, {56, 104}, 8}).add(Box{{72, 20}, {98, 104}, 8}));
+}
+
+Image paintSettingsIcon() {
+    const vec2 c(64, 62);
+    Cover g = blankGlyph();
+    g.add(Circle{c, 36});
+    for (int i = 0; i < 8; ++i) {
+        float a = i * kPi / 4;
+        g.add(TurnedBox{polar(c, 40, a), {10, 11}, 4, a});
+    }
+    g.cut(Circle{c, 15});
+    return finishIcon(g);
+}
+
+// An arrowhead (a chevron of two strokes) with its tip at `tip`, pointing along `dir`.
+void addChevron(Cover& g, vec2 tip, vec2 dir, float length, float halfWidth) {
+    vec2 back = -glm::normalize(dir), side(-back.y, back.x);
+    float k = length * 0.7071f;
+    g.add(Capsule{tip, tip + k * (back + side), halfWidth});
+    g.add(Capsule{tip, tip + k * (back - side), halfWidth});
+}
+
+Image paintBackIcon() {
+    Cover g = blankGlyph();
+    g.add(Capsule{{30, 62}, {100, 62}, 10});
+    addChevron(g, {28, 62}, {-1, 0}, 44, 10);
+    return finishIcon(g);
+}
+
+Image paintCloseIcon() {
+    return finishIcon(
+        blankGlyph().add(Capsule{{30, 28}, {98, 96}, 11}).add(Capsule{{98, 28}, {30, 96}, 11}));
+}
+
+Image paintInfoIcon() {
+    return finishIcon(blankGlyph()
+                          .add(Circle{{64, 62}, 50})
+                          .cut(Circle{{64, 35}, 8.5f})
+                          .cut(Box{{56, 51}, {72, 90}, 4})
+                          .cut(Box{{50, 51}, {64, 58}, 2.5f})
+                          .cut(Box{{50, 83}, {78, 90}, 2.5f}));
+}
+
+// A loudspeaker facing right: a box with a cone opening out of it.
+void addSpeaker(Cover& g) {
+    g.add(Box{{14, 44}, {42, 80}, 6});
+    g.add(Poly{{{36, 46}, {64, 22}, {64, 102}, {36, 78}}, 5});
+}
+
+Image paintSoundOnIcon() {
+    Cover g = blankGlyph();
+    addSpeaker(g);
+    g.add(Arc{{66, 62}, 18, 9, -0.9f, 0.9f});
+    g.add(Arc{{66, 62}, 35, 9, -0.95f, 0.95f});
+    return finishIcon(g);
+}
+
+Image paintSoundOffIcon() {
+    Cover g = blankGlyph();
+    addSpeaker(g);
+    g.add(Capsule{{82, 46}, {112, 78}, 7});
+    g.add(Capsule{{112, 46}, {82, 78}, 7});
+    return finishIcon(g);
+}
+
+// Two beamed quavers.
+void addNote(Cover& g) {
+    g.add(Ellipse{{36, 94}, {17, 12.5f}, -0.4f});
+    g.add(Ellipse{{86, 84}, {17, 12.5f}, -0.4f});
+    g.add(Box{{44, 30}, {53, 94}, 2});
+    g.add(Box{{94, 20}, {103, 84}, 2});
+    g.add(Poly{{{44, 26}, {103, 14}, {103, 34}, {44, 46}}, 2});
+}
+
+Image paintMusicOnIcon() {
+    Cover g = blankGlyph();
+    addNote(g);
+    return finishIcon(g);
+}
+
+// A slash across an icon, with a clear gap either side so it reads as crossing out.
+void addSlash(Cover& g, vec2 from, vec2 to) {
+    g.cut(Capsule{from, to, 14});
+    g.add(Capsule{from, to, 7});
+}
+
+Image paintMusicOffIcon() {
+    Cover g = blankGlyph();
+    addNote(g);
+    addSlash(g, {18, 16}, {110, 106});
+    return finishIcon(g);
+}
+
+// A hand with the index finger up, tapping: the touch helper's finger.
+Image paintHandIcon() {
+    Cover g = blankGlyph();
+    g.add(Capsule{{54, 18}, {54, 62}, 10});   // index finger
+    g.add(Box{{44, 52}, {98, 104}, 16});      // palm and folded fingers
+    g.add(Capsule{{48, 80}, {28, 60}, 9.5f}); // thumb
+    g.add(Box{{50, 100}, {96, 118}, 5});      // cuff
+    g.cut(Box{{44, 99}, {100, 103}, 1});      // gap between cuff and hand
+    for (float x : {69.f, 83.f})              // knuckles of the folded fingers
+        g.cut(Capsule{{x, 54}, {x, 68}, 1.6f});
+    g.cut(Capsule{{64, 55}, {96, 55}, 1.6f});
+    return finishIcon(g);
+}
+
+// A circular arrow that runs clockwise from `from` to `to` with its head at `to`.
+void addCircularArrow(Cover& g, vec2 c, float r, float from, float to, float width) {
+    g.add(Arc{c, r, width, from, to - 0.3f});
+    vec2 tip = polar(c, r, to);
+    vec2 along(-std::sin(to), std::cos(to)), out(std::cos(to), std::sin(to));
+    float head = width * 1.25f;
+    g.add(Poly{{tip + along * head * 0.9f, tip - along * head * 0.9f + out * head,
+                tip - along * head * 0.9f - out * head},
+               3});
+}
+
+Image paintResetIcon() {
+    Cover g = blankGlyph();
+    addCircularArrow(g, {64, 64}, 36, -kPi * 0.4f, kPi * 1.25f, 14);
+    return finishIcon(g);
+}
+
+Image paintRestartIcon() {
+    Cover g = blankGlyph();
+    addCircularArrow(g, {64, 62}, 42, -kPi * 0.35f, kPi * 1.3f, 12);
+    g.add(playTriangle({62, 62}, 17, 4));
+    return finishIcon(g);
+}
+
+Image paintHomeIcon() {
+    Cover g = blankGlyph();
+    g.add(Poly{{{64, 14}, {114, 58}, {14, 58}}, 5});
+    g.add(Box{{78, 18}, {92, 48}, 2}); // chimney
+    g.add(Box{{26, 50}, {102, 108}, 6});
+    g.cut(Box{{53, 74}, {75, 112}, 5}); // door
+    return finishIcon(g);
+}
+
+Image paintShopIcon() {
+    Cover g = blankGlyph();
+    g.add(Arc{{64, 46}, 21, 9, kPi, 2 * kPi});
+    g.add(Box{{20, 42}, {108, 110}, 10});
+    g.add(Capsule{{24, 46}, {104, 46}, 7});
+    // The handles go into the bag through two eyelets.
+    for (float x : {43.f, 85.f}) {
+        g.cut(Circle{{x, 58}, 5});
+        g.add(Capsule{{x, 38}, {x, 56}, 4.5f});
+    }
+    return finishIcon(g);
+}
+
+Image paintVideoIcon() {
+    Cover g = blankGlyph();
+    g.add(Box{{10, 24}, {118, 102}, 14});
+    // The film strip's perforations.
+    for (float x = 25; x < 110; x += 16) {
+        g.cut(Box{{x - 4, 30}, {x + 4, 38}, 2});
+        g.cut(Box{{x - 4, 88}, {x + 4, 96}, 2});
+    }
+    g.cut(playTriangle({60, 63}, 21, 4));
+    return finishIcon(g);
+}
+
+Image paintGiftIcon() {
+    Cover g = blankGlyph();
+    g.add(Box{{16, 44}, {112, 66}, 5});  // lid
+    g.add(Box{{24, 66}, {104, 112}, 5}); // box
+    g.cut(Box{{14, 65}, {114, 70}, 0});  // the lid's edge
+    g.cut(Box{{52, 40}, {56, 114}, 0});  // the ribbon between two slits
+    g.cut(Box{{72, 40}, {76, 114}, 0});
+    g.add(Box{{56, 40}, {72, 114}, 0});
+    // The bow: two loops and a knot.
+    g.add(Outline{Ellipse{{46, 32}, {17, 10}, 0.35f}, 8});
+    g.add(Outline{Ellipse{{82, 32}, {17, 10}, -0.35f}, 8});
+    g.add(Circle{{64, 38}, 9});
+    return finishIcon(g);
+}
+
+Image paintWheelIcon() {
+    const vec2 c(64, 66);
+    Cover g = blankGlyph();
+    g.add(Outline{Circle{c, 44}, 10});
+    for (int i = 0; i < 8; ++i)
+        g.add(Capsule{c, polar(c, 42, i * kPi / 4 + kPi / 8), 4});
+    g.add(Circle{c, 13});
+    g.cut(Circle{c, 5});
+    // The pointer that picks the prize, clear of the rim.
+    g.cut(Poly{{{64, 30}, {50, 4}, {78, 4}}, 5});
+    g.add(Poly{{{64, 26}, {55, 9}, {73, 9}}, 4});
+    return finishIcon(g);
+}
+
+// A teardrop whose point is up: a circle of radius r at `c` with a tip `tip` above its centre.
+Poly dropShape(vec2 c, float r, float tip) {
+    std::vector<vec2> pts;
+    float side = std::asin(r / tip); // where the tangents from the tip touch the circle
+    pts.push_back(c - vec2(0, tip));
+    for (int i = 0; i <= 24; ++i)
+        pts.push_back(polar(c, r, -kPi / 2 + side + (kPi - 2 * side + kPi) * i / 24.0f));
+    return {pts, 0};
+}
+
+Image paintSkinIcon() {
+    Cover g = blankGlyph();
+    g.add(Circle{{54, 70}, 40});
+    g.cut(Outline{Ellipse{{40, 56}, {17, 11}, -0.7f}, 5}); // the ball's gleam
+    g.cut(Grown{dropShape({96, 42}, 14, 34), 7});
+    g.add(dropShape({96, 42}, 14, 34));
+    return finishIcon(g);
+}
+
+Image paintTrophyIcon() {
+    Cover g = blankGlyph();
+    g.add(Box{{34, 16}, {94, 48}, 3});
+    g.add(Circle{{64, 46}, 30});
+    g.cut(Box{{20, 76}, {108, 128}, 0});
+    g.add(Arc{{34, 40}, 15, 8, kPi * 0.5f, kPi * 1.5f});
+    g.add(Arc{{94, 40}, 15, 8, -kPi * 0.5f, kPi * 0.5f});
+    g.add(Box{{57, 70}, {71, 94}, 2});
+    g.add(Box{{40, 92}, {88, 110}, 5});
+    g.cut(Poly{starOutline({64, 44}, 13, 5.5f, 5), 0});
+    return finishIcon(g);
+}
+
+Image paintStarIcon() {
+    return finishIcon(blankGlyph().add(Poly{starOutline({64, 68}, 50, 22, 5), 6}));
+}
+
+Image paintNoInternetIcon() {
+    Cover g = blankGlyph();
+    const vec2 c(64, 100);
+    for (float r : {26.f, 50.f, 74.f})
+        g.add(Arc{c, r, 12, -kPi * 0.75f, -kPi * 0.25f});
+    g.add(Circle{c, 9});
+    addSlash(g, {24, 20}, {104, 104});
+    return finishIcon(g);
+}
+
+Image paintExitIcon() {
+    Cover g = blankGlyph();
+    g.add(Box{{18, 14}, {76, 112}, 8});
+    g.cut(Box{{28, 24}, {66, 102}, 3});
+    // The door, swung half open.
+    g.add(Poly{{{28, 24}, {54, 32}, {54, 110}, {28, 102}}, 0});
+    g.add(Circle{{47, 68}, 4}).cut(Circle{{47, 68}, 0});
+    g.cut(Capsule{{58, 64}, {112, 64}, 14});
+    g.add(Capsule{{64, 64}, {108, 64}, 7});
+    addChevron(g, {112, 64}, {1, 0}, 26, 7);
+    return finishIcon(g);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons, panels and bars: flat colour with a soft top gloss and a darker lip under them, the
+// look of a piece of plastic one can press. Within the slice margins of ui_pictures.h every
+// row is the same from column to column.
+
+Image paintButton(Color base) {
+    Image img(256, 96);
+    const float r = 30;
+    const Color lip = shadeOf(base, 0.58f), rim = shadeOf(base, 0.5f);
+    paint(img, Box{{1, 2}, {255, 95}, r}, rim);
+    paint(img, Box{{2, 4}, {254, 94}, r - 1}, vertical(lip, shadeOf(base, 0.45f), 60, 94));
+    paint(img, Box{{3, 3}, {253, 84}, r - 2},
+          vertical(tintTowardsWhite(base, 0.32f), shadeOf(base, 0.93f), 3, 84));
+    // The gloss on the upper part, and the bright edge where the top catches the light.
+    paint(img, Box{{10, 7}, {246, 40}, 14}, vertical(grey(1, 0.34f), grey(1, 0.1f), 7, 40));
+    paint(img, Box{{20, 4}, {236, 8}, 2}, grey(1, 0.3f));
+    paint(img, Ellipse{{22, 18}, {7, 3.5f}, -0.6f}, grey(1, 0.85f));
+    return img;
+}
+
+Image paintRoundButton() {
+    Image img(128, 128);
+    const vec2 c(64, 60);
+    paint(img, Circle{c + vec2(0, 7), 59}, grey(0.5f));
+    paint(img, Circle{c + vec2(0, 6), 57.5f}, vertical(grey(0.66f), grey(0.56f), 60, 124));
+    paint(img, Circle{c, 58}, vertical(grey(1), grey(0.86f), 2, 118));
+    paint(img, Ellipse{c - vec2(0, 24), {42, 26}}, vertical(grey(1, 0.55f), grey(1, 0.05f), 8, 58));
+    paint(img, Ellipse{{30, 28}, {8, 4}, -0.75f}, grey(1, 0.95f));
+    return img;
+}
+
+Image paintPanel() {
+    Image img(192, 192);
+    const float r = 34;
+    paint(img, Box{{1, 1}, {191, 191}, r},
+          vertical({0.11f, 0.12f, 0.3f, 0.94f}, {0.06f, 0.065f, 0.17f, 0.94f}, 0, 192));
+    // A faint sheen over the upper rows, as on tinted glass.
+    paint(img, Box{{4, 4}, {188, 60}, r - 3},
+          vertical({0.6f, 0.7f, 1, 0.09f}, {0.6f, 0.7f, 1, 0}, 4, 60));
+    paint(img, Outline{Box{{3, 3}, {189, 189}, r - 2}, 2.5f}, {0.62f, 0.7f, 1, 0.5f});
+    return img;
+}
+
+Image paintLightPanel() {
+    Image img(192, 192);
+    const float r = 28;
+    paint(img, Box{{1, 3}, {191, 191}, r}, {0.58f, 0.63f, 0.8f, 1});
+    paint(img, Box{{1, 1}, {191, 184}, r},
+          vertical({0.99f, 0.99f, 1, 1}, {0.87f, 0.9f, 0.97f, 1}, 1, 184));
+    paint(img, Outline{Box{{2, 2}, {190, 183}, r - 1}, 1.5f}, grey(1, 0.9f));
+    return img;
+}
+
+Image paintPlate() {
+    Image img(192, 72);
+    paint(img, Box{{1, 2}, {191, 71}, 30}, grey(1, 0.1f));
+    paint(img, Box{{1, 1}, {191, 69}, 30},
+          vertical({0.02f, 0.03f, 0.1f, 0.7f}, {0.07f, 0.08f, 0.2f, 0.7f}, 1, 69));
+    paint(img, Outline{Box{{2, 2}, {190, 68}, 29}, 2}, {0.7f, 0.76f, 1, 0.22f});
+    return img;
+}
+
+Image paintBarBack() {
+    Image img(256, 52);
+    const Box track{{2, 2}, {254, 50}, 21};
+    paint(img, track, {0.03f, 0.035f, 0.1f, 0.9f});
+    // Sunk into the panel: shaded under the top edge, lit along the bottom one.
+    paint(img, Box{{3, 3}, {253, 22}, 16}, vertical(grey(0, 0.35f), grey(0, 0), 3, 22));
+    paint(img, Outline{track, 1.5f}, {0.55f, 0.6f, 0.95f, 0.16f});
+    paint(img, Both{Outline{track, 1.5f}, Box{{0, 36}, {256, 52}}}, {0.6f, 0.66f, 1, 0.3f});
+    return img;
+}
+
+Image paintBarFill() {
+    Image img(256, 44);
+    const Box fill{{2, 2}, {254, 42}, 17};
+    paint(img, fill, vertical(grey(1), grey(0.72f), 1, 43));
+    paint(img, Box{{10, 5}, {246, 16}, 5}, vertical(grey(1, 0.75f), grey(1, 0.15f), 5, 16));
+    paint(img, Outline{fill, 1.5f}, grey(0.55f, 0.6f));
+    return img;
+}
+
+Image paintWhite() {
+    Image img(16, 16);
+    img.fill(Color::white());
+    return img;
+}
+
+Image paintVignette() {
+    Image img(128, 128);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            float d = glm::length((vec2(x + 0.5f, y + 0.5f) - vec2(64)) / 64.0f);
+            float t = std::clamp((d - 0.25f) / 1.05f, 0.0f, 1.0f);
+            img.set(x, y, {0.01f, 0.01f, 0.04f, 0.82f * t * t * (3 - 2 * t) + 0.12f});
+        }
+    }
+    return img;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coloured pictures
+
+const Color kGoldDark{0.55f, 0.31f, 0.03f, 1};
+const Color kGoldLight{1.0f, 0.93f, 0.5f, 1};
+const Color kGold{0.98f, 0.72f, 0.13f, 1};
+
+// Light from the upper left across a round thing: 0 at the far lower right, 1 at the upper left.
+auto diagonalLight(vec2 c, float r) {
+    return [=](vec2 p) {
+        return std::clamp(0.5f - glm::dot(p - c, glm::normalize(vec2(1, 1))) / (2 * r), 0.f, 1.f);
+    };
+}
+
+// A gold coin with a raised rim and an embossed star.
+void paintCoinAt(Image& img, vec2 c, float r) {
+    auto light = diagonalLight(c, r);
+    paint(img, Circle{c, r}, kGoldDark);
+    paint(img, Circle{c, r * 0.95f},
+          [&](vec2 p) { return lerpColor(kGold, kGoldLight, light(p)); });
+    paint(img, Circle{c, r * 0.76f}, shadeOf(kGold, 0.78f));
+    paint(img, Circle{c, r * 0.72f}, [&](vec2 p) {
+        return lerpColor(Color(1, 0.84f, 0.32f), Color(0.88f, 0.58f, 0.08f), light(p));
+    });
+    auto star = starOutline(c, r * 0.45f, r * 0.2f, 5);
+    Poly shadow{star, r * 0.03f};
+    for (vec2& p : shadow.pts)
+        p += vec2(r * 0.03f, r * 0.04f);
+    paint(img, shadow, withAlpha(kGoldDark, 0.8f));
+    paint(img, Poly{star, r * 0.03f},
+          [&](vec2 p) { return lerpColor(Color(1, 0.8f, 0.25f), kGoldLight, light(p)); });
+    // A band of sheen across the face and a glint on the rim.
+    paint(img,
+          Both{Circle{c, r * 0.95f},
+               TurnedBox{c + r * vec2(-0.22f, -0.22f), {r * 0.1f, r * 1.2f}, r * 0.1f, kPi / 4}},
+          grey(1, 0.22f));
+    paint(img, Outline{Circle{c, r - 1}, 2}, {0.35f, 0.18f, 0.02f, 0.7f});
+    paint(img, Ellipse{c + r * vec2(-0.47f, -0.55f), {r * 0.14f, r * 0.055f}, -0.7f},
+          grey(1, 0.9f));
+}
+
+// Cut-off coin corners: anything outside the circle would show as a square halo.
+Image paintUiCoin() {
+    Image img(128, 128);
+    paintCoinAt(img, {64, 64}, 62);
+    return img;
+}
+
+Image paintUiGem() {
+    Image img(128, 128);
+    // A brilliant seen from the side: a crown of facets over a long pavilion.
+    const vec2 t0(36, 24), t1(64, 24), t2(92, 24);
+    const vec2 g0(6, 50), g1(34, 50), g2(64, 50), g3(94, 50), g4(122, 50), tip(64, 120);
+    const Color outline{0.03f, 0.14f, 0.36f, 1};
+    paint(img, Grown{Poly{{t0, t2, g4, tip, g0}, 0}, 2.5f}, outline);
+    struct Facet {
+        std::vector<vec2> pts;
+        Color color;
+    };
+    const Facet facets[] = {
+        {{g0, t0, g1}, {0.6f, 0.93f, 1, 1}},       {{t0, t1, g1}, {0.85f, 0.99f, 1, 1}},
+        {{t1, g2, g1}, {0.5f, 0.86f, 1, 1}},       {{t1, g3, g2}, {0.42f, 0.8f, 1, 1}},
+        {{t1, t2, g3}, {0.66f, 0.93f, 1, 1}},      {{t2, g4, g3}, {0.32f, 0.72f, 0.98f, 1}},
+        {{g0, g1, tip}, {0.3f, 0.74f, 1, 1}},      {{g1, g2, tip}, {0.18f, 0.56f, 0.94f, 1}},
+        {{g2, g3, tip}, {0.12f, 0.46f, 0.88f, 1}}, {{g3, g4, tip}, {0.06f, 0.32f, 0.76f, 1}},
+    };
+    for (const Facet& f : facets)
+        paint(img, Poly{f.pts, 0.3f}, f.color);
+    for (const Facet& f : facets)
+        for (size_t i = 0; i < f.pts.size(); ++i)
+            paint(img, Capsule{f.pts[i], f.pts[(i + 1) % f.pts.size()], 0.6f}, grey(1, 0.3f));
+    paint(img, Poly{starOutline({40, 36}, 11, 2, 4), 0}, grey(1, 0.95f));
+    paint(img, Circle{{40, 36}, 3}, grey(1));
+    return img;
+}
+
+// Rays round a centre, every other one lighter: the burst behind a prize.
+void paintStarburst(Image& img, vec2 c, float outer, float inner, int rays, Color a, Color b) {
+    paint(img, Poly{starOutline(c, outer, inner, rays), 2}, a);
+    for (int i = 0; i < rays; i += 2) {
+        float at = -kPi / 2 + 2 * kPi * i / rays;
+        paint(img,
+              Poly{{c, polar(c, inner, at - kPi / rays), polar(c, outer, at),
+                    polar(c, inner, at + kPi / rays)},
+                   0},
+              b);
+    }
+}
+
+Image paintNewBestBadge() {
+    Image img(192, 192);
+    const vec2 c(96, 90);
+    // Ribbon tails under the medal, folded at their cut ends.
+    for (float side : {-1.f, 1.f}) {
+        Poly tail{{c + vec2(side * 22, 20), c + vec2(side * 56, 20), c + vec2(side * 64, 94),
+                   c + vec2(side * 48, 82), c + vec2(side * 34, 94)},
+                  2};
+        paint(img, tail, side < 0 ? Color(0.9f, 0.16f, 0.3f) : Color(0.74f, 0.08f, 0.22f));
+    }
+    paintStarburst(img, c, 84, 66, 24, {1, 0.62f, 0.08f, 1}, {1, 0.8f, 0.2f, 1});
+    paint(img, Circle{c, 64}, {0.62f, 0.27f, 0.02f, 1});
+    auto light = diagonalLight(c, 62);
+    paint(img, Circle{c, 62}, [&](vec2 p) { return lerpColor(kGold, kGoldLight, light(p)); });
+    paint(img, Circle{c, 52}, {0.8f, 0.45f, 0.04f, 1});
+    // The plain middle, where the UI writes its text.
+    paint(img, Circle{c, 50}, vertical({1, 0.86f, 0.3f, 1}, {0.98f, 0.66f, 0.1f, 1}, 38, 138));
+    paint(img, Ellipse{c - vec2(0, 22), {38, 22}}, vertical(grey(1, 0.35f), grey(1, 0), 66, 110));
+    for (float a : {-0.55f, 0.55f})
+        paint(img, Poly{starOutline(c + vec2(a * 60, -44), 9, 3.5f, 4), 0}, grey(1, 0.95f));
+    return img;
+}
+
+Image paint2xBadge() {
+    Image img(128, 128);
+    const vec2 c(64, 64);
+    paintStarburst(img, c, 59, 45, 16, {0.93f, 0.2f, 0.32f, 1}, {1, 0.4f, 0.45f, 1});
+    paint(img, Circle{c, 45}, {0.72f, 0.08f, 0.2f, 1});
+    paint(img, Circle{c, 42}, vertical({1, 0.42f, 0.45f, 1}, {0.86f, 0.14f, 0.3f, 1}, 22, 106));
+    // Two coins, the second laid over the first: twice the coins.
+    paintCoinAt(img, {52, 56}, 24);
+    paintCoinAt(img, {76, 74}, 24);
+    return img;
+}
+
+// The emblem: a glossy ball split into the four zone colours by two great circles, tilted
+// so the split curves over the ball and shows it is round.
+Image paintLogoBall() {
+    const int size = 192;
+    Image img(size, size);
+    const vec2 c(size / 2.0f);
+    const float r = size / 2.0f - 3;
+    const quat tilt = glm::angleAxis(0.5f, vec3(1, 0, 0)) * glm::angleAxis(0.25f, vec3(0, 1, 0));
+    const vec3 light = glm::normalize(vec3(-0.5f, -0.65f, 0.75f));
+    const Color zones[4] = {kZoneGreen, kZoneBlue, kZoneYellow, kZonePink};
+    paint(img, Circle{c, r + 1.5f}, {0.04f, 0.04f, 0.12f, 0.9f});
+    paint(img, Circle{c, r}, [&](vec2 p) {
+        vec2 uv = (p - c) / r;
+        vec3 n(uv.x, uv.y, std::sqrt(std::max(0.0f, 1 - glm::dot(uv, uv))));
+        vec3 m = tilt * n;
+        // Which quarter, and how far (in pixels) to the nearest seam.
+        float u = (m.x + m.y) * 0.7071f, v = (m.x - m.y) * 0.7071f;
+        Color base = zones[(u > 0 ? 0 : 2) + (v > 0 ? 0 : 1)];
+        float seam = std::min(std::abs(u), std::abs(v)) * r;
+        float white = std::clamp(2.6f - seam, 0.0f, 1.0f) * 0.9f;
+        float diffuse = std::max(0.0f, glm::dot(n, light));
+        float rim = std::pow(1 - n.z, 3.0f);
+        Color lit = shadeOf(base, 0.58f + 0.5f * diffuse - 0.25f * rim);
+        lit = lerpColor(lit, grey(0.97f), white);
+        return Color(std::min(lit.r, 1.f), std::min(lit.g, 1.f), std::min(lit.b, 1.f), 1);
+    });
+    paint(img, Ellipse{c + r * vec2(-0.3f, -0.45f), {r * 0.52f, r * 0.3f}, -0.5f},
+          vertical(grey(1, 0.55f), grey(1, 0.02f), c.y - r * 0.78f, c.y - r * 0.12f));
+    paint(img, Ellipse{c + r * vec2(-0.45f, -0.55f), {r * 0.13f, r * 0.06f}, -0.75f},
+          grey(1, 0.95f));
+    paint(img, Outline{Circle{c, r * 0.96f}, 1.5f}, grey(1, 0.12f));
+    return img;
+}
+
+constexpr int kPromo = 160;
+
+// The rounded-square shape of an app icon, with its own background and a soft inner edge.
+void paintAppTile(Image& img, Color top, Color bottom) {
+    const Box tile{{3, 3}, {kPromo - 3.0f, kPromo - 3.0f}, 36};
+    paint(img, tile, vertical(top, bottom, 2, kPromo - 2));
+    paint(img, Grown{Outline{tile, 3}, -0.5f}, grey(1, 0.18f));
+}
+
+// Brasswick: a brass cogwheel with a candle flame burning in its heart.
+Image paintBrasswickPromo() {
+    Image img(kPromo, kPromo);
+    paintAppTile(img, {0.45f, 0.12f, 0.16f, 1}, {0.18f, 0.04f, 0.1f, 1});
+    const vec2 c(80, 84);
+    paint(img, Circle{c, 64}, [&](vec2 p) {
+        float t = glm::length(p - c) / 64;
+        return Color(1, 0.55f, 0.15f, 0.35f * (1 - t) * (1 - t));
+    });
+    Cover cog(kPromo, kPromo);
+    cog.add(Circle{c, 46});
+    for (int i = 0; i < 10; ++i) {
+        float a = i * kPi / 5;
+        cog.add(TurnedBox{polar(c, 50, a), {9, 9}, 3, a});
+    }
+    cog.cut(Circle{c, 30});
+    auto light = diagonalLight(c, 56);
+    paintCover(img, cog, 3, [](vec2) { return grey(0, 0.35f); });
+    paintCover(img, cog, 0, [&](vec2 p) {
+        return lerpColor(Color(0.62f, 0.36f, 0.08f), Color(1, 0.84f, 0.42f), light(p));
+    });
+    paint(img, Outline{Circle{c, 38}, 2}, {0.5f, 0.28f, 0.05f, 0.8f});
+    for (int i = 0; i < 5; ++i) {
+        vec2 b = polar(c, 38, i * 2 * kPi / 5 - kPi / 2);
+        paint(img, Circle{b, 3}, {0.45f, 0.24f, 0.04f, 1});
+    }
+    // The flame.
+    paint(img, dropShape(c + vec2(0, 8), 15, 40), [&](vec2 p) {
+        return lerpColor(Color(1, 0.9f, 0.3f), Color(1, 0.35f, 0.1f), (p.y - 50) / 50);
+    });
+    paint(img, dropShape(c + vec2(0, 12), 8, 24), {1, 0.98f, 0.8f, 1});
+    return img;
+}
+
+// Quenta: a night sky over hills, with a pink moon and stars.
+Image paintQuentaPromo() {
+    Image img(kPromo, kPromo);
+    paintAppTile(img, {0.2f, 0.1f, 0.5f, 1}, {0.1f, 0.5f, 0.75f, 1});
+    paint(img, Circle{{98, 56}, 42}, [](vec2 p) {
+        float t = glm::length(p - vec2(98, 56)) / 42;
+        return Color(1, 0.6f, 0.85f, 0.4f * (1 - t));
+    });
+    Cover moon(kPromo, kPromo);
+    moon.add(Circle{{98, 56}, 28}).cut(Circle{{112, 46}, 24});
+    paintCover(img, moon, 0, vertical({1, 0.85f, 0.95f, 1}, {1, 0.5f, 0.75f, 1}, 28, 84));
+    for (vec2 s : {vec2(36, 36), vec2(60, 62), vec2(130, 104), vec2(28, 78)})
+        paint(img, Poly{starOutline(s, 7, 2.2f, 4), 0.5f}, grey(1, 0.95f));
+    for (vec2 s : {vec2(50, 24), vec2(124, 22), vec2(76, 38)})
+        paint(img, Circle{s, 1.8f}, grey(1, 0.8f));
+    // Two hills, the far one bluer.
+    Cover tile(kPromo, kPromo);
+    tile.add(Box{{3, 3}, {kPromo - 3.0f, kPromo - 3.0f}, 36});
+    Cover far(kPromo, kPromo), near(kPromo, kPromo);
+    far.add(Circle{{40, 190}, 80});
+    far.add(Circle{{150, 200}, 80});
+    near.add(Circle{{100, 230}, 96});
+    for (Cover* hill : {&far, &near}) {
+        bool isNear = hill == &near;
+        for (int y = 0; y < kPromo; ++y)
+            for (int x = 0; x < kPromo; ++x) {
+                float a = std::min(hill->at(x, y), tile.at(x, y));
+                if (a > 0)
+                    img.blend(x, y,
+                              isNear ? lerpColor({0.2f, 0.85f, 0.6f}, {0.05f, 0.45f, 0.4f},
+                                                 (y - 134) / 26.0f)
+                                     : lerpColor({0.3f, 0.5f, 0.9f}, {0.15f, 0.3f, 0.7f},
+                                                 (y - 110) / 50.0f),
+                              a);
+            }
+    }
+    paint(img, Grown{Outline{Box{{3, 3}, {kPromo - 3.0f, kPromo - 3.0f}, 36}, 3}, -0.5f},
+          grey(1, 0.18f));
+    return img;
+}
+
+} // namespace
+
+std::vector<NamedPicture> paintUiPictures() {
+    std::vector<NamedPicture> pictures;
+    auto add = [&](const char* name, Image img) { pictures.push_back({name, std::move(img)}); };
+    add("ui_button_green", paintButton({0.3f, 0.82f, 0.32f}));
+    add("ui_button_blue", paintButton({0.2f, 0.56f, 1.0f}));
+    add("ui_button_orange", paintButton({1.0f, 0.58f, 0.12f}));
+    add("ui_button_pink", paintButton({1.0f, 0.36f, 0.64f}));
+    add("ui_button_grey", paintButton({0.6f, 0.63f, 0.72f}));
+    add("ui_button_round", paintRoundButton());
+    add("ui_panel", paintPanel());
+    add("ui_panel_light", paintLightPanel());
+    add("ui_plate", paintPlate());
+    add("ui_white", paintWhite());
+    add("ui_bar_back", paintBarBack());
+    add("ui_bar_fill", paintBarFill());
+    add("icon_play", paintPlayIcon());
+    add("icon_pause", paintPauseIcon());
+    add("icon_settings", paintSettingsIcon());
+    add("icon_back", paintBackIcon());
+    add("icon_close", paintCloseIcon());
+    add("icon_info", paintInfoIcon());
+    add("icon_sound_on", paintSoundOnIcon());
+    add("icon_sound_off", paintSoundOffIcon());
+    add("icon_music_on", paintMusicOnIcon());
+    add("icon_music_off", paintMusicOffIcon());
+    add("icon_hand", paintHandIcon());
+    add("icon_reset", paintResetIcon());
+    add("icon_restart", paintRestartIcon());
+    add("icon_home", paintHomeIcon());
+    add("icon_shop", paintShopIcon());
+    add("icon_video", paintVideoIcon());
+    add("icon_gift", paintGiftIcon());
+    add("icon_wheel", paintWheelIcon());
+    add("icon_skin", paintSkinIcon());
+    add("icon_trophy", paintTrophyIcon());
+    add("icon_star", paintStarIcon());
+    add("icon_no_internet", paintNoInternetIcon());
+    add("icon_exit", paintExitIcon());
+    add("ui_coin", paintUiCoin());
+    add("ui_gem", paintUiGem());
+    add("badge_new_best", paintNewBestBadge());
+    add("badge_2x", paint2xBadge());
+    add("logo_ball", paintLogoBall());
+    add("promo_brasswick", paintBrasswickPromo());
+    add("promo_quenta", paintQuentaPromo());
+    add("ui_vignette", paintVignette());
+    return pictures;
+}
+
+std::optional<SliceMargins> uiSliceMargins(std::string_view picture) {
+    for (const auto& slice : kUiSlices)
+        if (slice.name == picture) return slice.margins;
+    return std::nullopt;
+}
+
+} // namespace hd

@@ -1,0 +1,224 @@
+// The pictures of the screens around the run: every name the screens ask for, at a size the
+// renderer can slice, tintable where the UI tints them.
+#include "home/ui_pictures.h"
+#include "platform/png.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace hd {
+namespace {
+
+class UiPictures : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (auto& p : paintUiPictures())
+            pictures.emplace(p.name, std::move(p.image)); // a second of a name stays out
+        count = paintUiPictures().size();
+    }
+    static const Image& picture(const std::string& name) { return pictures.at(name); }
+    static inline std::map<std::string, Image> pictures;
+    static inline size_t count = 0;
+};
+
+struct Expected {
+    const char* name;
+    int width, height;
+    bool tinted; // painted in greys only, for the UI to colour by multiplying
+};
+
+const Expected kExpected[] = {
+    {"ui_button_green", 256, 96, false},  {"ui_button_blue", 256, 96, false},
+    {"ui_button_orange", 256, 96, false}, {"ui_button_pink", 256, 96, false},
+    {"ui_button_grey", 256, 96, false},   {"ui_button_round", 128, 128, true},
+    {"ui_panel", 192, 192, false},        {"ui_panel_light", 192, 192, false},
+    {"ui_plate", 192, 72, false},         {"ui_white", 16, 16, true},
+    {"ui_bar_back", 256, 52, false},      {"ui_bar_fill", 256, 44, true},
+    {"icon_play", 128, 128, true},        {"icon_pause", 128, 128, true},
+    {"icon_settings", 128, 128, true},    {"icon_back", 128, 128, true},
+    {"icon_close", 128, 128, true},       {"icon_info", 128, 128, true},
+    {"icon_sound_on", 128, 128, true},    {"icon_sound_off", 128, 128, true},
+    {"icon_music_on", 128, 128, true},    {"icon_music_off", 128, 128, true},
+    {"icon_hand", 128, 128, true},        {"icon_reset", 128, 128, true},
+    {"icon_restart", 128, 128, true},     {"icon_home", 128, 128, true},
+    {"icon_shop", 128, 128, true},        {"icon_video", 128, 128, true},
+    {"icon_gift", 128, 128, true},        {"icon_wheel", 128, 128, true},
+    {"icon_skin", 128, 128, true},        {"icon_trophy", 128, 128, true},
+    {"icon_star", 128, 128, true},        {"icon_no_internet", 128, 128, true},
+    {"icon_exit", 128, 128, true},        {"ui_coin", 128, 128, false},
+    {"ui_gem", 128, 128, false},          {"badge_new_best", 192, 192, false},
+    {"badge_2x", 128, 128, false},        {"logo_ball", 192, 192, false},
+    {"promo_brasswick", 160, 160, false}, {"promo_quenta", 160, 160, false},
+    {"ui_vignette", 128, 128, false},
+};
+
+float alphaSum(const Image& img) {
+    float sum = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            sum += img.at(x, y).a;
+    return sum;
+}
+
+bool close(Color a, Color b, float tolerance = 1.5f / 255) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+}
+
+TEST_F(UiPictures, EveryNameOnceAtItsSizeAndNotBlank) {
+    EXPECT_EQ(count, pictures.size()) << "a name is painted twice";
+    EXPECT_EQ(pictures.size(), std::size(kExpected)) << "a picture the screens do not know";
+    for (const Expected& e : kExpected) {
+        auto found = pictures.find(e.name);
+        ASSERT_NE(found, pictures.end()) << "missing " << e.name;
+        const Image& img = found->second;
+        EXPECT_EQ(img.width(), e.width) << e.name;
+        EXPECT_EQ(img.height(), e.height) << e.name;
+        EXPECT_GT(alphaSum(img), 0.08f * img.width() * img.height()) << e.name << " is blank";
+    }
+}
+
+// Tinting multiplies: a hue of its own would shift the UI's colour, and a dark glyph would
+// swallow it.
+TEST_F(UiPictures, TintedOnesAreLightGreys) {
+    for (const Expected& e : kExpected) {
+        if (!e.tinted) continue;
+        const Image& img = picture(e.name);
+        float light = 0, weight = 0;
+        int tinged = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                Color c = img.at(x, y);
+                if (c.a > 0 && std::abs(c.r - c.b) + std::abs(c.g - c.b) > 0.02f) ++tinged;
+                if (c.a < 0.9f) continue; // the soft shadow under a glyph is meant to be dark
+                light += 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+                weight += 1;
+            }
+        }
+        EXPECT_EQ(tinged, 0) << e.name;
+        ASSERT_GT(weight, 0) << e.name << " has no solid part";
+        EXPECT_GT(light / weight, 0.75f) << e.name;
+    }
+}
+
+// A shape hanging over the picture's edge is cut off hard there, and a round picture drawn on
+// a quad must leave the corners clear.
+TEST_F(UiPictures, ShapesStayInsideTheirPicture) {
+    for (const auto& [name, img] : pictures) {
+        if (name == "ui_white" || name == "ui_vignette") continue; // meant to fill the quad
+        for (int x = 0; x < img.width(); ++x) {
+            ASSERT_EQ(img.at(x, 0).a, 0) << name << " touches the top at " << x;
+            ASSERT_EQ(img.at(x, img.height() - 1).a, 0) << name << " touches the bottom at " << x;
+        }
+        for (int y = 0; y < img.height(); ++y) {
+            ASSERT_EQ(img.at(0, y).a, 0) << name << " touches the left at " << y;
+            ASSERT_EQ(img.at(img.width() - 1, y).a, 0) << name << " touches the right at " << y;
+        }
+    }
+    for (const char* name : {"ui_button_round", "ui_coin", "logo_ball"}) {
+        const Image& img = picture(name);
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                float d = glm::length(vec2(x + 0.5f, y + 0.5f) - vec2(img.width() / 2.0f));
+                if (d > img.width() / 2.0f) {
+                    ASSERT_EQ(img.at(x, y).a, 0) << name << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// The renderer stretches the middle of a sliced picture: only if every row is the same across
+// the middle columns, and the edge columns the same down the middle rows, does stretching
+// leave the corners and edges as painted.
+TEST_F(UiPictures, SlicedOnesStretchCleanlyBetweenTheirMargins) {
+    for (const auto& slice : kUiSlices) {
+        std::string name(slice.name);
+        ASSERT_TRUE(pictures.count(name)) << name;
+        const Image& img = picture(name);
+        const SliceMargins m = slice.margins;
+        ASSERT_GT(img.width() - m.left - m.right, 0) << name << " has no middle column";
+        ASSERT_GT(img.height() - m.top - m.bottom, 0) << name << " has no middle row";
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = m.left + 1; x < img.width() - m.right; ++x) {
+                ASSERT_TRUE(close(img.at(x, y), img.at(m.left, y)))
+                    << name << ": a corner reaches column " << x << " in row " << y;
+            }
+        }
+        for (int x = 0; x < img.width(); ++x) {
+            if (x >= m.left && x < img.width() - m.right) continue;
+            for (int y = m.top + 1; y < img.height() - m.bottom; ++y) {
+                ASSERT_NEAR(img.at(x, y).a, img.at(x, m.top).a, 1.5f / 255)
+                    << name << ": a corner reaches row " << y << " in column " << x;
+            }
+        }
+    }
+    EXPECT_EQ(uiSliceMargins("ui_panel")->left, 44);
+    EXPECT_FALSE(uiSliceMargins("ui_vignette"));
+    EXPECT_FALSE(uiSliceMargins("no_such_picture"));
+}
+
+// Nothing in the painting may hang on memory left as it was found or on state kept between
+// calls: the second painting is the first, byte for byte.
+TEST_F(UiPictures, PaintingTwiceGivesTheSamePixels) {
+    for (auto& p : paintUiPictures()) {
+        const Image& first = picture(p.name);
+        ASSERT_EQ(p.image.width(), first.width()) << p.name;
+        ASSERT_EQ(p.image.height(), first.height()) << p.name;
+        EXPECT_TRUE(std::equal(first.data(), first.data() + first.width() * first.height() * 4,
+                               p.image.data()))
+            << p.name;
+    }
+}
+
+// Lays each picture at its own size on a dark and on a light strip.
+Image contactSheet(const std::map<std::string, Image>& all) {
+    const int width = 1800, gap = 12;
+    struct Place {
+        const Image* img;
+        int x, y;
+    };
+    std::vector<Place> places;
+    int x = gap, y = gap, rowHeight = 0;
+    for (const auto& [name, img] : all) {
+        if (x + img.width() + gap > width) {
+            x = gap;
+            y += rowHeight + gap;
+            rowHeight = 0;
+        }
+        places.push_back({&img, x, y});
+        x += img.width() + gap;
+        rowHeight = std::max(rowHeight, img.height());
+    }
+    const int half = y + rowHeight + gap;
+    Image sheet(width, 2 * half);
+    for (int py = 0; py < sheet.height(); ++py)
+        for (int px = 0; px < width; ++px)
+            sheet.set(px, py, py < half ? Color(0.06f, 0.06f, 0.14f) : Color(0.86f, 0.88f, 0.93f));
+    for (int strip = 0; strip < 2; ++strip) {
+        for (const Place& p : places) {
+            for (int iy = 0; iy < p.img->height(); ++iy)
+                for (int ix = 0; ix < p.img->width(); ++ix)
+                    sheet.blend(p.x + ix, p.y + iy + strip * half, p.img->at(ix, iy), 1);
+        }
+    }
+    return sheet;
+}
+
+// For looking: --gtest_also_run_disabled_tests --gtest_filter='*ContactSheet*' writes every
+// picture to $HUEDROP_PICTURE_DIR (or /tmp)/huedrop-ui-pictures.png.
+TEST_F(UiPictures, DISABLED_WriteContactSheet) {
+    const char* dir = std::getenv("HUEDROP_PICTURE_DIR");
+    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/huedrop-ui-pictures.png";
+    std::string error;
+    ASSERT_TRUE(savePng(contactSheet(pictures), path, &error)) << error;
+    std::printf("%s\n", path.c_str());
+}
+
+} // namespace
+} // namespace hd
