@@ -7,10 +7,13 @@
 // Answers never arrive inside the call that asked: they are queued and sent by
 // deliverEvents(), which the app calls once a frame on the frame thread.
 #include "platform/event.h"
+#include "platform/input.h"
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace hd {
 
@@ -39,12 +42,40 @@ public:
 // interstitial, every video fails to show); fail every show; or fill, 3 s late.
 enum class AdMode { Fill, NoFill, Fail, Slow };
 
+// What the local provider answers, and when. "Queued" means sent by the next
+// deliverEvents(); "after N s" counts the seconds given to update(). Slow waits 3 s wherever
+// Fill answers at once.
+//
+//   init(key)            Fill, Fail: availability(true) queued. Slow: availability(true)
+//                        after 3 s. NoFill: availability(false) queued. A key that is not 8
+//                        lowercase hex digits is refused (logged): nothing fills from then on,
+//                        as in NoFill. A provider never given init() serves as if it had
+//                        been, without the first availability answer.
+//   loadBanner()         Fill: bannerLoaded queued. Slow: after 3 s. NoFill, Fail: never.
+//   displayBanner()      the strip shows once a banner has loaded (now or when it does);
+//                        shown()["banner"] counts the first time it appears.
+//   loadInterstitial()   Fill: one is ready at once. Slow: after 3 s. NoFill, Fail: never.
+//   showInterstitial()   ready and no card up: the card opens (shown()["interstitial"]) and
+//                        uses the ready one up; otherwise nothing happens (logged). The card
+//                        can be closed after 2 s; closing it queues interstitialClosed.
+//   showRewardedVideo()  Fill: the card opens at once (shown()["rewarded"]). Slow: it opens
+//                        after 3 s; nothing is shown meanwhile. NoFill, Fail: show failed
+//                        queued. A card up (or a slow one on its way): show failed queued.
+//
+// A rewarded video's answers, in order:
+//   card opens           availability(false) queued
+//   5 s later            the card closes itself, rewardedVideoRewarded queued
+//   closed before that   nothing queued, no pay (closing is not an answer the game hears)
+//   1 s after it ends    availability(true) queued (3 s in Slow): the next video is ready
+// So availability answers may arrive between the game's requests, and the game must take the
+// last one it heard as the truth.
 class LocalAdProvider : public AdService {
 public:
     enum class Card { None, Interstitial, Rewarded };
     static constexpr float kInterstitialCloseAfter = 2.0f;
     static constexpr float kVideoSeconds = 5.0f;
     static constexpr float kSlowSeconds = 3.0f;
+    static constexpr float kVideoReloadSeconds = 1.0f;
 
     explicit LocalAdProvider(AdMode mode = AdMode::Fill) : mode_(mode) {}
 
@@ -60,9 +91,17 @@ public:
     void deliverEvents() override;
 
     // ---- the host's side ----
-    // Advances pending answers and the card by real seconds (the card runs while the game
-    // is paused under it).
+    // Advances pending answers and the card by real seconds. The host calls it every frame;
+    // while a card is up it runs no game frames (the card covers the app, as an SDK's own
+    // screen does) and passes the touches to handleTouches() instead.
     void update(float realSeconds);
+    // A press (down and up inside, same finger) on the close button closes the card once it
+    // can be closed; the back key does the same. Other touches on a card are swallowed.
+    void handleTouches(const std::vector<InputEvent>& events, glm::ivec2 screen);
+    // The close button of the card that is up, in screen pixels (origin bottom-left); false
+    // when no card is up. Also there while it cannot close yet (it shows a countdown).
+    bool closeButtonRect(glm::ivec2 screen, vec2& min, vec2& max) const;
+
     Card card() const { return card_; }
     bool cardShown() const { return card_ != Card::None; }
     float cardSeconds() const { return cardSeconds_; }
@@ -79,8 +118,36 @@ public:
     // Cards shown, by kind ("interstitial", "rewarded", "banner").
     const std::map<std::string, int>& shown() const { return shown_; }
     AdMode mode() const { return mode_; }
+    // The key given to init() (empty before it), and whether it was taken.
+    const std::string& appKey() const { return appKey_; }
+    bool keyRefused() const { return keyRefused_; }
+    // Answers waiting for the next deliverEvents().
+    size_t queuedAnswers() const { return queue_.size(); }
 
 private:
+    enum class Answer {
+        BannerLoaded,
+        InterstitialClosed,
+        Available,
+        Unavailable,
+        Rewarded,
+        ShowFailed
+    };
+    enum class Later { BannerLoaded, InterstitialReady, VideoAvailable, VideoOpens };
+    struct Pending {
+        int64_t due; // microseconds of the provider's clock
+        Later what;
+    };
+
+    AdMode fills() const; // the mode, or NoFill once the key was refused
+    void after(float seconds, Later what);
+    void happen(Later what);
+    void openCard(Card c);
+    void endVideo(bool paid);
+    void showBannerIfReady();
+    void queue(Answer a) { queue_.push_back(a); }
+    int64_t cardEndsAt() const; // when the card closes by itself; -1: it does not
+
     AdMode mode_;
     Card card_ = Card::None;
     float cardSeconds_ = 0;
@@ -88,8 +155,20 @@ private:
     bool consent_ = false;
     bool appPaused_ = false;
     std::map<std::string, int> shown_;
-    struct Impl;
-    std::shared_ptr<Impl> impl_;
+
+    std::string appKey_;
+    bool initialised_ = false;
+    bool keyRefused_ = false;
+    bool bannerLoaded_ = false;
+    bool bannerWanted_ = false;
+    bool interstitialReady_ = false;
+    int64_t nowUs_ = 0;
+    int64_t cardOpenedUs_ = 0;
+    std::vector<Pending> pending_;
+    std::vector<Answer> queue_;
+    bool videoOpening_ = false; // a slow video on its way
+    bool pressing_ = false;     // a finger went down on the close button...
+    int pressFinger_ = 0;       // ...this one
 };
 
 } // namespace hd

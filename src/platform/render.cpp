@@ -1,5 +1,6 @@
 #include "platform/render.h"
 
+#include "platform/ad_view.h"
 #include "platform/app.h"
 #include "platform/image.h"
 #include "platform/particles.h"
@@ -209,6 +210,8 @@ bool renderToImage(App& app, Image& out, std::string* error) {
         TextCache texts(r);
         drawWorld(r, textures, app, {0, 0, size.x, size.y});
         drawUi(r, textures, texts, app, {0, 0, size.x, size.y});
+        if (const LocalAdProvider* ads = app.services().localAds())
+            drawAdOverlay(r, texts, *ads, size);
         SDL_RenderPresent(r);
     }
     out = Image(size.x, size.y);

@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include "platform/ad_view.h"
 #include "platform/app.h"
 #include "platform/render.h"
 #include "platform/ui_render.h"
@@ -225,6 +226,10 @@ void Window::present(App& app) {
     SDL_RenderClear(m.renderer);
     drawWorld(m.renderer, *m.textures, app, m.viewport());
     drawUi(m.renderer, *m.textures, *m.texts, app, m.viewport());
+    if (const LocalAdProvider* ads = app.services().localAds()) {
+        glm::ivec4 vp = m.viewport();
+        drawAdOverlay(m.renderer, *m.texts, *ads, {vp.z, vp.w}, {vp.x, vp.y});
+    }
     SDL_RenderPresent(m.renderer);
     // Without vsync (a software renderer) hold about 60 frames a second instead of
     // spinning a core at full speed.
