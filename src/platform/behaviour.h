@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace hd {
 
@@ -15,11 +16,38 @@ class Time;
 class Input;
 class Random;
 
-// Public handlers of a behaviour by name, for scene controls and delayed invocation.
+// Public handlers of a behaviour by name, for scene controls and delayed invocation. A
+// toggle's handlers take its new state and a slider's its new value; visitors that only
+// want plain handlers leave those overloads alone.
 class HandlerBinder {
 public:
     virtual ~HandlerBinder() = default;
     virtual void operator()(const char* name, std::function<void()> handler) = 0;
+    virtual void operator()(const char* /*name*/, std::function<void(bool)> /*handler*/) {}
+    virtual void operator()(const char* /*name*/, std::function<void(float)> /*handler*/) {}
+
+    // A lambda taking a bool also converts to a function of a float, and the other way
+    // round: pick the overload by the lambda's own parameter.
+    template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, std::function<void()>> &&
+             !std::is_same_v<std::decay_t<F>, std::function<void(bool)>> &&
+             !std::is_same_v<std::decay_t<F>, std::function<void(float)>>) void
+    operator()(const char* name, F&& f) {
+        using Arg = decltype(argumentOf(&std::decay_t<F>::operator()));
+        static_assert(std::is_void_v<Arg> || std::is_same_v<Arg, bool> ||
+                          std::is_same_v<Arg, float>,
+                      "a handler takes nothing, a bool or a float");
+        if constexpr (std::is_void_v<Arg>)
+            (*this)(name, std::function<void()>(std::forward<F>(f)));
+        else
+            (*this)(name, std::function<void(Arg)>(std::forward<F>(f)));
+    }
+
+private:
+    template <class C, class R> static void argumentOf(R (C::*)() const);
+    template <class C, class R, class A> static std::decay_t<A> argumentOf(R (C::*)(A) const);
+    template <class C, class R> static void argumentOf(R (C::*)());
+    template <class C, class R, class A> static std::decay_t<A> argumentOf(R (C::*)(A));
 };
 
 class Behaviour {
@@ -59,6 +87,9 @@ public:
     // line, when this behaviour has no such handler.
     bool invoke(const std::string& handler, float seconds = 0);
     std::function<void()> handler(const std::string& name);
+    // Handlers taking a toggle's state or a slider's value; empty when there is none.
+    std::function<void(bool)> boolHandler(const std::string& name);
+    std::function<void(float)> floatHandler(const std::string& name);
 
 private:
     friend class App;

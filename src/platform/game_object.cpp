@@ -63,6 +63,15 @@ TextWidget& GameObject::addText() {
 ImageWidget& GameObject::addImage() {
     return part(image_);
 }
+Button& GameObject::addButton() {
+    return part(button_);
+}
+Toggle& GameObject::addToggle() {
+    return part(toggle_);
+}
+Slider& GameObject::addSlider() {
+    return part(slider_);
+}
 
 AudioSource& GameObject::addAudio() {
     if (!audio_) audio_ = std::make_unique<AudioSource>(*this, app_.mixer_);
@@ -106,17 +115,45 @@ void Behaviour::callLater(float s, std::function<void()> fn) {
     app().callLater(*this, s, std::move(fn));
 }
 
+namespace {
+
+// The first handler of each kind with the wanted name.
+struct HandlerFinder : HandlerBinder {
+    using HandlerBinder::operator();
+    const std::string& wanted;
+    std::function<void()> plain;
+    std::function<void(bool)> onBool;
+    std::function<void(float)> onFloat;
+    explicit HandlerFinder(const std::string& w) : wanted(w) {}
+    void operator()(const char* n, std::function<void()> h) override {
+        if (!plain && wanted == n) plain = std::move(h);
+    }
+    void operator()(const char* n, std::function<void(bool)> h) override {
+        if (!onBool && wanted == n) onBool = std::move(h);
+    }
+    void operator()(const char* n, std::function<void(float)> h) override {
+        if (!onFloat && wanted == n) onFloat = std::move(h);
+    }
+};
+
+} // namespace
+
 std::function<void()> Behaviour::handler(const std::string& name) {
-    struct Finder : HandlerBinder {
-        const std::string& wanted;
-        std::function<void()> found;
-        explicit Finder(const std::string& w) : wanted(w) {}
-        void operator()(const char* n, std::function<void()> h) override {
-            if (!found && wanted == n) found = std::move(h);
-        }
-    } finder(name);
+    HandlerFinder finder(name);
     handlers(finder);
-    return std::move(finder.found);
+    return std::move(finder.plain);
+}
+
+std::function<void(bool)> Behaviour::boolHandler(const std::string& name) {
+    HandlerFinder finder(name);
+    handlers(finder);
+    return std::move(finder.onBool);
+}
+
+std::function<void(float)> Behaviour::floatHandler(const std::string& name) {
+    HandlerFinder finder(name);
+    handlers(finder);
+    return std::move(finder.onFloat);
 }
 
 bool Behaviour::invoke(const std::string& name, float seconds) {

@@ -5,6 +5,7 @@
 #include "platform/sprite.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
+#include "platform/ui_controls.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,12 @@ public:
     TextWidget& addText();
     ImageWidget* image() const { return image_.get(); }
     ImageWidget& addImage();
+    Button* button() const { return button_.get(); }
+    Button& addButton();
+    Toggle* toggle() const { return toggle_.get(); }
+    Toggle& addToggle();
+    Slider* slider() const { return slider_.get(); }
+    Slider& addSlider();
     AudioSource* audio() { return audio_.get(); }
     AudioSource& addAudio();
     ParticleSystem* particles() { return particles_.get(); }
@@ -109,6 +116,9 @@ private:
     std::unique_ptr<RectTransform> rect_;
     std::unique_ptr<TextWidget> text_;
     std::unique_ptr<ImageWidget> image_;
+    std::unique_ptr<Button> button_;
+    std::unique_ptr<Toggle> toggle_;
+    std::unique_ptr<Slider> slider_;
     std::unique_ptr<AudioSource> audio_;
     std::unique_ptr<ParticleSystem> particles_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;

@@ -6,6 +6,7 @@ namespace hd {
 
 void Input::beginFrame(const std::vector<InputEvent>& events) {
     touches_.clear();
+    all_.clear();
     escape_ = false;
     std::vector<int> touched;
     for (const InputEvent& e : events) {
@@ -40,14 +41,34 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
             held_.erase(it);
             break;
         }
-        touches_.push_back(t);
+        all_.push_back(t);
+        if (captured(e.finger)) {
+            // Its last report: the id is free for a new finger from here on.
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
+                std::erase(captured_, e.finger);
+        } else {
+            touches_.push_back(t);
+        }
         touched.push_back(e.finger);
     }
     // Fingers that stayed down without news this frame are reported as stationary.
     for (const Held& h : held_) {
         if (std::find(touched.begin(), touched.end(), h.finger) != touched.end()) continue;
-        touches_.push_back({h.finger, h.position, TouchPhase::Stationary});
+        Touch t{h.finger, h.position, TouchPhase::Stationary};
+        all_.push_back(t);
+        if (!captured(h.finger)) touches_.push_back(t);
     }
+}
+
+void Input::capture(int finger) {
+    std::erase_if(touches_, [&](const Touch& t) { return t.fingerId == finger; });
+    bool down =
+        std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.finger == finger; });
+    if (down && !captured(finger)) captured_.push_back(finger);
+}
+
+bool Input::captured(int finger) const {
+    return std::find(captured_.begin(), captured_.end(), finger) != captured_.end();
 }
 
 } // namespace hd

@@ -38,6 +38,13 @@ public:
     void setScreenSize(glm::ivec2 size) { screen_ = size; }
     void beginFrame(const std::vector<InputEvent>& events);
 
+    // This frame's touches with the captured fingers too, for the UI that captures them.
+    const std::vector<Touch>& allTouches() const { return all_; }
+    // The finger belongs to the UI until it lifts: from now on (this frame's reports
+    // included) it is not in touches(). Nothing happens for a finger that is not down.
+    void capture(int finger);
+    bool captured(int finger) const;
+
 private:
     struct Held {
         int finger;
@@ -45,6 +52,8 @@ private:
     };
     std::vector<Held> held_;
     std::vector<Touch> touches_;
+    std::vector<Touch> all_;
+    std::vector<int> captured_; // fingers down that the UI took; a handful at most
     glm::ivec2 screen_{540, 960};
     bool escape_ = false;
     bool multiTouch_ = false;

@@ -51,7 +51,9 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
         if (error) *error = printable(name) + ":" + std::to_string(lineNo) + ": expected " + what;
         return false;
     };
-    static const char* kShape = "FRAME down|up|move|cancel FINGER X Y, or FRAME key escape";
+    static const char* kShape = "FRAME down|up|move|cancel FINGER X Y, FRAME key escape, "
+                                "FRAME tap NAME or FRAME app pause|resume";
+    out.name = name;
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -64,6 +66,22 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
         if (!parseUnsigned(w[0], frame) || frame == 0)
             return fail("a frame number of 1 or more, then " + std::string(kShape));
         if (w.size() < 2) return fail(kShape);
+        if (w[1] == "tap") {
+            if (w.size() != 3 || w[2].size() > kMaxTapName)
+                return fail("FRAME tap NAME (a name of 1 to 64 characters, no spaces)");
+            for (char c : w[2])
+                if (c <= ' ' || c >= 127)
+                    return fail("a control name in plain ASCII letters, digits and signs, got " +
+                                quote(w[2]));
+            out.taps[frame].push_back({w[2], lineNo});
+            continue;
+        }
+        if (w[1] == "app") {
+            if (w.size() != 3 || (w[2] != "pause" && w[2] != "resume"))
+                return fail("FRAME app pause|resume");
+            out.appEvents[frame].push_back(w[2] == "pause" ? AppEvent::Pause : AppEvent::Resume);
+            continue;
+        }
         InputEvent e;
         if (w[1] == "key") {
             if (w.size() != 3 || w[2] != "escape") return fail("FRAME key escape");

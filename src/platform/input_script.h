@@ -3,6 +3,8 @@
 //   FRAME down|up|move|cancel FINGER X Y     (pixels, fractions allowed, origin bottom-left,
 //                                             at most 1000000 either way)
 //   FRAME key escape
+//   FRAME tap NAME                            (a shown control by name or handler: taps.h)
+//   FRAME app pause|resume
 // Blank lines and lines starting with '#' are skipped. One frame's lines, in file order,
 // are that frame's touch list.
 #include "platform/input.h"
@@ -14,13 +16,36 @@
 
 namespace hd {
 
+// A press of a control found by name when its frame comes; the line is for the message
+// when there is none.
+struct ScriptTap {
+    std::string name;
+    int line = 0;
+};
+
+enum class AppEvent { Pause, Resume };
+
 struct InputScript {
+    std::string name; // the file, for messages
     std::map<uint64_t, std::vector<InputEvent>> frames;
-    const std::vector<InputEvent>* at(uint64_t frame) const {
-        auto it = frames.find(frame);
-        return it == frames.end() ? nullptr : &it->second;
+    std::map<uint64_t, std::vector<ScriptTap>> taps;
+    std::map<uint64_t, std::vector<AppEvent>> appEvents;
+    const std::vector<InputEvent>* at(uint64_t frame) const { return find(frames, frame); }
+    const std::vector<ScriptTap>* tapsAt(uint64_t frame) const { return find(taps, frame); }
+    const std::vector<AppEvent>* appEventsAt(uint64_t frame) const {
+        return find(appEvents, frame);
+    }
+
+private:
+    template <class T>
+    static const std::vector<T>* find(const std::map<uint64_t, std::vector<T>>& m, uint64_t frame) {
+        auto it = m.find(frame);
+        return it == m.end() ? nullptr : &it->second;
     }
 };
+
+// Control names in scripts: what a scene may call an object, short and without spaces.
+constexpr size_t kMaxTapName = 64;
 
 // Parses the text; on a bad line returns false with "NAME:LINE: expected ..." in error.
 bool parseInputScript(const std::string& text, const std::string& name, InputScript& out,

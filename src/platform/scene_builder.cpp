@@ -56,6 +56,13 @@ public:
             if (!target) throw DataError(r.where + ": no object named '" + shown(r.name) + "'");
             *r.slot = target->ref();
         }
+        // Controls name their handlers' objects like fields do: in this build, else in the
+        // scene (a persistent object from an earlier scene counts).
+        for (auto& c : controls_)
+            read::controlTargets(*c.obj, c.where, [&](const std::string& name) {
+                GameObject* target = madeNamed(name);
+                return target ? target : app_.find(name);
+            });
         for (auto& h : hinges_) {
             if (!h.data.connected.empty()) {
                 GameObject* other = madeNamed(h.data.connected);
@@ -114,9 +121,10 @@ private:
     GameObject& buildObject(const json& j, GameObject* parent, const std::string& path,
                             const vec3* position, const quat* rotation) {
         static const std::set<std::string> keys = {
-            "name",    "tag",    "active",    "position", "rotation",   "scale",    "sprite",
-            "camera",  "body",   "colliders", "hinge",    "behaviours", "children", "persistent",
-            "comment", "canvas", "rect",      "text",     "image",      "audio",    "particles"};
+            "name",     "tag",        "active",    "position",  "rotation", "scale",
+            "sprite",   "camera",     "body",      "colliders", "hinge",    "behaviours",
+            "children", "persistent", "comment",   "canvas",    "rect",     "text",
+            "image",    "audio",      "particles", "button",    "toggle",   "slider"};
         std::string where = placeOf(path);
         onlyKeys(j, keys, where);
         std::string name = j.contains("name") ? text(j["name"], where + ": name") : "Object";
@@ -144,6 +152,10 @@ private:
         if (j.contains("rect")) read::rect(obj.addRect(), j["rect"], key("rect"));
         if (j.contains("text")) read::text(obj.addText(), j["text"], key("text"));
         if (j.contains("image")) read::image(app_, obj.addImage(), j["image"], key("image"));
+        if (j.contains("button")) read::button(obj.addButton(), j["button"], key("button"));
+        if (j.contains("toggle")) read::toggle(obj.addToggle(), j["toggle"], key("toggle"));
+        if (j.contains("slider")) read::slider(obj.addSlider(), j["slider"], key("slider"));
+        if (obj.button() || obj.toggle() || obj.slider()) controls_.push_back({&obj, where});
         if (j.contains("audio")) read::audio(app_, obj.addAudio(), j["audio"], key("audio"));
         if (j.contains("particles"))
             read::particles(app_, obj.addParticles(), j["particles"], key("particles"));
@@ -271,6 +283,10 @@ private:
         const json* data;
         std::string where;
     };
+    struct ControlJob {
+        GameObject* obj;
+        std::string where;
+    };
     struct HingeJob {
         GameObject* obj;
         read::HingeData data;
@@ -285,6 +301,7 @@ private:
     std::vector<GameObject*> made_;
     std::vector<FieldJob> fieldJobs_;
     std::vector<HingeJob> hinges_;
+    std::vector<ControlJob> controls_;
     std::vector<read::PendingRef> refs_;
 };
 
@@ -436,8 +453,8 @@ void App::applyPendingScene() {
         // waits for the worker if it has not finished.
         if (!op.data_) {
             ++op.frames_;
-            bool ready = !config_.fixedLoadFrames && op.future_.wait_for(std::chrono::seconds(0)) ==
-                                                         std::future_status::ready;
+            bool ready = !config_.fixedLoadFrames &&
+                         op.future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
             if (op.frames_ < SceneLoadOperation::kLoadFrames && !ready) {
                 op.progress_ =
                     0.9f * static_cast<float>(op.frames_) / SceneLoadOperation::kLoadFrames;

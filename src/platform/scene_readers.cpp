@@ -1,7 +1,10 @@
 #include "platform/scene_readers.h"
 
 #include "platform/app.h"
+#include "platform/image.h"
+#include "platform/message.h"
 #include "platform/particles.h"
+#include "platform/ui_controls.h"
 
 #include <algorithm>
 
@@ -65,6 +68,50 @@ PictureRef pictureNamed(App& app, const json& j, const std::string& where) {
     PictureRef p = app.pictures().find(name);
     if (!p.valid()) throw DataError(where + ": unknown picture '" + shown(name) + "'");
     return p;
+}
+
+// [left, top, right, bottom] or one number for all four, in pixels of the picture, which
+// the border must fit inside.
+glm::vec4 slice(App& app, PictureRef picture, const json& j, const std::string& where) {
+    const Image* img = picture.valid() ? app.pictures().image(picture) : nullptr;
+    if (!img) throw DataError(where + ": a sliced image needs a picture");
+    glm::vec4 s;
+    if (j.is_number()) {
+        s = glm::vec4(number(j, where, kExtent));
+    } else {
+        if (!j.is_array() || j.size() != 4)
+            throw DataError(where + ": expected a number or [left, top, right, bottom], got " +
+                            describe(j));
+        for (int i = 0; i < 4; ++i)
+            s[i] = number(j[i], where, kExtent);
+    }
+    if (s.x + s.z > static_cast<float>(img->width()) ||
+        s.y + s.w > static_cast<float>(img->height()))
+        throw DataError(where + ": the border is wider or taller than the picture (" +
+                        std::to_string(img->width()) + "x" + std::to_string(img->height()) + ")");
+    return s;
+}
+
+// Handler names as "Object.Handler": ASCII names joined by one dot.
+std::vector<std::string> handlerNames(const json& j, const std::string& where) {
+    if (!j.is_array()) throw DataError(where + ": expected a list, got " + describe(j));
+    std::vector<std::string> out;
+    for (const json& e : j) {
+        std::string full = data::text(e, where);
+        std::string object, handler;
+        bool ascii =
+            std::all_of(full.begin(), full.end(), [](char c) { return c > ' ' && c < 127; });
+        if (!ascii || !splitHandlerName(full, object, handler))
+            throw DataError(where + ": expected \"Object.Handler\", got " + quote(full));
+        out.push_back(full);
+    }
+    return out;
+}
+
+std::string childName(const json& j, const std::string& where) {
+    std::string name = data::text(j, where);
+    if (name.empty()) throw DataError(where + ": expected the name of a child");
+    return name;
 }
 
 ClipRef clipNamed(App& app, const json& j, const std::string& where) {
@@ -226,11 +273,105 @@ void text(TextWidget& t, const json& j, const std::string& where) {
 }
 
 void image(App& app, ImageWidget& im, const json& j, const std::string& where) {
-    onlyKeys(j, {"picture", "color", "visible"}, where);
+    onlyKeys(j, {"picture", "color", "visible", "raycast", "slice"}, where);
     optional(j, "picture", where, im.picture,
              [&](const json& v, const std::string& w) { return pictureNamed(app, v, w); });
     optional(j, "color", where, im.color, tint);
     optional(j, "visible", where, im.visible, onOff);
+    optional(j, "raycast", where, im.raycast, onOff);
+    if (j.contains("slice")) im.slice = slice(app, im.picture, j["slice"], at(where, "slice"));
+}
+
+// ---- controls ----
+
+void button(Button& b, const json& j, const std::string& where) {
+    onlyKeys(j, {"onClick", "interactable", "pressedTint", "disabledTint"}, where);
+    optional(j, "onClick", where, b.onClickNames, handlerNames);
+    optional(j, "interactable", where, b.interactable, onOff);
+    optional(j, "pressedTint", where, b.pressedTint, tint);
+    optional(j, "disabledTint", where, b.disabledTint, tint);
+}
+
+void toggle(Toggle& t, const json& j, const std::string& where) {
+    onlyKeys(j, {"isOn", "interactable", "onValueChanged", "checkmark"}, where);
+    optional(j, "isOn", where, t.isOn, onOff);
+    optional(j, "interactable", where, t.interactable, onOff);
+    optional(j, "onValueChanged", where, t.onValueChangedNames, handlerNames);
+    optional(j, "checkmark", where, t.checkmark, childName);
+}
+
+void slider(Slider& s, const json& j, const std::string& where) {
+    onlyKeys(j, {"value", "min", "max", "interactable", "onValueChanged", "fill"}, where);
+    optional(j, "min", where, s.minValue, inRange(kSigned));
+    optional(j, "max", where, s.maxValue, inRange(kSigned));
+    if (!(s.minValue < s.maxValue))
+        throw DataError(at(where, "max") + ": expected a maximum above the minimum");
+    s.value = s.minValue;
+    optional(j, "value", where, s.value, inRange({s.minValue, s.maxValue}));
+    optional(j, "interactable", where, s.interactable, onOff);
+    optional(j, "onValueChanged", where, s.onValueChangedNames, handlerNames);
+    optional(j, "fill", where, s.fill, childName);
+}
+
+namespace {
+
+// Which handlers a control's names may reach.
+enum class Takes { Nothing, Bool, Float };
+
+void checkHandlers(const std::vector<std::string>& names, Takes takes, const std::string& where,
+                   const std::function<GameObject*(const std::string&)>& lookup) {
+    for (const std::string& full : names) {
+        std::string object, handler;
+        splitHandlerName(full, object, handler); // the shape was checked when read
+        GameObject* target = lookup(object);
+        if (!target)
+            throw DataError(where + ": " + quote(full) + ": no object named " + quote(object));
+        bool found = false;
+        for (const auto& b : target->behaviours()) {
+            // A toggle or slider may also run a handler that ignores the value.
+            found = b->handler(handler) || (takes == Takes::Bool && b->boolHandler(handler)) ||
+                    (takes == Takes::Float && b->floatHandler(handler));
+            if (found) break;
+        }
+        if (!found)
+            throw DataError(where + ": " + quote(full) + ": " + quote(object) +
+                            " has no behaviour with a handler " + quote(handler) +
+                            (takes == Takes::Bool    ? " (taking a bool or nothing)"
+                             : takes == Takes::Float ? " (taking a float or nothing)"
+                                                     : ""));
+    }
+}
+
+GameObject* partBelow(GameObject& control, const std::string& name, const std::string& where) {
+    if (name.empty()) return nullptr;
+    GameObject* part = descendantNamed(control, name);
+    if (!part) throw DataError(where + ": no child named " + quote(name));
+    return part;
+}
+
+} // namespace
+
+void controlTargets(GameObject& control, const std::string& where,
+                    const std::function<GameObject*(const std::string&)>& lookup) {
+    if (const Button* b = control.button())
+        checkHandlers(b->onClickNames, Takes::Nothing, where + ": button: onClick", lookup);
+    if (const Toggle* t = control.toggle()) {
+        checkHandlers(t->onValueChangedNames, Takes::Bool, where + ": toggle: onValueChanged",
+                      lookup);
+        partBelow(control, t->checkmark, where + ": toggle: checkmark");
+    }
+    if (const Slider* s = control.slider()) {
+        checkHandlers(s->onValueChangedNames, Takes::Float, where + ": slider: onValueChanged",
+                      lookup);
+        // A fill without a box of its own grows across the slider's whole box.
+        if (GameObject* fill = partBelow(control, s->fill, where + ": slider: fill");
+            fill && !fill->rect()) {
+            RectTransform& r = fill->addRect();
+            r.anchorMin = {0, 0};
+            r.anchorMax = {1, 1};
+            r.sizeDelta = {0, 0};
+        }
+    }
 }
 
 // ---- sound and effects ----

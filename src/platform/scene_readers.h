@@ -6,6 +6,7 @@
 #include "platform/fields.h"
 #include "platform/physics.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@ class AudioSource;
 class Camera;
 class ParticleSystem;
 class SpriteRenderer;
+struct Button;
 struct Canvas;
+struct Slider;
+struct Toggle;
 struct ImageWidget;
 struct RectTransform;
 struct TextWidget;
@@ -47,6 +51,15 @@ void canvas(Canvas& c, const json& j, const std::string& where);
 void rect(RectTransform& r, const json& j, const std::string& where);
 void text(TextWidget& t, const json& j, const std::string& where);
 void image(App& app, ImageWidget& im, const json& j, const std::string& where);
+// Controls. Handler names are checked for their shape here; that their objects and
+// handlers exist is checked by `controlTargets` once the whole build is made.
+void button(Button& b, const json& j, const std::string& where);
+void toggle(Toggle& t, const json& j, const std::string& where);
+void slider(Slider& s, const json& j, const std::string& where);
+// The objects a control's handlers name (found by `lookup`, in the build or the scene) have
+// a behaviour with each handler, and its fill or checkmark is below it.
+void controlTargets(GameObject& control, const std::string& where,
+                    const std::function<GameObject*(const std::string&)>& lookup);
 void audio(App& app, AudioSource& a, const json& j, const std::string& where);
 void particles(App& app, ParticleSystem& ps, const json& j, const std::string& where);
 

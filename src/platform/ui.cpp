@@ -1,5 +1,6 @@
 #include "platform/ui.h"
 
+#include "platform/app.h"
 #include "platform/game_object.h"
 
 #include <algorithm>
@@ -74,6 +75,27 @@ bool uiScreenRect(const GameObject& obj, glm::ivec2 screen, vec2& min, vec2& max
     min = box.screenMin();
     max = box.screenMax();
     return true;
+}
+
+namespace {
+
+bool underCanvas(const GameObject& o) {
+    for (GameObject* p = o.parent(); p; p = p->parent())
+        if (p->canvas()) return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<GameObject*> rootCanvases(const App& app) {
+    std::vector<GameObject*> canvases;
+    for (auto& o : app.objects())
+        if (o->canvas() && !o->destroyed() && o->activeInHierarchy() && !underCanvas(*o))
+            canvases.push_back(o.get());
+    std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
+        return a->canvas()->order < b->canvas()->order;
+    });
+    return canvases;
 }
 
 } // namespace hd

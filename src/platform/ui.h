@@ -5,10 +5,13 @@
 #include "platform/sprite.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
+#include <vector>
 
 namespace hd {
 
+class App;
 class GameObject;
 
 // On a root object: everything below it is UI, drawn above the world.
@@ -38,11 +41,16 @@ struct TextWidget {
     bool visible = true;
 };
 
-// A picture stretched to its box.
+// A picture stretched to its box. A sliced one keeps its border (left, top, right, bottom,
+// in picture pixels, drawn as that many reference pixels) unstretched: corners as they are,
+// edges stretched along, the middle both ways, so rounded corners stay round at any size.
 struct ImageWidget {
     PictureRef picture;
     Color color = Color::white();
     bool visible = true;
+    bool raycast = false; // takes the touches that go down on it (a modal panel)
+    glm::vec4 slice{0, 0, 0, 0};
+    bool sliced() const { return slice != glm::vec4(0); }
 };
 
 // The screen rectangle (pixels, origin bottom-left, y up, like touches) of a UI object, for
@@ -50,6 +58,9 @@ struct ImageWidget {
 // The object's local scale (x, y) scales its box about its pivot, children included, so a
 // widget can pop without its layout changing.
 bool uiScreenRect(const GameObject& obj, glm::ivec2 screen, vec2& min, vec2& max);
+
+// The active root canvases in drawing order: by order, then creation.
+std::vector<GameObject*> rootCanvases(const App& app);
 
 // One box on the screen and how its own reference units map to screen pixels; children lay
 // out inside it. The canvas's box is the whole screen.

@@ -20,6 +20,7 @@ namespace hd {
 class App;
 class GameObject;
 class Input;
+struct Touch;
 
 struct Button {
     bool interactable = true;
@@ -50,6 +51,13 @@ struct Slider {
     float normalized() const;
 };
 
+// The object called `name` below `parent` (children, their children, ...; active or not),
+// as a control names its fill or checkmark. Null if none.
+GameObject* descendantNamed(GameObject& parent, const std::string& name);
+
+// "Object.Handler" split at its dot; false unless both parts are there.
+bool splitHandlerName(const std::string& full, std::string& object, std::string& handler);
+
 class UiInput {
 public:
     // Takes this frame's touches that belong to controls out of the game's touch list and
@@ -66,8 +74,16 @@ public:
 private:
     struct Capture {
         int finger;
-        Ref<GameObject> control;
+        Ref<GameObject> control; // a control, or a picture that takes touches
+        vec2 position;
     };
+    // What a frame's lifts and drags run, once every touch of the frame has been seen.
+    struct Pending {
+        Ref<GameObject> control;
+        bool press; // else a slider's new value
+        float value;
+    };
+    void began(App& app, Input& input, const Touch& t, std::vector<Pending>& pending);
     std::vector<Capture> captures_;
     int presses_ = 0;
 };

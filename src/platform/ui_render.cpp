@@ -226,22 +226,10 @@ struct UiPainter {
     }
 };
 
-bool underCanvas(const GameObject& o) {
-    for (GameObject* p = o.parent(); p; p = p->parent())
-        if (p->canvas()) return true;
-    return false;
-}
-
 } // namespace
 
 void drawUi(SDL_Renderer* r, TextureCache& pictures, TextCache& texts, App& app, glm::ivec4 vp) {
-    std::vector<GameObject*> canvases;
-    for (auto& o : app.objects())
-        if (o->canvas() && !o->destroyed() && o->activeInHierarchy() && !underCanvas(*o))
-            canvases.push_back(o.get());
-    std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
-        return a->canvas()->order < b->canvas()->order;
-    });
+    std::vector<GameObject*> canvases = rootCanvases(app);
     if (!canvases.empty()) {
         SDL_Rect clip{vp.x, vp.y, vp.z, vp.w};
         SDL_RenderSetClipRect(r, &clip);
