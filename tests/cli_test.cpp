@@ -159,8 +159,9 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         std::string firstLine; // a regular expression for the first line
     } cases[] = {
         {"--bogus", "", "huedrop: unknown flag '--bogus'"},
-        {"--headless --frames 5 --data-dir /tmp", "",
-         "huedrop: --data-dir is not available in this version yet"},
+        {"--headless --frames 5 --ads sometimes", "",
+         "huedrop: --ads needs fill, nofill, fail or slow, got 'sometimes'"},
+        {"--headless --frames 5 --data-dir", "", "huedrop: --data-dir needs a folder"},
         {"--headless --frames ten", "", "huedrop: --frames needs a whole number from 1, got 'ten'"},
         {"--headless --frames 5 --own magnet,gold", "",
          "huedrop: --own takes magnet and multiplier, separated by a comma, got 'gold'"},
@@ -227,29 +228,32 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
         << "an unknown flag says where the usage is";
 }
 
-TEST(Cli, AHeadlessRunEndsAtTheFirstDeathAndSaysWhatKilled) {
-    Result died = run("--headless --autoplay --frames 20000 --seed 3 --report -");
-    ASSERT_EQ(died.code, 0) << died.out;
-    EXPECT_EQ(field(died.out, "deaths"), "1");
+TEST(Cli, AHeadlessRunPlaysOnAfterADeathThroughTheRunsScreens) {
+    // The autoplayer lets every revive offer run out, collects and plays again.
+    Result played = run("--headless --autoplay --frames 20000 --seed 3 --report -");
+    ASSERT_EQ(played.code, 0) << played.out;
+    int deaths = std::stoi(field(played.out, "deaths"));
+    EXPECT_GE(deaths, 2) << played.out;
+    EXPECT_EQ(field(played.out, "frames"), "20000");
+    EXPECT_GE(std::stoi(field(played.out, "runs")), deaths)
+        << "a run for every death, and the one going on";
     EXPECT_TRUE(
-        std::regex_match(field(died.out, "death_by"), std::regex("\"(saw|swingSaw|spikeMan)\"")))
-        << died.out;
-    int frames = std::stoi(field(died.out, "frames"));
-    EXPECT_LT(frames, 20000) << "the run stops there";
+        std::regex_match(field(played.out, "death_by"), std::regex("\"(saw|swingSaw|spikeMan)\"")))
+        << played.out;
+    EXPECT_NE(played.out.find("\"banked\": {\"coins\": "), std::string::npos);
+    EXPECT_GT(std::stoi(field(played.out, "best")), 0);
 
-    // A screenshot still to come keeps the run going to its frame, to show the death effect.
-    test::TempAssets dir;
-    std::string png = dir.root + "/death.png";
-    Result shown = run("--headless --autoplay --frames 20000 --seed 3 --report - --screenshot " +
-                       png + " --at " + std::to_string(frames + 30));
-    ASSERT_EQ(shown.code, 0) << shown.out;
-    EXPECT_EQ(field(shown.out, "frames"), std::to_string(frames + 30));
-    EXPECT_EQ(field(shown.out, "deaths"), "1");
+    // Taking every revive: fewer runs for the same deaths, each revive a rewarded video.
+    Result revived = run("--headless --autoplay --revive --frames 20000 --seed 3 --report -");
+    ASSERT_EQ(revived.code, 0) << revived.out;
+    EXPECT_NE(revived.out.find("\"rewarded\": "), std::string::npos) << revived.out;
 
     Result spared = run("--headless --autoplay --invincible --frames 3000 --seed 3 --report -");
     EXPECT_EQ(field(spared.out, "deaths"), "0");
     EXPECT_NE(spared.out.find("\"death_by\": null"), std::string::npos) << spared.out;
     EXPECT_EQ(field(spared.out, "frames"), "3000");
+    EXPECT_EQ(field(spared.out, "state"), "\"playing\"");
+    EXPECT_EQ(field(spared.out, "scene"), "\"endlessMode\"");
 }
 
 TEST(Cli, FlagsAtTheEdgesOfTheirRangesAreTaken) {

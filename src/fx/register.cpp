@@ -4,6 +4,7 @@
 #include "fx/ball_ps_control.h"
 #include "fx/ball_psc.h"
 #include "fx/ball_slide_audio.h"
+#include "fx/click_sound.h"
 #include "fx/env_sound_manager.h"
 #include "fx/power_up_ssc.h"
 #include "fx/ps_effect.h"
@@ -20,6 +21,7 @@ void registerFxBehaviours(BehaviourRegistry& r) {
     r.add<audioBallWallScript>("audioBallWallScript");
     r.add<powerUpSsc>("powerUpSsc");
     r.add<ballSlideAudio>("ballSlideAudio");
+    r.add<clickSound>("clickSound");
 }
 
 } // namespace hd

@@ -1,5 +1,7 @@
 #include "launcher/autoplay.h"
 
+#include "launcher/game.h"
+
 #include "core/block_ind.h"
 #include "core/destroy_on_touch.h"
 #include "core/led_block_s.h"
@@ -60,7 +62,47 @@ int Autoplay::wantedColour(App& app) {
     return inside ? -1 : wanted;
 }
 
+std::string Autoplay::screenControl(App& app) {
+    std::string state = stateOf(app);
+    if (state == "home") return "SwitchSceneToX";
+    if (state == "revive" && takeRevives_) return "ReviveThePlayer";
+    if (state != "gameOver") return {};
+    UiInput& ui = app.uiInput();
+    if (ui.findShownControl(app, "CollectButton")) return "CollectButton";
+    return "RestartGame";
+}
+
+void Autoplay::addScreenTaps(App& app, std::vector<InputEvent>& out) {
+    auto event = [](TouchAction a, int finger, vec2 at) {
+        InputEvent e;
+        e.action = a;
+        e.finger = finger;
+        e.position = at;
+        return e;
+    };
+    if (lift_ >= 0) {
+        out.push_back(event(TouchAction::Up, lift_, liftAt_));
+        lift_ = -1;
+    }
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    std::string name = screenControl(app);
+    if (name.empty()) return;
+    GameObject* control = app.uiInput().findShownControl(app, name);
+    vec2 lo, hi;
+    if (!control || !uiScreenRect(*control, app.input().screenSize(), lo, hi)) return;
+    liftAt_ = (lo + hi) * 0.5f;
+    lift_ = kTapFinger;
+    out.push_back(event(TouchAction::Down, lift_, liftAt_));
+    // A revive offer is tapped once: the video's answer takes a while.
+    cooldown_ = name == "ReviveThePlayer" ? 600 : 20;
+}
+
 void Autoplay::addTouches(App& app, std::vector<InputEvent>& out) {
+    addScreenTaps(app, out);
+    if (stateOf(app) != "playing" && stateOf(app) != "slowRestart") return;
     int want = wantedColour(app);
     if (want <= 0 || want == app.context<SharedState>().touchColorSwitch.colorNumber) return;
     glm::ivec2 screen = app.input().screenSize();

@@ -8,9 +8,13 @@
 #include "core/register.h"
 #include "core/shared_state.h"
 #include "core/touch_color_switch.h"
+#include "flow/register.h"
+#include "flow/switch_pause_menu.h"
 #include "fx/register.h"
 #include "fx/sounds.h"
 #include "hazards/register.h"
+#include "home/register.h"
+#include "home/ui_pictures.h"
 #include "pickups/register.h"
 #include "platform/image.h"
 #include "platform/input_script.h"
@@ -19,7 +23,11 @@
 #include "platform/output_file.h"
 #include "platform/png.h"
 #include "platform/render.h"
+#include "platform/taps.h"
 #include "platform/window.h"
+#include "services/register.h"
+#include "services/saved_data.h"
+#include "services/settings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,7 +44,12 @@ namespace {
 
 // Pictures are painted once per process and copied into each app.
 const std::vector<NamedPicture>& pictures() {
-    static const std::vector<NamedPicture> painted = paintGamePictures();
+    static const std::vector<NamedPicture> painted = [] {
+        std::vector<NamedPicture> all = paintGamePictures();
+        for (NamedPicture& p : paintUiPictures())
+            all.push_back(std::move(p));
+        return all;
+    }();
     return painted;
 }
 
@@ -75,24 +88,66 @@ struct Loaded {
     int exitCode = 0;
 };
 
-Loaded loadGame(const Options& o, glm::ivec2 screen) {
-    Loaded l;
-    l.app = makeGameApp(o.seed, screen);
-    l.app->context<DevOptions>().invincible = o.invincible;
-    SharedState& shared = l.app->context<SharedState>();
-    if (o.ownMagnet) shared.buyMagnetPU.purchasedMagnet = 1;
-    if (o.ownMultiplier) shared.buyCoinMulPU.purchasedCoinMul = 1;
-    if (!l.app->assets().sceneExists(o.scene)) {
-        printError("unknown scene " + quote(o.scene));
-        l.exitCode = kExitBadInput;
-        return l;
+AdMode adMode(const std::string& name) {
+    if (name == "nofill") return AdMode::NoFill;
+    if (name == "fail") return AdMode::Fail;
+    if (name == "slow") return AdMode::Slow;
+    return AdMode::Fill;
+}
+
+// The outside world of this run: saved data and events in the data folder, this machine's
+// network and browser, the local ad provider. Headless runs keep nothing unless asked to,
+// never open a page, and see the network as up unless told it is down.
+void installServices(App& app, const Options& o, bool window) {
+    Services& sv = app.services();
+    std::string dir = o.dataDir;
+    if (dir.empty() && window) dir = defaultDataDir();
+    if (!dir.empty()) {
+        std::unique_ptr<PreferenceStore> prefs = PreferenceStore::open(dir);
+        if (!prefs->warning().empty()) printError("warning: " + prefs->warning());
+        sv.setPrefs(std::move(prefs));
+        sv.setAnalytics(std::make_unique<LocalAnalytics>(dir + "/events.jsonl"));
     }
+    LocalDeviceOptions d;
+    d.offline = o.offline;
+    d.openForReal = window;
+    d.checkNetwork = window;
+    sv.setDevice(std::make_unique<LocalDevice>(d));
+    auto ads = std::make_unique<LocalAdProvider>(adMode(o.ads));
+    ads->autoClose = !window;
+    sv.setAds(std::move(ads));
+}
+
+Loaded loadGame(const Options& o, glm::ivec2 screen, bool window) {
+    Loaded l;
+    l.app = makeGameApp(o.seed, screen, window);
+    App& app = *l.app;
+    app.context<DevOptions>().invincible = o.invincible;
     try {
-        l.app->loadSceneNow(o.scene);
+        settings(app) = loadSettings(app.assets().root());
     } catch (const DataError& e) {
         printError(e.what());
         l.exitCode = kExitBadInput;
+        return l;
     }
+    std::string scene = !o.scene.empty() ? o.scene : window ? "loading" : scenes::EndlessMode;
+    if (!app.assets().sceneExists(scene)) {
+        printError("unknown scene " + quote(scene));
+        l.exitCode = kExitBadInput;
+        return l;
+    }
+    installServices(app, o, window);
+    try {
+        app.loadSceneNow(scene);
+    } catch (const DataError& e) {
+        printError(e.what());
+        l.exitCode = kExitBadInput;
+        return l;
+    }
+    // Flags for soak runs and demos win over what the saved data says.
+    SharedState& shared = app.context<SharedState>();
+    if (o.ownMagnet) shared.buyMagnetPU.purchasedMagnet = 1;
+    if (o.ownMultiplier) shared.buyCoinMulPU.purchasedCoinMul = 1;
     return l;
 }
 
@@ -127,8 +182,9 @@ bool writeReport(const std::string& where, const std::string& json) {
 
 } // namespace
 
-std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen) {
+std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window) {
     AppConfig cfg;
+    cfg.fixedLoadFrames = !window;
     // Lets a developer (or a test) point the game at another copy of its data.
     if (const char* dir = std::getenv("HUEDROP_ASSETS_DIR"); dir && *dir) cfg.assetsDir = dir;
     cfg.seed = seed;
@@ -138,6 +194,9 @@ std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen) {
     registerHazardBehaviours(app->registry());
     registerPickupBehaviours(app->registry());
     registerFxBehaviours(app->registry());
+    registerFlowBehaviours(app->registry());
+    registerHomeBehaviours(app->registry());
+    registerServiceBehaviours(app->registry());
     for (const NamedPicture& p : pictures())
         app->pictures().add(p.name, p.image);
     for (const NamedClip& c : sounds())
@@ -161,6 +220,23 @@ std::string reportJson(const RunSummary& s) {
     for (int k = 0; k < kChunkKinds; ++k)
         j << (k ? ", " : "") << jsonString(kChunkKindNames[k]) << ": " << s.chunks[k];
     j << "}";
+    j << ", \"scene\": " << jsonString(s.scene);
+    j << ", \"state\": " << jsonString(s.state);
+    j << ", \"runs\": " << s.runs;
+    j << ", \"best\": " << s.best;
+    j << ", \"banked\": {\"coins\": " << s.bankedCoins << ", \"gems\": " << s.bankedGems << "}";
+    j << ", \"ads\": {";
+    bool first = true;
+    for (const auto& [kind, n] : s.ads) {
+        j << (first ? "" : ", ") << jsonString(kind) << ": " << n;
+        first = false;
+    }
+    j << "}";
+    j << ", \"saves\": " << s.saves;
+    j << ", \"opened\": [";
+    for (size_t i = 0; i < s.opened.size(); ++i)
+        j << (i ? ", " : "") << jsonString(s.opened[i]);
+    j << "]";
     std::snprintf(buf, sizeof buf, "%.3f", s.simSeconds);
     j << ", \"sim_seconds\": " << buf;
     std::snprintf(buf, sizeof buf, "%.1f", s.wallMs);
@@ -168,6 +244,71 @@ std::string reportJson(const RunSummary& s) {
     j << ", \"peak_rss_kb\": " << s.peakRssKb << "}";
     return j.str();
 }
+
+bool AdHost::frame(App& app, float dt, const std::vector<InputEvent>& events) {
+    LocalAdProvider* ads = app.services().localAds();
+    if (!ads) return true;
+    if (ads->cardShown()) ads->handleTouches(events, app.input().screenSize());
+    ads->update(dt);
+    bool shown = ads->cardShown();
+    if (shown != covered_) {
+        covered_ = shown;
+        app.pause(shown);
+    }
+    return !shown;
+}
+
+std::string stateOf(App& app) {
+    const std::string& scene = app.activeSceneName();
+    if (scene == "loading") return "loading";
+    if (scene == scenes::Home) return "home";
+    if (scene == scenes::Shop) return "shop";
+    if (scene == scenes::Skin) return "skin";
+    const std::string& st = app.context<RunFlow>().state;
+    return st.empty() ? "playing" : st;
+}
+
+namespace {
+
+// Deaths counted as they happen, with the cause of the latest.
+class DeathCounter {
+public:
+    void look(App& app, RunSummary& s) {
+        bool dead = app.context<SharedState>().player.death;
+        if (dead && !wasDead_) {
+            ++s.deaths;
+            s.deathBy = app.context<DeathLog>().lastCause;
+        }
+        wasDead_ = dead;
+    }
+
+private:
+    bool wasDead_ = false;
+};
+
+void summarise(App& app, RunSummary& s) {
+    SharedState& shared = app.context<SharedState>();
+    s.screen = app.input().screenSize();
+    s.depth = shared.player.blocksCrossed;
+    s.color = shared.player.currentColor;
+    s.coins = shared.coinCollision.goldCoinCounting;
+    s.gems = shared.gemCollision.newGemsCollected;
+    s.objects = app.objectCount();
+    s.chunks = app.context<LevelStats>().chunksPlaced;
+    s.simSeconds = app.time().unscaledTime();
+    s.scene = app.activeSceneName();
+    s.state = stateOf(app);
+    s.runs = app.context<RunFlow>().runs;
+    s.best = shared.universalData.scoreHighest;
+    s.bankedCoins = shared.universalData.coinCollected;
+    s.bankedGems = shared.universalData.gemsCollected;
+    if (LocalAdProvider* ads = app.services().localAds()) s.ads = ads->shown();
+    s.saves = app.services().prefs().commits();
+    s.opened = app.services().device().opened();
+    s.peakRssKb = peakRssKb();
+}
+
+} // namespace
 
 int runHeadless(const Options& o) {
     audio::setDeviceAllowed(false); // headless runs are silent, whatever the machine has
@@ -180,43 +321,39 @@ int runHeadless(const Options& o) {
         }
     }
     auto start = std::chrono::steady_clock::now();
-    Loaded l = loadGame(o, o.screen);
+    Loaded l = loadGame(o, o.screen, false);
     if (l.exitCode) return l.exitCode;
     App& app = *l.app;
-    SharedState& shared = app.context<SharedState>();
 
     RunSummary s;
-    bool wasDead = shared.player.death;
-    Autoplay autoplay;
+    DeathCounter deaths;
+    AdHost adHost;
+    Autoplay autoplay(o.revive);
+    ScriptTaps taps;
     std::vector<InputEvent> events;
     uint64_t f = 1;
     for (; f <= *o.frames; ++f) {
         events.clear();
         if (const std::vector<InputEvent>* scripted = script.at(f)) events = *scripted;
+        std::string err;
+        if (!taps.events(app, script, f, events, &err)) {
+            printError(err);
+            return kExitBadInput;
+        }
+        if (const std::vector<AppEvent>* ev = script.appEventsAt(f))
+            for (AppEvent e : *ev)
+                app.pause(e == AppEvent::Pause);
         if (o.autoplay) autoplay.addTouches(app, events);
-        app.frame(o.dt, events);
-        if (shared.player.death && !wasDead && ++s.deaths == 1)
-            s.deathBy = app.context<DeathLog>().lastCause;
-        wasDead = shared.player.death;
+        if (adHost.frame(app, o.dt, events)) app.frame(o.dt, events);
+        deaths.look(app, s);
         if (o.screenshotAt && *o.screenshotAt == f)
             if (int code = writeScreenshot(app, o.screenshot)) return code;
-        // With no run controller to offer a revive, the run ends at the first death; a
-        // screenshot still to come is taken first, so the death effect can be looked at.
-        bool screenshotPending = o.screenshotAt && *o.screenshotAt > f;
-        if (s.deaths > 0 && !screenshotPending) break;
+        if (app.services().device().quitRequested()) break;
     }
     s.frames = std::min<uint64_t>(f, *o.frames);
-    s.screen = app.input().screenSize();
-    s.depth = shared.player.blocksCrossed;
-    s.color = shared.player.currentColor;
-    s.coins = shared.coinCollision.goldCoinCounting;
-    s.gems = shared.gemCollision.newGemsCollected;
-    s.objects = app.objectCount();
-    s.chunks = app.context<LevelStats>().chunksPlaced;
-    s.simSeconds = app.time().unscaledTime();
+    summarise(app, s);
     s.wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    s.peakRssKb = peakRssKb();
 
     if (!o.report.empty() && !writeReport(o.report, reportJson(s) + "\n")) return kExitCannotWrite;
     return kExitOk;
@@ -230,11 +367,12 @@ int runWindow(const Options& o) {
         return kExitNoMachine;
     }
     window.setKeyFingers(keyFingers());
-    Loaded l = loadGame(o, window.screenSize());
+    Loaded l = loadGame(o, window.screenSize(), true);
     if (l.exitCode) return l.exitCode;
     App& app = *l.app;
     auto last = std::chrono::steady_clock::now();
-    Autoplay autoplay;
+    Autoplay autoplay(o.revive);
+    AdHost adHost;
     std::vector<InputEvent> events;
     for (uint64_t f = 1;; ++f) {
         events.clear();
@@ -246,12 +384,16 @@ int runWindow(const Options& o) {
         last = now;
         // A frame after a stall (a dragged window) must not fling the ball.
         if (dt > 0.1f) dt = 0.1f;
-        app.frame(dt, events);
+        if (adHost.frame(app, dt, events)) app.frame(dt, events);
         window.present(app);
         if (o.screenshotAt && *o.screenshotAt == f)
             if (int code = writeScreenshot(app, o.screenshot)) return code;
+        if (app.services().device().quitRequested()) break;
         if (o.frames && f >= *o.frames) break;
     }
+    // Closing the window, the exit panel's confirm or the last frame: what the player has is
+    // kept.
+    saveIfLoaded(app);
     return kExitOk;
 }
 

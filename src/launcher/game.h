@@ -5,13 +5,15 @@
 #include "platform/app.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hd {
 
 // An app with every behaviour registered and every picture painted; no scene loaded.
-std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen);
+std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window = false);
 
 // What a headless run reports.
 struct RunSummary {
@@ -22,9 +24,17 @@ struct RunSummary {
     int coins = 0;
     int gems = 0;
     int deaths = 0;
-    std::string deathBy; // what killed the ball first; empty when nothing did
+    std::string deathBy; // what killed the ball last; empty when nothing did
     size_t objects = 0;
     std::array<int, kChunkKinds> chunks{};
+    std::string scene;
+    std::string state; // loading, home, playing, paused, revive, slowRestart, gameOver, shop, skin
+    int runs = 0;
+    int best = 0;
+    int bankedCoins = 0, bankedGems = 0;
+    std::map<std::string, int> ads; // shown, by kind
+    int saves = 0;
+    std::vector<std::string> opened;
     double simSeconds = 0;
     double wallMs = 0;
     long peakRssKb = 0;
@@ -37,6 +47,20 @@ constexpr int kExitOk = 0;
 constexpr int kExitNoMachine = 1;   // the machine cannot run the game: no display, no renderer
 constexpr int kExitBadInput = 2;    // flags, input scripts or scene data that cannot be used
 constexpr int kExitCannotWrite = 3; // a report or screenshot that cannot be written
+
+// The ad card covers the game as a real ad's screen does: while it shows, the game gets no
+// frames (it is paused, and hears so) and touches go to the card.
+class AdHost {
+public:
+    // Call once a frame before the game's frame: true when the game should run it.
+    bool frame(App& app, float dt, const std::vector<InputEvent>& events);
+
+private:
+    bool covered_ = false;
+};
+
+// What the player sees: loading, home, shop, skin, or the run's state.
+std::string stateOf(App& app);
 
 // Both return the process exit code.
 int runHeadless(const Options& o);

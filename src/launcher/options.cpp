@@ -11,12 +11,14 @@
 namespace hd {
 
 const char* usage() {
-    return "usage: huedrop [--scene NAME] [--seed S] [--frames N] [--autoplay] [--invincible]\n"
-           "               [--own magnet,multiplier] [--screenshot FILE --at FRAME] [--log]\n"
-           "       huedrop --headless --frames N [--seed S] [--dt SECONDS] [--screen WxH] [--scene "
-           "NAME]\n"
-           "               [--input FILE] [--autoplay] [--invincible] [--own magnet,multiplier]\n"
-           "               [--report FILE|-]\n"
+    return "usage: huedrop [--scene NAME] [--seed S] [--frames N] [--autoplay] [--revive] "
+           "[--invincible]\n"
+           "               [--own magnet,multiplier] [--data-dir DIR] [--offline]\n"
+           "               [--ads fill|nofill|fail|slow] [--screenshot FILE --at FRAME] [--log]\n"
+           "       huedrop --headless --frames N [--seed S] [--dt SECONDS] [--screen WxH]\n"
+           "               [--scene NAME] [--input FILE] [--autoplay] [--revive] [--invincible]\n"
+           "               [--own magnet,multiplier] [--data-dir DIR] [--offline]\n"
+           "               [--ads fill|nofill|fail|slow] [--report FILE|-]\n"
            "               [--screenshot FILE --at FRAME] [--log]";
 }
 
@@ -86,9 +88,18 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
                 at = comma + 1;
             }
         } else if (a == "--data-dir") {
-            // Part of the headless contract, but saved data does not exist yet: refusing
-            // beats a run that silently ignores what was asked.
-            return fail(a + " is not available in this version yet");
+            if (!value(v) || v.empty()) return fail(a + " needs a folder");
+            if (v.find('\0') != std::string::npos)
+                return fail(a + " needs a folder, got " + quote(v));
+            o.dataDir = v;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--revive") {
+            o.revive = true;
+        } else if (a == "--ads") {
+            if (!value(v) || (v != "fill" && v != "nofill" && v != "fail" && v != "slow"))
+                return fail("--ads needs fill, nofill, fail or slow, got " + quote(v));
+            o.ads = v;
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--help" || a == "-h") {

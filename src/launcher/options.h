@@ -15,7 +15,8 @@ struct Options {
     float dt = 1.0f / 60.0f;
     glm::ivec2 screen{540, 960};
     bool screenGiven = false;
-    std::string scene = "endlessMode";
+    // Empty: the whole app from its loading scene in a window, a run when headless.
+    std::string scene;
     std::string inputFile;
     std::string report; // file, or "-" for standard output
     std::string screenshot;
@@ -25,6 +26,12 @@ struct Options {
     // Power-ups owned before the shop exists to sell them: their bubbles appear in the shaft.
     bool ownMagnet = false;
     bool ownMultiplier = false;
+    // Saved data, events and the like; empty: the default folder in a window, nothing kept
+    // (a store in memory) when headless, so a seeded run is the same run on any machine.
+    std::string dataDir;
+    bool offline = false;     // the device reports no internet
+    std::string ads = "fill"; // how the local ad provider answers: fill, nofill, fail, slow
+    bool revive = false;      // the autoplayer takes every revive offer
     bool log = false;
     bool help = false;
 };

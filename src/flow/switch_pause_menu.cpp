@@ -1,0 +1,346 @@
+#include "flow/switch_pause_menu.h"
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/routine.h"
+#include "services/rewarded_videos.h"
+#include "services/universal_data.h"
+
+#include <string>
+
+namespace hd {
+
+namespace {
+
+constexpr float kSlowRestartScale = 0.1f;
+
+void setActive(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->setActive(on);
+}
+
+void setText(const Ref<GameObject>& o, const std::string& s) {
+    if (GameObject* g = o.get())
+        if (TextWidget* t = g->text()) t->text = s;
+}
+
+void setInteractable(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get())
+        if (Button* b = g->button()) b->interactable = on;
+}
+
+// A switch value of 0 shows, 1 hides; any other value leaves the object as it is.
+void followSwitch(const Ref<GameObject>& o, int off) {
+    if (off == 0) setActive(o, true);
+    if (off == 1) setActive(o, false);
+}
+
+} // namespace
+
+void switchPauseMenu::fields(FieldBinder& f) {
+    f("pauseMenuUI", pauseMenuUI);
+    f("pauseButtonUI", pauseButtonUI);
+    f("gameOverMenu", gameOverMenu);
+    f("collectButton", collectButton);
+    f("collect2xButton", collect2xButton);
+    f("continueButton", continueButton);
+    f("coinCollected", coinCollected);
+    f("scoreBoard", scoreBoard);
+    f("gemsCollected", gemsCollected);
+    f("iconColor", iconColor);
+    f("revivalMenu", revivalMenu);
+    f("playerObj", playerObj);
+    f("timerDisplay", timerDisplay);
+    f("hsText", hsText);
+    f("inGameCanvas", inGameCanvas);
+    f("clickPlayAudio", clickPlayAudio);
+    f("envPlayMusic", envPlayMusic);
+    f("gameOverPlayAudio", gameOverPlayAudio);
+    f("powerUpPlayAudio", powerUpPlayAudio);
+    f("sideHitPlayAudio", sideHitPlayAudio);
+    f("x2CoinObj", x2CoinObj);
+    f("hsShow", hsShow);
+    f("noInternet2xCoin", noInternet2xCoin);
+    f("noInternetRevive", noInternetRevive);
+}
+
+void switchPauseMenu::handlers(HandlerBinder& h) {
+    h("PauseGame", [this] { PauseGame(); });
+    h("ResumeGame", [this] { ResumeGame(); });
+    h("RestartGame", [this] { RestartGame(); });
+    h("ExitGameToMenu", [this] { ExitGameToMenu(); });
+    h("ReviveThePlayer", [this] { ReviveThePlayer(); });
+    h("RequestRewVideo1", [this] { RequestRewVideo1(); });
+    h("CollectButton", [this] { CollectButton(); });
+    h("Collect2XButton", [this] { Collect2XButton(); });
+    h("InterestitialAdShow", [this] { InterestitialAdShow(); });
+}
+
+void switchPauseMenu::onFirstFrame() {
+    setActive(pauseMenuUI, false);
+    setActive(pauseButtonUI, true);
+    setActive(gameOverMenu, false);
+    setActive(continueButton, false);
+    setActive(collectButton, false);
+    setActive(collect2xButton, false);
+    auto& run = shared().switchPauseMenu;
+    run.gameOver = false;
+    revivedPlayer = false;
+    countTimer = 4;
+    revivalShown = enumStart = hsTextInst = false;
+    setActive(x2CoinObj, false);
+    setActive(hsShow, false);
+    setActive(noInternet2xCoin, false);
+    setActive(noInternetRevive, false);
+    if (!inGameCanvas)
+        if (GameObject* c = app().findWithTag(tags::Canvas)) inGameCanvas = c->ref();
+    const auto& u = shared().universalData;
+    followSwitch(envPlayMusic, u.musicOff);
+    for (const Ref<GameObject>* o :
+         {&clickPlayAudio, &gameOverPlayAudio, &powerUpPlayAudio, &sideHitPlayAudio})
+        followSwitch(*o, u.audioOff);
+    app().services().analytics().progression(ProgressionStatus::Start, "World1", 0);
+    app().context<RunFlow>().runs += 1;
+    publishState();
+}
+
+void switchPauseMenu::onFrame() {
+    if (input().touchCount() > 0) {
+        setActive(iconColor, false);
+        if (slowRestart_) {
+            time().setTimeScale(1);
+            slowRestart_ = false;
+        }
+    }
+    newBestNotice();
+    deathCheck();
+    if (input().escapePressed()) PauseGame();
+    publishState();
+}
+
+void switchPauseMenu::newBestNotice() {
+    const SharedState& s = shared();
+    int best = s.universalData.scoreHighest;
+    if (best == 0 || best >= s.scoreManager.scoreObtained) return;
+    if (!hsTextInst) {
+        if (GameObject* canvas = inGameCanvas.get())
+            if (GameObject* copy = app().instantiateUnder(hsText, *canvas)) {
+                newHSText = copy->ref();
+                app().destroy(*copy, 1.0f);
+            }
+        log::write("textAppeared");
+        hsTextInst = true;
+    }
+}
+
+void switchPauseMenu::deathCheck() {
+    SharedState& s = shared();
+    if (!s.player.death) {
+        setActive(gameOverMenu, false);
+        setActive(pauseButtonUI, true);
+        s.switchPauseMenu.gameOver = false;
+        return;
+    }
+    locationPlayer = s.player.locPlayer;
+    if (!revivalShown) {
+        setActive(pauseButtonUI, false);
+        setActive(revivalMenu, true);
+        setActive(noInternetRevive, s.universalData.internetOff);
+        if (!enumStart) {
+            startRoutine(CountTimer(4));
+            enumStart = true;
+        }
+    }
+    if (revivedPlayer) {
+        revivedPlayer = false;
+        GameObject* ball = playerObj.get();
+        // A reward that comes after game over has taken the ball away has nothing to revive.
+        if (!ball) return;
+        setActive(pauseButtonUI, true);
+        ball->transform().setPosition({locationPlayer.x, locationPlayer.y, 0});
+        ball->setActive(true);
+        setActive(revivalMenu, false);
+        s.player.death = false;
+        revivalShown = false;
+        time().setTimeScale(kSlowRestartScale);
+        slowRestart_ = true;
+    } else if (countTimer == 0 && !revivalShown) {
+        if (GameObject* ball = playerObj.get()) app().destroy(*ball);
+        s.switchPauseMenu.gameOver = true;
+        GameFinishMenu();
+        setActive(revivalMenu, false);
+        revivalShown = true;
+    } else if (revivalShown) {
+        GameFinishMenu();
+    }
+}
+
+Routine switchPauseMenu::CountTimer(int timer) {
+    while (timer > 0) {
+        co_await wait(1.0f);
+        --timer;
+        countTimer = timer;
+        setText(timerDisplay, std::to_string(timer));
+    }
+}
+
+int switchPauseMenu::countUpStep(int d) {
+    if (d < 15) return 1;
+    if (d < 30) return 2;
+    if (d < 60) return 13;
+    if (d < 120) return 24;
+    if (d < 240) return 35;
+    if (d < 480) return 56;
+    if (d < 960) return 97;
+    if (d < 1920) return 188;
+    return 369;
+}
+
+void switchPauseMenu::GameFinishMenu() {
+    SharedState& s = shared();
+    setActive(gameOverMenu, true);
+    setActive(pauseButtonUI, false);
+    if (!gameOverSoundPlayed_) {
+        // The game-over sound, once, as the results come up.
+        gameOverSoundPlayed_ = true;
+        if (AudioSource* a = audioOf(gameOverPlayAudio)) a->play();
+    }
+    auto& run = s.switchPauseMenu;
+    run.coinScore = s.scoreManager.totalCoinCollected;
+    if (coinIncrementalBoard < run.coinScore)
+        coinIncrementalBoard += countUpStep(run.coinScore - coinIncrementalBoard);
+    run.scoreEarned = s.scoreManager.blockCrossed;
+    if (scoreIncrementalBoard < run.scoreEarned)
+        scoreIncrementalBoard += countUpStep(run.scoreEarned - scoreIncrementalBoard);
+    setText(coinCollected, std::to_string(coinIncrementalBoard));
+    setText(gemsCollected, std::to_string(s.gemCollision.newGemsCollected));
+    setText(scoreBoard, std::to_string(scoreIncrementalBoard) + " m");
+    if (hsTextInst) setActive(hsShow, true);
+    // The coins-doubled badge answers this run's own video, when it pays.
+    if (doubleCollected_ && s.universalData.x2AdWatched) {
+        setActive(x2CoinObj, true);
+        s.universalData.x2AdWatched = false;
+        doubleCollected_ = false;
+    }
+    if (buttonActivated) return;
+    int coins = s.scoreManager.totalCoinCollected, gems = s.scoreManager.newGemsCollected;
+    if (coins > 0 || gems > 0) {
+        setActive(collectButton, true);
+        setActive(collect2xButton, true);
+        bool offline = s.universalData.internetOff;
+        setInteractable(collect2xButton, !offline);
+        setActive(noInternet2xCoin, offline);
+        buttonActivated = true;
+    } else if (coins == 0 && gems == 0) {
+        setActive(continueButton, true);
+        buttonActivated = true;
+    }
+}
+
+void switchPauseMenu::PauseGame() {
+    setActive(pauseMenuUI, true);
+    time().setTimeScale(0);
+    slowRestart_ = false;
+    shared().switchPauseMenu.gameIsPaused = true;
+    setActive(pauseButtonUI, false);
+}
+
+void switchPauseMenu::ResumeGame() {
+    setActive(pauseMenuUI, false);
+    time().setTimeScale(1);
+    shared().switchPauseMenu.gameIsPaused = false;
+    setActive(pauseButtonUI, true);
+}
+
+void switchPauseMenu::RestartGame() {
+    SharedState& s = shared();
+    time().setTimeScale(1);
+    s.switchPauseMenu.gameIsPaused = false;
+    setActive(pauseMenuUI, false);
+    s.switchPauseMenu.gameIsRestarted = true;
+    s.gemCollision.newGemsCollected = 0;
+    app().loadScene(app().activeSceneName());
+    // Touches only class-level state: it runs after this behaviour is gone.
+    App* a = &app();
+    auto id = std::make_shared<unsigned>(0);
+    *id = app().sceneLoaded.subscribe([a, id](const std::string&) {
+        SharedState& st = a->context<SharedState>();
+        st.switchPauseMenu.gameIsRestarted = false;
+        st.switchPauseMenu.gameOver = false;
+        a->sceneLoaded.unsubscribe(*id);
+    });
+    auto& n = s.universalData.restartPressedNo;
+    n += 1;
+    if (n % 3 == 0) {
+        universalData::showInterstitial(app());
+        n = 1;
+    }
+}
+
+void switchPauseMenu::ExitGameToMenu() {
+    SharedState& s = shared();
+    s.universalData.playFirst = 1;
+    time().setTimeScale(1);
+    s.switchPauseMenu.gameOver = false;
+    s.switchPauseMenu.gameIsPaused = false;
+    universalData::UnlockAchievement(app());
+    app().loadScene(scenes::Home);
+}
+
+void switchPauseMenu::ReviveThePlayer() {
+    app().context<RewardedVideos>().request(
+        app(), gameObject().liveness(), [this] { revivedPlayer = true; },
+        [this] { revivedPlayer = false; });
+}
+
+void switchPauseMenu::RequestRewVideo1() {
+    ReviveThePlayer();
+}
+
+void switchPauseMenu::CollectButton() {
+    SharedState& s = shared();
+    auto& n = s.universalData.collectButtPressed;
+    if (n % 3 == 0) {
+        universalData::showInterstitial(app());
+        n = 1;
+    }
+    setActive(collectButton, false);
+    setActive(collect2xButton, false);
+    setActive(continueButton, true);
+    app().services().analytics().progression(ProgressionStatus::Complete, "World1",
+                                             s.scoreManager.scoreObtained);
+}
+
+void switchPauseMenu::Collect2XButton() {
+    SharedState& s = shared();
+    setActive(collectButton, false);
+    setActive(collect2xButton, false);
+    doubleCollected_ = true;
+    setActive(continueButton, true);
+    s.universalData.collectButtPressed += 1;
+    app().services().analytics().progression(ProgressionStatus::Complete, "World1",
+                                             s.scoreManager.scoreObtained);
+}
+
+void switchPauseMenu::InterestitialAdShow() {
+    universalData::showInterstitial(app());
+}
+
+void switchPauseMenu::onDestroy() {
+    app().context<RewardedVideos>().cancel(app(), gameObject().liveness().get());
+}
+
+void switchPauseMenu::publishState() {
+    const SharedState& s = shared();
+    std::string st = "playing";
+    if (s.switchPauseMenu.gameOver || revivalShown)
+        st = "gameOver";
+    else if (s.switchPauseMenu.gameIsPaused)
+        st = "paused";
+    else if (s.player.death)
+        st = "revive";
+    else if (slowRestart_)
+        st = "slowRestart";
+    app().context<RunFlow>().state = st;
+}
+
+} // namespace hd

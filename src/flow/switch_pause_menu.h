@@ -1,0 +1,73 @@
+#pragma once
+// The run controller: the run's screens (playing, paused, the revive offer with its
+// countdown, the slow restart after a revive, the results panel), restart and exit to home,
+// the new-best notice, the revive and collect operations and the run's analytics.
+#include "core/game_behaviour.h"
+
+#include <string>
+
+namespace hd {
+
+// What the run's screens are doing, for reports and the autoplayer.
+struct RunFlow {
+    std::string state; // playing, paused, revive, slowRestart, gameOver
+    int runs = 0;      // run controllers started since the app began
+};
+
+class switchPauseMenu : public GameBehaviour {
+public:
+    Ref<GameObject> pauseMenuUI, pauseButtonUI, gameOverMenu;
+    Ref<GameObject> collectButton, collect2xButton, continueButton;
+    Ref<GameObject> coinCollected, scoreBoard, gemsCollected; // text widgets
+    int coinIncrementalBoard = 0;
+    int scoreIncrementalBoard = 0;
+    Ref<GameObject> iconColor;
+    bool buttonActivated = false;
+    vec2 locationPlayer{0, 0};
+    Ref<GameObject> revivalMenu;
+    bool revivedPlayer = false;
+    Ref<GameObject> playerObj;
+    int countTimer = 4;
+    Ref<GameObject> timerDisplay;
+    bool revivalShown = false;
+    bool enumStart = false;
+    TemplateRef hsText;
+    Ref<GameObject> newHSText;
+    Ref<GameObject> inGameCanvas;
+    bool hsTextInst = false;
+    Ref<GameObject> clickPlayAudio, envPlayMusic, gameOverPlayAudio, powerUpPlayAudio,
+        sideHitPlayAudio;
+    Ref<GameObject> x2CoinObj, hsShow;
+    Ref<GameObject> noInternet2xCoin, noInternetRevive;
+
+    void fields(FieldBinder& f) override;
+    void handlers(HandlerBinder& h) override;
+    void onFirstFrame() override;
+    void onFrame() override;
+    void onDestroy() override;
+
+    void PauseGame();
+    void ResumeGame();
+    void RestartGame();
+    void ExitGameToMenu();
+    void GameFinishMenu();
+    void ReviveThePlayer();
+    void RequestRewVideo1();
+    void CollectButton();
+    void Collect2XButton();
+    void InterestitialAdShow();
+
+    // The count-up step for a remaining difference d >= 1.
+    static int countUpStep(int d);
+
+private:
+    Routine CountTimer(int timer);
+    void deathCheck();
+    void newBestNotice();
+    void publishState();
+    bool slowRestart_ = false;     // the time scale is the revive's slow one until a touch
+    bool doubleCollected_ = false; // this run's double collect is waiting for its video
+    bool gameOverSoundPlayed_ = false;
+};
+
+} // namespace hd

@@ -1,0 +1,207 @@
+#include "home/display_data.h"
+
+#include "services/saved_data.h"
+
+#include <string>
+
+namespace hd {
+
+namespace {
+
+constexpr float kSlideSeconds = 0.25f;
+
+void setText(const Ref<GameObject>& o, const std::string& s) {
+    if (GameObject* g = o.get())
+        if (TextWidget* t = g->text()) t->text = s;
+}
+
+void setActive(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->setActive(on);
+}
+
+ImageWidget* imageOf(const Ref<GameObject>& o) {
+    GameObject* g = o.get();
+    return g ? g->image() : nullptr;
+}
+
+// 0 on, 1 off; other values leave the image as the scene has it.
+void showSwitch(ImageWidget* img, int off, PictureRef on, PictureRef offPic) {
+    if (!img) return;
+    if (off == 0) img->picture = on;
+    if (off == 1) img->picture = offPic;
+}
+
+void showSwitchText(const Ref<GameObject>& o, int off) {
+    if (off == 0) setText(o, "is ON");
+    if (off == 1) setText(o, "is OFF");
+}
+
+} // namespace
+
+void displayData::fields(FieldBinder& f) {
+    f("totalCoinsDisplay", totalCoinsDisplay);
+    f("highScoreDisplay", highScoreDisplay);
+    f("totalGemsDisplay", totalGemsDisplay);
+    f("exitPanel", exitPanel);
+    f("homePanel", homePanel);
+    f("settingsPanel", settingsPanel);
+    f("resetNotice", resetNotice);
+    f("audioButt", audioButt);
+    f("audioOffSpr", audioOffSpr);
+    f("audioOnSpr", audioOnSpr);
+    f("musicButt", musicButt);
+    f("musicOffSpr", musicOffSpr);
+    f("musicOnSpr", musicOnSpr);
+    f("envHomeMusic", envHomeMusic);
+    f("clickHomeAudio", clickHomeAudio);
+    f("touchHelperText", touchHelperText);
+    f("helperStatus", helperStatus);
+    f("creditsPanel", creditsPanel);
+    f("audioStatus", audioStatus);
+    f("musicStatus", musicStatus);
+}
+
+void displayData::handlers(HandlerBinder& h) {
+    h("shiftHomeToSett", [this] { shiftHomeToSett(); });
+    h("shiftSetttoHome", [this] { shiftSetttoHome(); });
+    h("AudioStatus", [this] { AudioStatus(); });
+    h("MusicStatus", [this] { MusicStatus(); });
+    h("TouchHelperSwitch", [this] { TouchHelperSwitch(); });
+    h("IButtPressed", [this] { IButtPressed(); });
+    h("CrossCloseCredits", [this] { CrossCloseCredits(); });
+    h("PressedYes", [this] { PressedYes(); });
+    h("PressedNo", [this] { PressedNo(); });
+}
+
+void displayData::onFirstFrame() {
+    setActive(creditsPanel, false);
+    setActive(exitPanel, false);
+    pressedEscapeOnce = false;
+    homeXPanel = 0;
+    settingsXPanel = -600;
+    isHomePanel = true;
+    audioImg = imageOf(audioButt);
+    musicImg = imageOf(musicButt);
+    showSwitches();
+    app().services().analytics().initialize();
+}
+
+// Images and texts of the three switches from the shared values.
+void displayData::showSwitches() {
+    const auto& u = shared().universalData;
+    showSwitch(musicImg, u.musicOff, musicOnSpr, musicOffSpr);
+    showSwitch(audioImg, u.audioOff, audioOnSpr, audioOffSpr);
+    showSwitchText(musicStatus, u.musicOff);
+    showSwitchText(audioStatus, u.audioOff);
+    if (u.touchHelperOn == 1) {
+        setText(touchHelperText, "Switch OFF");
+        setText(helperStatus, "is ON");
+    } else if (u.touchHelperOn == 0) {
+        setText(touchHelperText, "Switch ON");
+        setText(helperStatus, "is OFF");
+    }
+}
+
+void displayData::onFrame() {
+    SharedState& s = shared();
+    auto& u = s.universalData;
+    if (app().activeSceneName() == scenes::Home) {
+        setText(totalCoinsDisplay, std::to_string(u.coinCollected));
+        setText(totalGemsDisplay, std::to_string(u.gemsCollected));
+        setText(highScoreDisplay, std::to_string(u.scoreHighest) + " m");
+        s.gemCollision.newGemsCollected = 0;
+    }
+    if (s.displayData.serviceOptIn == 0) s.displayData.serviceOptIn = 1;
+    if (input().escapePressed()) {
+        setActive(exitPanel, !pressedEscapeOnce);
+        pressedEscapeOnce = !pressedEscapeOnce;
+    }
+    setActive(resetNotice, u.resetPressed);
+    // A reset changes the switches behind the panel's back: show what they are now.
+    if (u.resetPressed) showSwitches();
+    if (u.audioOff == 0) setActive(clickHomeAudio, true);
+    if (u.audioOff == 1) setActive(clickHomeAudio, false);
+    if (u.musicOff == 0) setActive(envHomeMusic, true);
+    if (u.musicOff == 1) setActive(envHomeMusic, false);
+}
+
+void displayData::shiftHomeToSett() {
+    if (!isHomePanel) return;
+    homeXPanel += 600;
+    settingsXPanel += 600;
+    if (GameObject* h = homePanel.get())
+        app().tweens().moveAnchored(*h, vec2(static_cast<float>(homeXPanel), 0), kSlideSeconds);
+    if (GameObject* st = settingsPanel.get())
+        app().tweens().moveAnchored(*st, vec2(static_cast<float>(settingsXPanel), 0),
+                                    kSlideSeconds);
+    isHomePanel = false;
+}
+
+void displayData::shiftSetttoHome() {
+    if (isHomePanel) return;
+    homeXPanel -= 600;
+    settingsXPanel -= 600;
+    if (GameObject* h = homePanel.get())
+        app().tweens().moveAnchored(*h, vec2(static_cast<float>(homeXPanel), 0), kSlideSeconds);
+    if (GameObject* st = settingsPanel.get())
+        app().tweens().moveAnchored(*st, vec2(static_cast<float>(settingsXPanel), 0),
+                                    kSlideSeconds);
+    shared().universalData.resetPressed = false;
+    isHomePanel = true;
+}
+
+void displayData::AudioStatus() {
+    auto& off = shared().universalData.audioOff;
+    if (off == 0) {
+        off = 1;
+    } else if (off == 1) {
+        off = 0;
+    } else {
+        return;
+    }
+    showSwitches();
+}
+
+void displayData::MusicStatus() {
+    auto& off = shared().universalData.musicOff;
+    if (off == 0) {
+        off = 1;
+    } else if (off == 1) {
+        off = 0;
+    } else {
+        return;
+    }
+    showSwitches();
+}
+
+void displayData::TouchHelperSwitch() {
+    auto& on = shared().universalData.touchHelperOn;
+    if (on == 0) {
+        on = 1;
+    } else if (on == 1) {
+        on = 0;
+    } else {
+        return;
+    }
+    showSwitches();
+}
+
+void displayData::IButtPressed() {
+    setActive(creditsPanel, true);
+}
+
+void displayData::CrossCloseCredits() {
+    setActive(creditsPanel, false);
+}
+
+void displayData::PressedYes() {
+    saveIfLoaded(app());
+    app().services().device().quit();
+}
+
+void displayData::PressedNo() {
+    setActive(exitPanel, false);
+    pressedEscapeOnce = false;
+}
+
+} // namespace hd

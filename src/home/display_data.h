@@ -1,0 +1,49 @@
+#pragma once
+// The home screen: banked coins, gems and best depth; the home and settings panels and the
+// slide between them; the sound, music and touch-helper switches; the reset notice, the
+// credits and the exit confirmation on the back key.
+#include "core/game_behaviour.h"
+
+namespace hd {
+
+class displayData : public GameBehaviour {
+public:
+    Ref<GameObject> totalCoinsDisplay, highScoreDisplay, totalGemsDisplay; // text widgets
+    Ref<GameObject> exitPanel;
+    bool pressedEscapeOnce = false;
+    Ref<GameObject> homePanel, settingsPanel;
+    int homeXPanel = 0, settingsXPanel = -600;
+    bool isHomePanel = true;
+    Ref<GameObject> resetNotice;
+    Ref<GameObject> audioButt;
+    PictureRef audioOffSpr, audioOnSpr;
+    Ref<GameObject> musicButt;
+    PictureRef musicOffSpr, musicOnSpr;
+    Ref<GameObject> envHomeMusic, clickHomeAudio;
+    Ref<GameObject> touchHelperText, helperStatus; // text widgets
+    Ref<GameObject> creditsPanel;
+    // The switches' state lines beside their buttons (set in the scene; may be absent).
+    Ref<GameObject> audioStatus, musicStatus;
+
+    void fields(FieldBinder& f) override;
+    void handlers(HandlerBinder& h) override;
+    void onFirstFrame() override;
+    void onFrame() override;
+
+    void shiftHomeToSett();
+    void shiftSetttoHome();
+    void AudioStatus();
+    void MusicStatus();
+    void TouchHelperSwitch();
+    void IButtPressed();
+    void CrossCloseCredits();
+    void PressedYes();
+    void PressedNo();
+
+private:
+    void showSwitches();
+    ImageWidget* audioImg = nullptr;
+    ImageWidget* musicImg = nullptr;
+};
+
+} // namespace hd

@@ -1,0 +1,13 @@
+#include "home/register.h"
+
+#include "home/bank_counters.h"
+#include "home/display_data.h"
+
+namespace hd {
+
+void registerHomeBehaviours(BehaviourRegistry& r) {
+    r.add<displayData>("displayData");
+    r.add<bankCounters>("bankCounters");
+}
+
+} // namespace hd

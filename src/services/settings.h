@@ -1,0 +1,32 @@
+#pragma once
+// The game's settings: values the player never sees (the ad service's key, the services'
+// ids, the web addresses of the links and partner games). They live in assets/settings.json
+// and are checked when read, like every other data file.
+#include <array>
+#include <string>
+
+namespace hd {
+
+class App;
+
+struct GameSettings {
+    std::string adAppKey = "5e1f0c3a";              // 8 lowercase hexadecimal characters
+    std::string analyticsUserId = "user1234567879"; // the same on every install
+    std::string leaderboardId = "CgkIq8hu3dRpEAIA";
+    std::array<std::string, 6> achievementIds{}; // for 10, 25, 50, 100, 150, 200 m
+    std::string partnerBrasswick;                // store pages of the two promoted games
+    std::string partnerQuenta;
+    std::string storePage; // the game's own
+    std::string tutorialVideo;
+    std::string website, facebook, twitter, instagram, privacyPolicy;
+};
+
+// Parses settings text; throws DataError naming `file` and the key at fault.
+GameSettings parseSettings(const std::string& text, const std::string& file);
+// Reads assets/settings.json of the app's assets folder; throws DataError.
+GameSettings loadSettings(const std::string& assetsDir);
+
+// The settings the app runs with (set by the launcher; defaults until then).
+GameSettings& settings(App& app);
+
+} // namespace hd

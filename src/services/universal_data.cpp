@@ -1,0 +1,223 @@
+#include "services/universal_data.h"
+
+#include "platform/log.h"
+#include "platform/routine.h"
+#include "services/rewarded_videos.h"
+#include "services/saved_data.h"
+#include "services/settings.h"
+
+namespace hd {
+
+void universalData::handlers(HandlerBinder& h) {
+    h("SaveData", [this] { hd::SaveData(app()); });
+    h("DeleteData", [this] { hd::DeleteData(app()); });
+    h("CollectCoin", [this] { CollectCoin(); });
+    h("Collect2XCoin", [this] { Collect2XCoin(); });
+    h("ChestCoinAd", [this] { ChestCoinAd(); });
+    h("SpinUnlockAd", [this] { SpinUnlockAd(); });
+    h("ShowInterestitial", [this] { ShowInterestitial(); });
+    h("RequestRewVideo1", [this] { RequestRewVideo1(); });
+    h("RecordScore", [this] { RecordScore(); });
+    h("ShowAchievements", [this] { ShowAchievements(); });
+    h("ShowLeaderboard", [this] { ShowLeaderboard(); });
+}
+
+void universalData::onCreate() {
+    // A hub placed in a scene that is entered again gives way to the one that lives on.
+    for (universalData* other : app().findBehaviours<universalData>())
+        if (other != this && other->surviving_) {
+            app().destroy(gameObject());
+            return;
+        }
+    surviving_ = true;
+    app().dontDestroyOnLoad(gameObject());
+    // Loaded here rather than on the first frame, so no behaviour of the first scene can read
+    // a shared value before the saved one is in it.
+    if (!loadingVar) {
+        LoadData(app());
+        loadingVar = true;
+    }
+}
+
+void universalData::onFirstFrame() {
+    if (!surviving_) return;
+    AdService& ads = app().services().ads();
+    ads.init(settings(app()).adAppKey);
+    ads.validateIntegration();
+    ShowBanner();
+    auto& u = shared().universalData;
+    u.resetPressed = false;
+    u.internetOff = false;
+    u.x2AdWatched = false;
+    GameServices& gs = app().services().gameServices();
+    gs.activate();
+    SignIn();
+    startRoutine(LoadAdsShowBanner());
+    Analytics& an = app().services().analytics();
+    an.setCustomUserId(settings(app()).analyticsUserId);
+    an.initialize();
+}
+
+void universalData::onFrame() {
+    if (!surviving_) return;
+    SharedState& s = shared();
+    auto& u = s.universalData;
+    if (s.switchPauseMenu.gameOver) {
+        u.newCoinsAdded = s.scoreManager.totalCoinCollected;
+        u.newGemsCollected = s.scoreManager.newGemsCollected;
+        if (u.scoreHighest < s.scoreManager.scoreObtained)
+            u.scoreHighest = s.scoreManager.scoreObtained;
+    }
+    bool home = app().activeSceneName() == scenes::Home;
+    s.chestCoin.visibility = s.chestCoin.sceneStat = home;
+    s.spinUnlock.visibilitySpin = s.spinUnlock.sceneStatSpin = home;
+    u.internetOff = !app().services().device().internetReachable();
+}
+
+void universalData::unsubscribeAll() {
+    AdService& ads = app().services().ads();
+    if (bannerSub_) ads.bannerLoaded.unsubscribe(bannerSub_);
+    if (closedSub_) ads.interstitialClosed.unsubscribe(closedSub_);
+    bannerSub_ = closedSub_ = 0;
+    app().context<RewardedVideos>().cancel(app(), gameObject().liveness().get());
+}
+
+void universalData::onDestroy() {
+    unsubscribeAll();
+}
+
+void universalData::onAppPause(bool paused) {
+    if (!surviving_) return;
+    app().services().ads().onApplicationPause(paused);
+    // A phone may end a paused app without a word: what the player has is kept now.
+    if (paused) saveIfLoaded(app());
+}
+
+void universalData::CollectCoin() {
+    auto& u = shared().universalData;
+    u.coinCollected += u.newCoinsAdded;
+    u.gemsCollected += u.newGemsCollected;
+    u.collectButtPressed += 1;
+    u.noTimePlayed += 1;
+    Analytics& an = app().services().analytics();
+    an.resource(ResourceFlow::Source, "Coins", static_cast<float>(u.newCoinsAdded), "NormalCoin",
+                "collCoins");
+    an.resource(ResourceFlow::Source, "Gems", static_cast<float>(u.newGemsCollected), "NormalGem",
+                "collGems");
+}
+
+void universalData::Collect2XCoin() {
+    auto& u = shared().universalData;
+    if (u.collectButtPressed > 0) u.collectButtPressed -= 1;
+    // The run's own coins and gems are the player's whatever the video does: they are banked
+    // now, and the video only adds the second helping of coins.
+    u.coinCollected += u.newCoinsAdded;
+    u.gemsCollected += u.newGemsCollected;
+    u.x2AdWatched = false;
+    RequestRewVideo1();
+    u.noTimePlayed += 2;
+}
+
+void universalData::RequestRewVideo1() {
+    // The amounts this request pays are the ones of the run it was asked for.
+    int coins = shared().universalData.newCoinsAdded;
+    int gems = shared().universalData.newGemsCollected;
+    app().context<RewardedVideos>().request(
+        app(), gameObject().liveness(),
+        [this, coins, gems] {
+            auto& u = shared().universalData;
+            u.coinCollected += coins;
+            u.x2AdWatched = true;
+            Analytics& an = app().services().analytics();
+            an.resource(ResourceFlow::Source, "CoinsTwoX", static_cast<float>(2 * coins),
+                        "NormalCoin", "collCoinsTwoX");
+            an.resource(ResourceFlow::Source, "Gems", static_cast<float>(gems), "NormalGem",
+                        "collGems");
+            // Granted outside any press: saved at once.
+            hd::SaveData(app());
+        },
+        [this] { shared().universalData.x2AdWatched = false; });
+}
+
+void universalData::ChestCoinAd() {
+    auto& n = shared().chestCoin.noOfRewards;
+    if (n % 4 == 0) {
+        showInterstitial(app());
+        n = 1;
+    }
+}
+
+void universalData::SpinUnlockAd() {
+    auto& n = shared().spinUnlock.noOfRewards;
+    if (n % 4 == 0) {
+        showInterstitial(app());
+        n = 1;
+    }
+}
+
+void universalData::ShowBanner() {
+    AdService& ads = app().services().ads();
+    if (bannerSub_) ads.bannerLoaded.unsubscribe(bannerSub_);
+    bannerSub_ =
+        ads.bannerLoaded.subscribe([this] { BannerAdLoadedEvent(); }, gameObject().liveness());
+    ads.loadBanner();
+}
+
+void universalData::BannerAdLoadedEvent() {
+    AdService& ads = app().services().ads();
+    ads.displayBanner();
+    ads.bannerLoaded.unsubscribe(bannerSub_);
+    bannerSub_ = 0;
+}
+
+Routine universalData::LoadAdsShowBanner() {
+    co_await wait(10.0f);
+    AdService& ads = app().services().ads();
+    if (closedSub_) ads.interstitialClosed.unsubscribe(closedSub_);
+    closedSub_ = ads.interstitialClosed.subscribe([this] { InterestitialAdClosedEvent(); },
+                                                  gameObject().liveness());
+    ads.loadInterstitial();
+}
+
+void universalData::InterestitialAdClosedEvent() {
+    AdService& ads = app().services().ads();
+    ads.interstitialClosed.unsubscribe(closedSub_);
+    closedSub_ = 0;
+    startRoutine(LoadAdsShowBanner());
+}
+
+void universalData::ShowInterestitial() {
+    showInterstitial(app());
+}
+
+void universalData::showInterstitial(App& app) {
+    app.services().ads().showInterstitial();
+}
+
+void universalData::SignIn() {
+    app().services().gameServices().signIn();
+}
+
+void universalData::RecordScore() {
+    app().services().gameServices().reportScore(
+        settings(app()).leaderboardId, static_cast<int64_t>(shared().universalData.scoreHighest));
+}
+
+void universalData::UnlockAchievement(App& app) {
+    static constexpr int kThresholds[6] = {10, 25, 50, 100, 150, 200};
+    int best = app.context<SharedState>().universalData.scoreHighest;
+    const GameSettings& s = settings(app);
+    for (int i = 0; i < 6; ++i)
+        if (best >= kThresholds[i] && !s.achievementIds[i].empty())
+            app.services().gameServices().reportProgress(s.achievementIds[i], 100.0);
+}
+
+void universalData::ShowAchievements() {
+    app().services().gameServices().showAchievements();
+}
+
+void universalData::ShowLeaderboard() {
+    app().services().gameServices().showLeaderboard();
+}
+
+} // namespace hd

@@ -1,0 +1,45 @@
+#pragma once
+// The persistent hub: one instance for the life of the app. It loads the saved data, starts
+// the outside services, watches the end of each run to prepare its rewards, keeps the
+// internet flag and offers the bank, save and ad operations the scenes' controls use.
+#include "core/game_behaviour.h"
+
+namespace hd {
+
+class universalData : public GameBehaviour {
+public:
+    bool loadingVar = false;
+
+    void handlers(HandlerBinder& h) override;
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onFrame() override;
+    void onDestroy() override;
+    void onAppPause(bool paused) override;
+
+    void CollectCoin();
+    void Collect2XCoin();
+    void ChestCoinAd();
+    void SpinUnlockAd();
+    void ShowBanner();
+    void ShowInterestitial();
+    void RequestRewVideo1();
+    void SignIn();
+    void RecordScore();
+    void ShowAchievements();
+    void ShowLeaderboard();
+    // Reports the depth achievements the best depth has reached.
+    static void UnlockAchievement(App& app);
+    // An interstitial through the ad service (every counted rule ends here).
+    static void showInterstitial(App& app);
+
+private:
+    void BannerAdLoadedEvent();
+    void InterestitialAdClosedEvent();
+    Routine LoadAdsShowBanner();
+    void unsubscribeAll();
+    bool surviving_ = false;
+    unsigned bannerSub_ = 0, closedSub_ = 0;
+};
+
+} // namespace hd

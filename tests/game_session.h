@@ -1,0 +1,99 @@
+#pragma once
+// A whole game in a test: the real scenes, settings and local services, driven through the
+// real touch path (taps land on controls by name, as a player's finger would).
+#include "core/ball_death.h"
+#include "core/shared_state.h"
+#include "flow/switch_pause_menu.h"
+#include "launcher/game.h"
+#include "services/settings.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace hd::test {
+
+struct SessionOptions {
+    AdMode ads = AdMode::Fill;
+    bool offline = false;
+    std::unique_ptr<PreferenceStore> prefs; // memory when null
+};
+
+class Session {
+public:
+    explicit Session(const std::string& scene, SessionOptions o = {}) {
+        app = makeGameApp(1, {540, 960});
+        settings(*app) = loadSettings(app->assets().root());
+        auto ads = std::make_unique<LocalAdProvider>(o.ads);
+        ads->autoClose = true;
+        app->services().setAds(std::move(ads));
+        LocalDeviceOptions d;
+        d.offline = o.offline;
+        d.checkNetwork = false;
+        app->services().setDevice(std::make_unique<LocalDevice>(d));
+        if (o.prefs) app->services().setPrefs(std::move(o.prefs));
+        app->loadSceneNow(scene);
+    }
+
+    SharedState& s() { return app->context<SharedState>(); }
+    LocalAdProvider& ads() { return *app->services().localAds(); }
+    const LocalAnalytics& analytics() {
+        return static_cast<const LocalAnalytics&>(app->services().analytics());
+    }
+    std::string state() { return stateOf(*app); }
+    int shownAds(const std::string& kind) {
+        auto it = ads().shown().find(kind);
+        return it == ads().shown().end() ? 0 : it->second;
+    }
+
+    void step(int n = 1, std::vector<InputEvent> first = {}) {
+        for (int i = 0; i < n; ++i) {
+            std::vector<InputEvent> ev = i == 0 ? std::move(first) : std::vector<InputEvent>{};
+            if (host.frame(*app, kFrame, ev)) app->frame(kFrame, ev);
+        }
+    }
+    // Until pred holds, at most n frames; false if it never did.
+    template <class P> bool stepUntil(P pred, int n = 2000) {
+        for (int i = 0; i < n; ++i) {
+            if (pred()) return true;
+            step();
+        }
+        return pred();
+    }
+    bool shown(const std::string& name) { return app->find(name) != nullptr; }
+    bool canTap(const std::string& name) {
+        return app->uiInput().findShownControl(*app, name) != nullptr;
+    }
+    // A finger down on the control's middle this frame and up the next.
+    void tap(const std::string& name) {
+        GameObject* c = app->uiInput().findShownControl(*app, name);
+        ASSERT_NE(c, nullptr) << "no shown control " << name << " in " << app->activeSceneName()
+                              << " (" << state() << ")";
+        vec2 lo, hi;
+        ASSERT_TRUE(uiScreenRect(*c, app->input().screenSize(), lo, hi));
+        vec2 at = (lo + hi) * 0.5f;
+        step(1, {touch(TouchAction::Down, 77, at.x, at.y)});
+        step(1, {touch(TouchAction::Up, 77, at.x, at.y)});
+    }
+    void escape() {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Escape;
+        step(1, {e});
+    }
+    // The ball dies where it is, as a hazard kills it.
+    void kill() {
+        GameObject* ball = app->findWithTag(tags::Player);
+        ASSERT_NE(ball, nullptr);
+        if (killBall(*app, *ball, "test")) s().player.death = true;
+    }
+    // Lets the revive offer's countdown run out; the results panel is then up.
+    void dieAndWaitForResults() {
+        kill();
+        ASSERT_TRUE(stepUntil([&] { return state() == "gameOver"; }, 400)) << state();
+        step(); // the hub hears of it on the next frame
+    }
+
+    std::unique_ptr<App> app;
+    AdHost host;
+};
+
+} // namespace hd::test

@@ -1,0 +1,209 @@
+// The home screen through taps by name: the panel slide, the switches, the reset notice, the
+// credits and the exit panel; plays from home and their interstitials; the loading scene.
+#include "flow/loading.h"
+#include "game_session.h"
+
+namespace hd::test {
+namespace {
+
+vec2 anchored(Session& g, const char* name) {
+    GameObject* o = g.app->find(name);
+    return o && o->rect() ? o->rect()->anchoredPosition : vec2(-9999);
+}
+
+std::string textOf(Session& g, const char* name) {
+    GameObject* o = g.app->find(name);
+    return o && o->text() ? o->text()->text : "(none)";
+}
+
+TEST(Home, ShowsTheBankedAmountsAndBest) {
+    Session g("Home");
+    g.s().universalData.coinCollected = 1234;
+    g.s().universalData.gemsCollected = 5;
+    g.s().universalData.scoreHighest = 120;
+    g.step(2);
+    EXPECT_EQ(textOf(g, "TotalCoins"), "1234");
+    EXPECT_EQ(textOf(g, "TotalGems"), "5");
+    EXPECT_EQ(textOf(g, "HighScore"), "120 m");
+}
+
+TEST(Home, SettingsSlideTogetherOnceAndBack) {
+    Session g("Home");
+    g.step(2);
+    g.tap("shiftHomeToSett");
+    g.tap("shiftHomeToSett"); // the button has slid away; pressing where it was does nothing more
+    g.step(20);
+    EXPECT_EQ(anchored(g, "HomePanel"), vec2(600, 0));
+    EXPECT_EQ(anchored(g, "SettingsPanel"), vec2(0, 0));
+    g.tap("shiftSetttoHome");
+    g.step(3);
+    vec2 mid = anchored(g, "HomePanel");
+    EXPECT_GT(mid.x, 0) << "a 0.25 s slide, not a jump";
+    EXPECT_LT(mid.x, 600);
+    g.step(20);
+    EXPECT_EQ(anchored(g, "HomePanel"), vec2(0, 0));
+    EXPECT_EQ(anchored(g, "SettingsPanel"), vec2(-600, 0));
+}
+
+TEST(Home, SwitchesChangeTheirImagesTextsAndTheSounds) {
+    Session g("Home");
+    g.step(2);
+    g.tap("shiftHomeToSett");
+    g.step(20);
+    PictureRef on = g.app->pictures().find("icon_sound_on"),
+               off = g.app->pictures().find("icon_sound_off");
+    GameObject* icon = g.app->find("AudioButtonIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->image()->picture.id, on.id);
+    g.tap("AudioStatus");
+    EXPECT_EQ(g.s().universalData.audioOff, 1);
+    EXPECT_EQ(icon->image()->picture.id, off.id);
+    g.step();
+    EXPECT_FALSE(g.shown("Click")) << "click sounds stop";
+    g.tap("MusicStatus");
+    g.step();
+    EXPECT_EQ(g.s().universalData.musicOff, 1);
+    EXPECT_FALSE(g.shown("HomeMusic"));
+    EXPECT_EQ(textOf(g, "HelperButtonText"), "Switch OFF");
+    g.tap("TouchHelperSwitch");
+    EXPECT_EQ(g.s().universalData.touchHelperOn, 0);
+    EXPECT_EQ(textOf(g, "HelperButtonText"), "Switch ON");
+    EXPECT_EQ(textOf(g, "HelperStatus"), "is OFF");
+    g.tap("AudioStatus");
+    EXPECT_EQ(g.s().universalData.audioOff, 0);
+    EXPECT_EQ(icon->image()->picture.id, on.id);
+    // A value no switch wrote leaves it, its image and its text alone.
+    g.s().universalData.touchHelperOn = 7;
+    g.tap("TouchHelperSwitch");
+    EXPECT_EQ(g.s().universalData.touchHelperOn, 7);
+    EXPECT_EQ(textOf(g, "HelperButtonText"), "Switch ON");
+}
+
+TEST(Home, ResetShowsItsNoticeAndTheResetValuesAtOnce) {
+    Session g("Home");
+    g.s().universalData.coinCollected = 300;
+    g.s().universalData.scoreHighest = 42;
+    g.step(2);
+    g.tap("shiftHomeToSett");
+    g.step(20);
+    ASSERT_EQ(textOf(g, "HelperButtonText"), "Switch OFF");
+    g.tap("DeleteData");
+    g.step();
+    EXPECT_TRUE(g.shown("ResetNotice"));
+    EXPECT_EQ(textOf(g, "TotalCoins"), "0");
+    EXPECT_EQ(textOf(g, "HighScore"), "0 m");
+    EXPECT_EQ(textOf(g, "HelperButtonText"), "Switch ON") << "the helper is off after a reset";
+    EXPECT_EQ(textOf(g, "HelperStatus"), "is OFF");
+    g.tap("shiftSetttoHome");
+    g.step();
+    EXPECT_FALSE(g.shown("ResetNotice"));
+}
+
+TEST(Home, BackKeyOpensAndClosesTheExitPanelWhoseConfirmQuits) {
+    Session g("Home");
+    g.step(2);
+    std::vector<bool> open;
+    for (int i = 0; i < 3; ++i) {
+        g.escape();
+        open.push_back(g.shown("ExitPanel"));
+    }
+    EXPECT_EQ(open, (std::vector<bool>{true, false, true}));
+    g.tap("PressedNo");
+    EXPECT_FALSE(g.shown("ExitPanel"));
+    g.escape();
+    EXPECT_TRUE(g.shown("ExitPanel")) << "the key opens it again after the cancel button";
+    g.s().universalData.coinCollected = 9;
+    int saves = g.app->services().prefs().commits();
+    g.tap("PressedYes");
+    EXPECT_TRUE(g.app->services().device().quitRequested());
+    EXPECT_GT(g.app->services().prefs().commits(), saves) << "saved before quitting";
+    EXPECT_EQ(g.app->services().prefs().getInt("CoinKey", 0), 9);
+}
+
+TEST(Home, CreditsOpenAndClose) {
+    Session g("Home");
+    g.step(2);
+    g.tap("shiftHomeToSett");
+    g.step(20);
+    g.tap("IButtPressed");
+    EXPECT_TRUE(g.shown("CreditsPanel"));
+    g.tap("CrossCloseCredits");
+    EXPECT_FALSE(g.shown("CreditsPanel"));
+}
+
+TEST(Home, EveryThirdPlayFromHomeShowsAnInterstitial) {
+    Session g("Home");
+    g.step(601); // the first interstitial loads ten seconds after start
+    std::vector<int> counters;
+    std::vector<int> ads;
+    for (int play = 0; play < 3; ++play) {
+        ASSERT_EQ(g.app->activeSceneName(), "Home");
+        g.tap("SwitchSceneToX");
+        g.step(2);
+        ads.push_back(g.shownAds("interstitial"));
+        g.stepUntil([&] { return !g.ads().cardShown(); });
+        g.step(2);
+        ASSERT_EQ(g.app->activeSceneName(), "endlessMode");
+        counters.push_back(g.s().universalData.playPressedNo);
+        EXPECT_FALSE(g.s().switchPauseMenu.gameIsRestarted);
+        g.step(2);
+        g.tap("PauseGame");
+        g.tap("ExitGameToMenu");
+        g.step(2);
+    }
+    EXPECT_EQ(counters, (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(ads, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(g.s().universalData.restartPressedNo, 1) << "a play from home is not a restart";
+}
+
+TEST(Home, OtherButtonsLeadToTheirScenesAndThePromotionToItsPage) {
+    struct Case {
+        const char* handler;
+        const char* scene;
+        int shopNumber;
+    } cases[] = {{"SwitchToShop", "Shop", 1},
+                 {"SwitchToFreeCoin", "Shop", -2},
+                 {"SwitchToSpin", "Shop", -3},
+                 {"SwitchToFreeAd", "Shop", -1},
+                 {"SwitchToSkin", "Skin", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        Session g("Home");
+        g.step(2);
+        g.tap(c.handler);
+        g.step(2);
+        EXPECT_EQ(g.app->activeSceneName(), c.scene);
+        EXPECT_EQ(g.s().uiManager.shopNumber, c.shopNumber);
+        g.tap("BackButton");
+        g.step(2);
+        EXPECT_EQ(g.app->activeSceneName(), "Home");
+    }
+    Session g("Home");
+    g.step(2);
+    const GameSettings& set = settings(*g.app);
+    g.tap("SwitchToPromo");
+    g.s().GameLinkrand.iconNo = 1;
+    g.tap("SwitchToPromo");
+    EXPECT_EQ(g.app->services().device().opened(),
+              (std::vector<std::string>{set.partnerQuenta, set.partnerBrasswick}));
+    EXPECT_EQ(g.app->activeSceneName(), "Home");
+}
+
+TEST(Loading, TheBarFillsThenHomeComes) {
+    EXPECT_FLOAT_EQ(loading::barValue(0.45f), 0.5f);
+    EXPECT_FLOAT_EQ(loading::barValue(0.9f), 1.0f);
+    EXPECT_FLOAT_EQ(loading::barValue(1.0f), 1.0f);
+    Session g("loading");
+    std::vector<float> bar;
+    for (int i = 0; i < 120 && g.app->activeSceneName() == "loading"; ++i) {
+        g.step();
+        if (GameObject* b = g.app->find("LoadBar")) bar.push_back(b->slider()->value);
+    }
+    EXPECT_EQ(g.app->activeSceneName(), "Home");
+    ASSERT_GE(bar.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    EXPECT_FLOAT_EQ(bar.back(), 1.0f);
+}
+
+} // namespace
+} // namespace hd::test
