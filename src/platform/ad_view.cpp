@@ -39,8 +39,11 @@ struct Painter {
 
     // A convex outline fanned from its middle, one colour at the middle and one at the rim.
     void fan(const std::vector<SDL_FPoint>& rim, SDL_FPoint mid, SDL_Color in, SDL_Color out) {
-        std::vector<SDL_Vertex> v;
-        std::vector<int> idx;
+        // Kept between frames: a banner up during play allocates nothing once warmed.
+        static thread_local std::vector<SDL_Vertex> v;
+        static thread_local std::vector<int> idx;
+        v.clear();
+        idx.clear();
         v.push_back({mid, in, {0, 0}});
         for (SDL_FPoint p : rim)
             v.push_back({p, out, {0, 0}});
@@ -69,7 +72,8 @@ struct Painter {
     void roundRect(float x, float y, float rw, float rh, SDL_Color in, SDL_Color out,
                    float radius) {
         radius = std::clamp(radius, 0.f, std::min(rw, rh) / 2);
-        std::vector<SDL_FPoint> rim;
+        static thread_local std::vector<SDL_FPoint> rim;
+        rim.clear();
         const int steps = radius > 0 ? 8 : 0;
         // Corners clockwise from the top-left, each a quarter circle.
         const float cx[4] = {x + radius, x + rw - radius, x + rw - radius, x + radius};
@@ -85,7 +89,8 @@ struct Painter {
     }
 
     void circle(float cx, float cy, float radius, SDL_Color c) {
-        std::vector<SDL_FPoint> rim;
+        static thread_local std::vector<SDL_FPoint> rim;
+        rim.clear();
         for (int s = 0; s < 32; ++s) {
             float a = 2 * kPi * static_cast<float>(s) / 32;
             rim.push_back(at(cx + radius * std::cos(a), cy + radius * std::sin(a)));

@@ -1,7 +1,7 @@
 #pragma once
 // What the local ad provider puts on screen: the banner strip at the bottom and the
 // full-screen interstitial and rewarded-video cards. They look like a mediation SDK's test
-// ads, plainly not part of the game, and are drawn above everything else.
+// ads, plainly not the game's own, and are drawn above everything else.
 #include <glm/vec2.hpp>
 
 struct SDL_Renderer;

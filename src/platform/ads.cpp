@@ -126,8 +126,8 @@ void LocalAdProvider::loadInterstitial() {
 }
 
 void LocalAdProvider::showInterstitial() {
-    if (cardShown()) {
-        say("interstitial refused: a card is up");
+    if (cardShown() || videoOpening_) {
+        say("interstitial refused: a card is up or on its way");
     } else if (!interstitialReady_) {
         say("no interstitial ready to show");
     } else {
@@ -327,13 +327,9 @@ void LocalAdProvider::happen(Later what) {
         queue(Answer::Available);
         break;
     case Later::VideoOpens:
+        // Nothing else could open meanwhile: the video's screen was already on its way.
         videoOpening_ = false;
-        if (cardShown()) {
-            say("rewarded video refused: a card is up");
-            queue(Answer::ShowFailed);
-        } else {
-            openCard(Card::Rewarded);
-        }
+        openCard(Card::Rewarded);
         break;
     }
 }

@@ -55,12 +55,14 @@ enum class AdMode { Fill, NoFill, Fail, Slow };
 //   displayBanner()      the strip shows once a banner has loaded (now or when it does);
 //                        shown()["banner"] counts the first time it appears.
 //   loadInterstitial()   Fill: one is ready at once. Slow: after 3 s. NoFill, Fail: never.
-//   showInterstitial()   ready and no card up: the card opens (shown()["interstitial"]) and
+//   showInterstitial()   ready and no card up or on its way: the card opens
+//   (shown()["interstitial"]) and
 //                        uses the ready one up; otherwise nothing happens (logged). The card
 //                        can be closed after 2 s; closing it queues interstitialClosed.
 //   showRewardedVideo()  Fill: the card opens at once (shown()["rewarded"]). Slow: it opens
 //                        after 3 s; nothing is shown meanwhile. NoFill, Fail: show failed
-//                        queued. A card up (or a slow one on its way): show failed queued.
+//                        queued. A card up (or a slow one on its way): show failed queued,
+//                        and an interstitial is not shown (nor used up).
 //
 // A rewarded video's answers, in order:
 //   card opens           availability(false) queued

@@ -102,7 +102,7 @@ void LocalAnalytics::append(const std::string& kind, std::string line) {
         return;
     }
     lineOpen_ = n > 0;
-    warnOnce(n < 0 ? std::strerror(errno) : "the disk took only part of a line");
+    warnOnce(n < 0 ? std::strerror(errno) : "the disk took only the start of a line");
 }
 
 bool LocalAnalytics::openFile() {

@@ -143,7 +143,7 @@ bool isWebAddress(const std::string& url) {
     }
     size_t start = 0;
     if (!isSchemeAt(url, "http://", start) && !isSchemeAt(url, "https://", start)) return false;
-    // The host sits between the scheme and the path, after any user part, before any port.
+    // The host sits between the scheme and the path, after any user name, before any port.
     std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
     std::string host = authority.substr(authority.rfind('@') + 1);
     host = host.substr(0, host[0] == '[' ? host.find(']') + 1 : host.find(':'));
