@@ -44,8 +44,6 @@ constexpr const char* kHud = R"({"objects": [
       {"name": "Go", "rect": {"size": [400, 200]}, "image": {"picture": "white"},
        "button": {"onClick": ["Game.Hit"]},
        "children": [{"name": "Label", "text": {"text": "Go", "size": 56}}]}]}]})";
-const vec2 kInside{270, 480};
-const vec2 kOutside{270, 800};
 
 struct UiControls : ::testing::Test {
     test::TempAssets assets;
@@ -462,6 +460,26 @@ TEST_F(UiControls, ASliderFillsToItsValueAndAToggleShowsItsCheckmarkWhileOn) {
     EXPECT_EQ(p.at(270, 720), black) << "off";
     EXPECT_EQ(p.at(468, 240), white);
     EXPECT_TRUE(app->find("Check")->activeSelf()) << "hidden in drawing only";
+}
+
+TEST_F(UiControls, TemplateCopiesBringTheirControlsAndHaveThemChecked) {
+    load(kHud);
+    assets.write("templates/popup.json", R"({"name": "Popup", "rect": {"size": [1080, 1920]},
+        "image": {"picture": "white", "raycast": true}, "children": [
+          {"name": "Close", "rect": {"size": [200, 200]}, "button": {"onClick": ["Game.Other"]}}]})");
+    assets.write("templates/broken.json", R"({"name": "Broken",
+        "button": {"onClick": ["Nobody.Hit"]}})");
+    GameObject* hud = app->find("Hud");
+    for (int copy = 0; copy < 2; ++copy) {
+        ASSERT_TRUE(app->instantiateUnder(TemplateRef{&app->assets().templ("popup")}, *hud));
+        frame({touch(A::Down, 1, 270, 480)});
+        frame({touch(A::Up, 1, 270, 480)});
+        app->destroy(*app->find("Popup"));
+        frame();
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"Game.Other", "Game.Other"}))
+        << "each copy's own button, over the one below";
+    EXPECT_EQ(app->instantiateUnder(TemplateRef{&app->assets().templ("broken")}, *hud), nullptr);
 }
 
 // ---- taps by name ----
