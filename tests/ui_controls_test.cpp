@@ -44,8 +44,6 @@ constexpr const char* kHud = R"({"objects": [
       {"name": "Go", "rect": {"size": [400, 200]}, "image": {"picture": "white"},
        "button": {"onClick": ["Game.Hit"]},
        "children": [{"name": "Label", "text": {"text": "Go", "size": 56}}]}]}]})";
-const vec2 kInside{270, 480};
-const vec2 kOutside{270, 800};
 
 struct UiControls : ::testing::Test {
     test::TempAssets assets;
@@ -65,7 +63,7 @@ struct UiControls : ::testing::Test {
         rounded.fill(Color::black());
         for (int y = 10; y < 30; ++y)
             for (int x = 10; x < 30; ++x)
-                rounded.at(x, y) = Color::white();
+                rounded.set(x, y, Color::white());
         app->pictures().add("frame", rounded);
         app->input().setMultiTouchEnabled(true);
     }
@@ -357,6 +355,131 @@ TEST_F(UiControls, HandlersMayBeOnPersistentObjectsFromAnEarlierScene) {
     frame({touch(A::Down, 1, 270, 480)});
     frame({touch(A::Up, 1, 270, 480)});
     EXPECT_EQ(calls, std::vector<std::string>{"Hub.Hit"});
+}
+
+// ---- looks ----
+
+struct Picture {
+    Image img;
+    // A screen pixel (origin bottom-left).
+    Color at(float x, float y) const {
+        return img.at(static_cast<int>(x), img.height() - 1 - static_cast<int>(y));
+    }
+};
+
+Picture render(App& app) {
+    Picture p;
+    std::string err;
+    EXPECT_TRUE(renderToImage(app, p.img, &err)) << err;
+    return p;
+}
+
+TEST_F(UiControls, AHeldButtonShrinksAndDarkensAndADisabledOneGreys) {
+    load(kHud); // Go: x 170..370, y 430..530, white on black
+    const Color white = Color::white(), black = Color::black();
+    Picture normal = render(*app);
+    EXPECT_EQ(normal.at(270, 440), white);
+    EXPECT_EQ(normal.at(172, 480), white);
+
+    frame({touch(A::Down, 1, 270, 480)});
+    Picture held = render(*app);
+    EXPECT_EQ(held.at(270, 440), Color(204 / 255.f, 204 / 255.f, 204 / 255.f)) << "pressedTint";
+    // 0.96 of 200 x 100 about the middle: 4 px in at either side, 2 at top and bottom.
+    EXPECT_EQ(held.at(172, 480), black);
+    EXPECT_EQ(held.at(176, 480), held.at(270, 440));
+    EXPECT_EQ(held.at(270, 431), black);
+    frame({touch(A::Up, 1, 270, 480)});
+
+    Button& b = *app->find("Go")->button();
+    b.interactable = false;
+    b.disabledTint = Color(0.5f, 0.5f, 0.5f, 1);
+    Picture off = render(*app);
+    EXPECT_EQ(off.at(270, 440), Color(128 / 255.f, 128 / 255.f, 128 / 255.f)) << "the picture";
+    EXPECT_EQ(off.at(172, 480), off.at(270, 440)) << "full size";
+    // The label's black glyphs stay black; its white ones would show through as grey too.
+    app->find("Label")->text()->color = Color::red();
+    Picture label = render(*app);
+    float reddest = 0;
+    for (float y = 430; y < 530; ++y)
+        for (float x = 170; x < 370; ++x)
+            reddest = std::max(reddest, label.at(x, y).r - label.at(x, y).g);
+    EXPECT_GT(reddest, 0.3f) << "the label shows";
+    EXPECT_LT(reddest, 0.51f) << "greyed like the picture";
+}
+
+TEST_F(UiControls, ASlicedPictureKeepsItsBorderAtTheCanvasScale) {
+    // "frame" is 40 x 40 with a black border of 10 round a white middle. On this canvas a
+    // reference pixel is half a screen pixel: sliced, the border is 5 screen pixels wide at
+    // every size; stretched, it would be a quarter of the box.
+    load(R"({"objects": [{"name": "Hud", "canvas": {}, "children": [
+        {"name": "Sliced", "rect": {"anchor": [0.5, 0.75], "size": [800, 200]},
+         "image": {"picture": "frame", "slice": 10, "color": [0, 1, 0, 1]}},
+        {"name": "Stretched", "rect": {"anchor": [0.5, 0.25], "size": [800, 200]},
+         "image": {"picture": "frame", "color": [0, 1, 0, 1]}}]}]})");
+    Picture p = render(*app);
+    const Color green = Color::green(), black = Color::black();
+    // Sliced: x 70..470, y 670..770.
+    EXPECT_EQ(p.at(71, 720), black);
+    EXPECT_EQ(p.at(78, 720), green);
+    EXPECT_EQ(p.at(270, 768), black);
+    EXPECT_EQ(p.at(270, 762), green);
+    EXPECT_EQ(p.at(72, 672), black) << "corner";
+    EXPECT_EQ(p.at(78, 678), green) << "the corner stays square";
+    EXPECT_EQ(p.at(270, 720), green);
+    // Stretched: x 70..470, y 190..290.
+    EXPECT_EQ(p.at(78, 240), black);
+    EXPECT_EQ(p.at(270, 282), black);
+}
+
+TEST_F(UiControls, ASliderFillsToItsValueAndAToggleShowsItsCheckmarkWhileOn) {
+    load(R"({"objects": [
+        {"name": "Game", "behaviours": [{"type": "Target"}]},
+        {"name": "Hud", "canvas": {}, "children": [
+          {"name": "Bar", "rect": {"anchor": [0.5, 0.25], "size": [800, 100]},
+           "slider": {"value": 0.25, "fill": "Fill", "interactable": true,
+                      "onValueChanged": ["Game.Level"]},
+           "children": [{"name": "Area", "children": [
+             {"name": "Fill", "image": {"picture": "white"}}]}]},
+          {"name": "Sound", "rect": {"anchor": [0.5, 0.75], "size": [200, 200]},
+           "toggle": {"isOn": true, "checkmark": "Check", "onValueChanged": ["Game.Set"]},
+           "children": [{"name": "Box", "children": [
+             {"name": "Check", "image": {"picture": "white"}}]}]}]}]})");
+    // Bar: x 70..470, y 215..265. Sound: x 220..320, y 670..770.
+    const Color white = Color::white(), black = Color::black();
+    Picture p = render(*app);
+    EXPECT_EQ(p.at(71, 240), white);
+    EXPECT_EQ(p.at(168, 240), white);
+    EXPECT_EQ(p.at(172, 240), black) << "a quarter of the way";
+    EXPECT_EQ(p.at(270, 720), white) << "on";
+
+    frame({touch(A::Down, 1, 270, 720), touch(A::Down, 2, 370, 240)});
+    frame({touch(A::Up, 1, 270, 720), touch(A::Move, 2, 500, 240)});
+    EXPECT_EQ(calls, (std::vector<std::string>{"Game.Level:75", "Game.Set:off", "Game.Level:100"}))
+        << "the slider follows the finger, held to its range";
+    p = render(*app);
+    EXPECT_EQ(p.at(270, 720), black) << "off";
+    EXPECT_EQ(p.at(468, 240), white);
+    EXPECT_TRUE(app->find("Check")->activeSelf()) << "hidden in drawing only";
+}
+
+TEST_F(UiControls, TemplateCopiesBringTheirControlsAndHaveThemChecked) {
+    load(kHud);
+    assets.write("templates/popup.json", R"({"name": "Popup", "rect": {"size": [1080, 1920]},
+        "image": {"picture": "white", "raycast": true}, "children": [
+          {"name": "Close", "rect": {"size": [200, 200]}, "button": {"onClick": ["Game.Other"]}}]})");
+    assets.write("templates/broken.json", R"({"name": "Broken",
+        "button": {"onClick": ["Nobody.Hit"]}})");
+    GameObject* hud = app->find("Hud");
+    for (int copy = 0; copy < 2; ++copy) {
+        ASSERT_TRUE(app->instantiateUnder(TemplateRef{&app->assets().templ("popup")}, *hud));
+        frame({touch(A::Down, 1, 270, 480)});
+        frame({touch(A::Up, 1, 270, 480)});
+        app->destroy(*app->find("Popup"));
+        frame();
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"Game.Other", "Game.Other"}))
+        << "each copy's own button, over the one below";
+    EXPECT_EQ(app->instantiateUnder(TemplateRef{&app->assets().templ("broken")}, *hud), nullptr);
 }
 
 // ---- taps by name ----

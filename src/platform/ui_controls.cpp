@@ -146,7 +146,7 @@ void sliderChanged(App& app, GameObject& control, float value) {
     runValued(app, name, names, code, value);
 }
 
-// The value under a finger at x, in whole steps of nothing: sliders here are continuous.
+// The value under a finger at x: the slider's box spans its range, held to its ends.
 float sliderValueAt(const Slider& s, vec2 min, vec2 max, float x) {
     float width = max.x - min.x;
     float u = width > 0 ? std::clamp((x - min.x) / width, 0.f, 1.f) : 0.f;

@@ -2,7 +2,8 @@
 // Controls on the UI canvas: buttons, toggles and sliders, and the routing of touches to
 // them. A press is a touch that goes down and comes up inside the same shown, interactable
 // control; a touch that goes down on a control belongs to the UI for its whole life and is
-// taken out of the touch list the game sees, so it never also colours the ball.
+// taken out of the touch list the game sees, so it never also colours the ball. A disabled
+// control takes its touches too, and so does a picture marked "raycast" (a modal panel).
 //
 // Scene data names the handlers a press runs, in order, as "Object.Handler": the behaviour
 // handler of that name on the live object of that name, looked up at the moment of the

@@ -1,6 +1,7 @@
 #include "platform/ui_render.h"
 
 #include "platform/app.h"
+#include "platform/image.h"
 #include "platform/log.h"
 #include "platform/render.h"
 
@@ -180,22 +181,49 @@ struct UiPainter {
         return {static_cast<float>(vp.x) + s.x, static_cast<float>(vp.y + vp.w) - s.y};
     }
 
-    void image(const ImageWidget& w, const UiBox& box) {
+    void image(const ImageWidget& w, const UiBox& box, Color tint) {
         SDL_Texture* tex = pictures.get(app, w.picture.id);
-        if (!tex || w.color.a <= 0) return;
-        SDL_Color c{byte(w.color.r), byte(w.color.g), byte(w.color.b), byte(w.color.a)};
+        Color col = w.color * tint;
+        if (!tex || col.a <= 0) return;
+        SDL_Color c{byte(col.r), byte(col.g), byte(col.b), byte(col.a)};
+        // Three by three quads: corners, edges and middle. Unsliced, the border is nothing
+        // and the outer eight quads have no area.
+        glm::vec4 border{0}, uvBorder{0}; // left, top, right, bottom
+        const Image* img = w.sliced() ? app.pictures().image(w.picture) : nullptr;
+        if (img && !img->empty()) {
+            // A box smaller than the border shrinks the border, never turns it inside out.
+            vec2 size = glm::abs(box.max - box.min);
+            vec2 want{w.slice.x + w.slice.z, w.slice.y + w.slice.w};
+            vec2 fit = glm::min(vec2(1), size / glm::max(want, vec2(1e-6f)));
+            border = w.slice * glm::vec4(fit.x, fit.y, fit.x, fit.y);
+            vec2 px{static_cast<float>(img->width()), static_cast<float>(img->height())};
+            uvBorder = w.slice / glm::vec4(px.x, px.y, px.x, px.y);
+        }
+        const float xs[4] = {box.min.x, box.min.x + border.x, box.max.x - border.z, box.max.x};
+        const float ys[4] = {box.max.y, box.max.y - border.y, box.min.y + border.w, box.min.y};
+        const float us[4] = {0, uvBorder.x, 1 - uvBorder.z, 1};
+        const float vs[4] = {0, uvBorder.y, 1 - uvBorder.w, 1};
         // Corners through the box's own mapping, so a mirrored scale mirrors the picture.
-        auto corner = [&](float u, float v) {
-            vec2 local = box.min + (box.max - box.min) * vec2(u, 1 - v);
-            return SDL_Vertex{toRenderer(box.origin + box.unit * local), c, {u, v}};
-        };
-        SDL_Vertex v[4] = {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(r, tex, v, 4, idx, 6);
+        SDL_Vertex v[16];
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col)
+                v[row * 4 + col] = {toRenderer(box.origin + box.unit * vec2(xs[col], ys[row])),
+                                    c,
+                                    {us[col], vs[row]}};
+        int idx[54];
+        int n = 0;
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                int tl = row * 4 + col, tr = tl + 1, bl = tl + 4, br = bl + 1;
+                for (int i : {tl, tr, br, tl, br, bl})
+                    idx[n++] = i;
+            }
+        SDL_RenderGeometry(r, tex, v, 16, idx, n);
     }
 
-    void text(const TextWidget& w, const UiBox& box) {
-        if (w.color.a <= 0) return;
+    void text(const TextWidget& w, const UiBox& box, Color tint) {
+        Color col = w.color * tint;
+        if (col.a <= 0) return;
         int px = static_cast<int>(std::lround(w.fontSize * std::abs(box.unit.y)));
         glm::ivec2 size;
         SDL_Texture* tex = texts.get(w.text, px, w.bold, w.align, size);
@@ -208,21 +236,58 @@ struct UiPainter {
         // Whole pixels keep the glyphs one texel to one pixel: crisp.
         SDL_Rect dst{static_cast<int>(std::lround(topLeft.x)),
                      static_cast<int>(std::lround(topLeft.y)), size.x, size.y};
-        SDL_SetTextureColorMod(tex, byte(w.color.r), byte(w.color.g), byte(w.color.b));
-        SDL_SetTextureAlphaMod(tex, byte(w.color.a));
+        SDL_SetTextureColorMod(tex, byte(col.r), byte(col.g), byte(col.b));
+        SDL_SetTextureAlphaMod(tex, byte(col.a));
         SDL_RenderCopy(r, tex, nullptr, &dst);
     }
 
-    void node(GameObject& o, const UiBox& box) {
-        if (ImageWidget* im = o.image(); im && im->visible) image(*im, box);
-        if (TextWidget* t = o.text(); t && t->visible) text(*t, box);
+    // Checkmarks of the toggles being drawn that are off: not drawn, wherever below they are.
+    std::vector<const GameObject*> hidden;
+
+    void node(GameObject& o, const UiBox& given, Color tint = Color::white()) {
+        UiBox box = given;
+        Color own = Color::white(); // this object's picture only
+        size_t hiddenBefore = hidden.size();
+        controlLooks(o, box, own, tint);
+        if (ImageWidget* im = o.image(); im && im->visible) image(*im, box, own * tint);
+        if (TextWidget* t = o.text(); t && t->visible) text(*t, box, tint);
         for (Transform* ct : o.transform().children()) {
             GameObject& c = ct->gameObject();
-            if (c.destroyed() || !c.activeSelf()) continue;
+            if (c.destroyed() || !c.activeSelf() ||
+                std::find(hidden.begin(), hidden.end(), &c) != hidden.end())
+                continue;
             vec3 s = c.transform().localScale();
-            node(c, c.canvas() ? canvasBox(*c.canvas(), {vp.z, vp.w})
-                               : childBox(box, c.rect(), {s.x, s.y}));
+            if (c.canvas())
+                node(c, canvasBox(*c.canvas(), {vp.z, vp.w}));
+            else
+                node(c, childBox(box, c.rect(), {s.x, s.y}), tint);
         }
+        hidden.resize(hiddenBefore);
+    }
+
+    // A held control shrinks a little about its centre, children too, and darkens its
+    // picture; a disabled one greys all it draws. A slider's fill reaches its value.
+    void controlLooks(GameObject& o, UiBox& box, Color& own, Color& tint) {
+        static const Button kPlain; // a toggle looks like a plain button, pressed or disabled
+        const Button* b = o.button();
+        const Toggle* t = o.toggle();
+        const Button& looks = b ? *b : kPlain;
+        bool enabled = b ? b->interactable : t ? t->interactable : true;
+        bool held = (b && b->held) || (t && t->held);
+        if (!enabled) {
+            tint = tint * looks.disabledTint;
+        } else if (held) {
+            own = looks.pressedTint;
+            constexpr float kPressedScale = 0.96f;
+            vec2 centre = (box.screenMin() + box.screenMax()) * 0.5f;
+            box.origin = centre * (1 - kPressedScale) + box.origin * kPressedScale;
+            box.unit *= kPressedScale;
+        }
+        if (t && !t->isOn && !t->checkmark.empty())
+            if (const GameObject* check = descendantNamed(o, t->checkmark)) hidden.push_back(check);
+        if (const Slider* s = o.slider(); s && !s->fill.empty())
+            if (GameObject* fill = descendantNamed(o, s->fill); fill && fill->rect())
+                fill->rect()->anchorMax.x = s->normalized();
     }
 };
 
@@ -233,7 +298,7 @@ void drawUi(SDL_Renderer* r, TextureCache& pictures, TextCache& texts, App& app,
     if (!canvases.empty()) {
         SDL_Rect clip{vp.x, vp.y, vp.z, vp.w};
         SDL_RenderSetClipRect(r, &clip);
-        UiPainter painter{r, pictures, texts, app, vp};
+        UiPainter painter{r, pictures, texts, app, vp, {}};
         for (GameObject* c : canvases)
             painter.node(*c, canvasBox(*c->canvas(), {vp.z, vp.w}));
         SDL_RenderSetClipRect(r, nullptr);
