@@ -84,6 +84,12 @@ void Autoplay::addScreenTaps(App& app, std::vector<InputEvent>& out) {
         out.push_back(event(TouchAction::Up, lift_, liftAt_));
         lift_ = -1;
     }
+    // A player looks at a new screen before pressing anything on it (the results count up).
+    std::string state = stateOf(app);
+    if (state != lastState_) {
+        lastState_ = state;
+        cooldown_ = std::max(cooldown_, state == "gameOver" ? 90 : 20);
+    }
     if (cooldown_ > 0) {
         --cooldown_;
         return;

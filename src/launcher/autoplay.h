@@ -26,6 +26,7 @@ private:
     int lift_ = -1; // a tap's finger to lift this frame
     vec2 liftAt_{0, 0};
     int cooldown_ = 0; // frames before the next tap, so a screen can answer the last one
+    std::string lastState_;
     static constexpr int kTapFinger = 300;
 
     // The ball colour number that passes the brick the ball will meet next, or -1 when

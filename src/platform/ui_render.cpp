@@ -201,24 +201,38 @@ struct UiPainter {
         }
         const float xs[4] = {box.min.x, box.min.x + border.x, box.max.x - border.z, box.max.x};
         const float ys[4] = {box.max.y, box.max.y - border.y, box.min.y + border.w, box.min.y};
-        const float us[4] = {0, uvBorder.x, 1 - uvBorder.z, 1};
-        const float vs[4] = {0, uvBorder.y, 1 - uvBorder.w, 1};
-        // Corners through the box's own mapping, so a mirrored scale mirrors the picture.
-        SDL_Vertex v[16];
-        for (int row = 0; row < 4; ++row)
-            for (int col = 0; col < 4; ++col)
-                v[row * 4 + col] = {toRenderer(box.origin + box.unit * vec2(xs[col], ys[row])),
-                                    c,
-                                    {us[col], vs[row]}};
-        int idx[54];
-        int n = 0;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        const glm::vec4 texBorder = uvBorder * glm::vec4(tw, th, tw, th);
+        const int us[4] = {0, static_cast<int>(std::lround(texBorder.x)),
+                           tw - static_cast<int>(std::lround(texBorder.z)), tw};
+        const int vs[4] = {0, static_cast<int>(std::lround(texBorder.y)),
+                           th - static_cast<int>(std::lround(texBorder.w)), th};
+        // Cell edges in whole renderer pixels, shared by neighbours, so no seam shows between
+        // the nine pieces whatever the renderer's rasteriser does with fractions. A mirrored
+        // box (negative scale) draws its pieces flipped, in mirrored places.
+        float rx[4], ry[4];
+        for (int i = 0; i < 4; ++i) {
+            SDL_FPoint p = toRenderer(box.origin + box.unit * vec2(xs[i], ys[i]));
+            rx[i] = std::round(p.x);
+            ry[i] = std::round(p.y);
+        }
+        int flip =
+            (rx[3] < rx[0] ? SDL_FLIP_HORIZONTAL : 0) | (ry[3] < ry[0] ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
-                int tl = row * 4 + col, tr = tl + 1, bl = tl + 4, br = bl + 1;
-                for (int i : {tl, tr, br, tl, br, bl})
-                    idx[n++] = i;
+                SDL_Rect src{us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]};
+                float x0 = std::min(rx[col], rx[col + 1]), x1 = std::max(rx[col], rx[col + 1]);
+                float y0 = std::min(ry[row], ry[row + 1]), y1 = std::max(ry[row], ry[row + 1]);
+                if (src.w <= 0 || src.h <= 0 || x1 <= x0 || y1 <= y0) continue;
+                SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+                SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
             }
-        SDL_RenderGeometry(r, tex, v, 16, idx, n);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
     }
 
     void text(const TextWidget& w, const UiBox& box, Color tint) {
