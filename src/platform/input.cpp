@@ -6,6 +6,7 @@ namespace hd {
 
 void Input::beginFrame(const std::vector<InputEvent>& events) {
     touches_.clear();
+    firstFinger_.clear();
     escape_ = false;
     std::vector<int> touched;
     for (const InputEvent& e : events) {
@@ -18,15 +19,17 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
         Touch t;
         t.fingerId = e.finger;
         t.position = e.position;
+        bool first = it != held_.end() && it->first;
         switch (e.action) {
         case TouchAction::Down:
-            // With multi-touch off only the first finger on the screen is seen.
-            if (!multiTouch_ && it == held_.end() && !held_.empty()) continue;
             t.phase = TouchPhase::Began;
-            if (it == held_.end())
-                held_.push_back({e.finger, e.position});
-            else
+            if (it == held_.end()) {
+                first =
+                    std::none_of(held_.begin(), held_.end(), [](const Held& h) { return h.first; });
+                held_.push_back({e.finger, e.position, first});
+            } else {
                 it->position = e.position;
+            }
             break;
         case TouchAction::Move:
             if (it == held_.end()) continue;
@@ -41,12 +44,14 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
             break;
         }
         touches_.push_back(t);
+        if (first) firstFinger_.push_back(t);
         touched.push_back(e.finger);
     }
     // Fingers that stayed down without news this frame are reported as stationary.
     for (const Held& h : held_) {
         if (std::find(touched.begin(), touched.end(), h.finger) != touched.end()) continue;
         touches_.push_back({h.finger, h.position, TouchPhase::Stationary});
+        if (h.first) firstFinger_.push_back(touches_.back());
     }
 }
 
