@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 namespace hd {
 namespace {
@@ -372,6 +374,28 @@ TEST_F(Generator, TouchHelperBoxesShowOnlyWhenSwitchedOn) {
         gen->touchBoxes = boxes.ref();
         app->frame(kFrame);
         EXPECT_EQ(boxes.activeSelf(), on == 1);
+    }
+}
+
+// A first run teaches the colours with the first chunks' static bricks; the general chunk's
+// half brick takes a colour of its own, so it joins only from the fifth chunk on.
+TEST(GeneralChunk, HalfBrickStaysOutOfTheFirstFourChunksOfARun) {
+    for (uint64_t seed : {1, 2, 3}) {
+        auto app = makeGameApp(seed, {540, 960});
+        app->loadSceneNow("endlessMode");
+        const int& placed = app->context<SharedState>().InstantiateBox.boxesNumber;
+        for (int i = 0; i < 200 && placed < 10; ++i)
+            app->frame(kFrame);
+        ASSERT_EQ(placed, 10) << "the first ten chunks are all general ones";
+        std::set<int> chunksWithOne;
+        for (blockIND* b : app->findBehaviours<blockIND>()) {
+            const GameObject* chunk = b->gameObject().parent();
+            ASSERT_NE(chunk, nullptr);
+            float y = chunk->transform().position().y;
+            chunksWithOne.insert(static_cast<int>(
+                std::lround((InstantiateBox::kFirstChunkY - y) / InstantiateBox::kChunkHeight)));
+        }
+        EXPECT_EQ(chunksWithOne, (std::set<int>{4, 5, 6, 7, 8, 9})) << "seed " << seed;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/led_block_s.h"
 #include "core/left_behind.h"
 #include "core/movement_camera.h"
+#include "core/part_from_chunk.h"
 #include "core/player.h"
 #include "core/score_manager.h"
 #include "core/special_box.h"
@@ -26,6 +27,7 @@ void registerCoreBehaviours(BehaviourRegistry& r) {
     r.add<generalBoxS>("generalBoxS");
     r.add<leftBehind>("leftBehind");
     r.add<fellOutOfShaft>("fellOutOfShaft");
+    r.add<partFromChunk>("partFromChunk");
     r.add<movement_camera>("movement_camera");
     r.add<follow>("follow");
     r.add<followPlayer>("followPlayer");
