@@ -12,6 +12,7 @@
 #include "core/part_from_chunk.h"
 #include "core/player.h"
 #include "core/score_manager.h"
+#include "core/shaft_wall.h"
 #include "core/special_box.h"
 #include "core/touch_color_switch.h"
 
@@ -28,6 +29,7 @@ void registerCoreBehaviours(BehaviourRegistry& r) {
     r.add<leftBehind>("leftBehind");
     r.add<fellOutOfShaft>("fellOutOfShaft");
     r.add<partFromChunk>("partFromChunk");
+    r.add<shaftWall>("shaftWall");
     r.add<movement_camera>("movement_camera");
     r.add<follow>("follow");
     r.add<followPlayer>("followPlayer");
