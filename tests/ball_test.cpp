@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace hd {
 namespace {
 
@@ -104,6 +106,45 @@ TEST_F(Ball, ZigZagsBetweenRealWalls) {
     EXPECT_GT(maxX, 2.0f) << "pushed right first";
     EXPECT_LT(minX, -2.0f) << "then back after the right wall";
     EXPECT_GT(p->speed, 15.01f);
+}
+
+// The run's walls are drawn a chunk at a time; where two pieces meet, a ball must still meet
+// one wall: one push away from it and one click, not one for each piece it overlaps.
+struct ContactLog : Behaviour {
+    std::vector<std::string> tags;
+    void onContactBegin(GameObject& other) override { tags.push_back(other.tag()); }
+    int count(const char* tag) const {
+        return static_cast<int>(std::count(tags.begin(), tags.end(), tag));
+    }
+};
+
+TEST(Walls, ABallThrownAtASeamTouchesThatSideOnce) {
+    struct Case {
+        float y;    // where the ball's centre meets the wall: a seam of the drawn pieces
+        float vy;   // along the wall as it arrives
+        float side; // -1 left, +1 right
+    } cases[] = {
+        {0, 0, -1},  {0, 0, 1}, // between the first two chunks
+        {2, 0, -1},  {2, 0, 1}, // between the shaft's top and the first chunk
+        {0, -2, -1}, {0, 2, 1}, // sliding onto the seam from above and from below
+    };
+    for (const Case& c : cases) {
+        auto app = makeGameApp(1, {540, 960});
+        app->loadSceneNow("endlessMode");
+        test::frames(*app, 5); // a few chunks below the top
+        GameObject* ball = app->findWithTag(tags::Player);
+        ASSERT_NE(ball, nullptr);
+        auto& log = app->addBehaviour<ContactLog>(*ball);
+        // Started a unit from the wall, timed to meet it at the seam.
+        const float vx = 10, t = 1.0f / vx;
+        ball->transform().setPosition({c.side * 1.25f, c.y - c.vy * t, 0});
+        ball->body()->setVelocity({c.side * vx, c.vy});
+        for (int i = 0; i < 20; ++i)
+            app->frame(kFrame);
+        const char* wall = c.side < 0 ? tags::WallLeft : tags::WallRight;
+        EXPECT_EQ(log.count(wall), 1)
+            << "side " << c.side << ", at y " << c.y << ", along " << c.vy;
+    }
 }
 
 TEST_F(Ball, AnyContactMovesTheRevivePointTwoAboveTheBall) {

@@ -64,6 +64,42 @@ TEST_F(Controls, TwoFingersInOneFrameLeaveTheLaterOnesColour) {
     EXPECT_EQ(sw->finId1, 2);
 }
 
+// The controller switches multi-touch on in its first frame, after that frame's touches came
+// in; they must count all the same, in the run scene as it is loaded for play.
+TEST(ControlsInTheRunScene, TwoFingersInTheFirstFrameLeaveTheLaterOnesColour) {
+    auto app = makeGameApp(1, {540, 960});
+    app->loadSceneNow("endlessMode");
+    app->frame(test::kFrame, {touch(TouchAction::Down, 1, 500, 10),  // pink
+                              touch(TouchAction::Down, 2, 10, 10)}); // blue
+    EXPECT_EQ(app->context<SharedState>().touchColorSwitch.colorNumber, 1);
+    touchColorSwitch* sw = app->findBehaviour<touchColorSwitch>();
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(sw->finId4, 1);
+    EXPECT_EQ(sw->finId1, 2);
+}
+
+// Until someone switches multi-touch on, only the first finger down is seen; switched on, the
+// others show at once, with the phase they have in that frame.
+TEST(Touches, MultiTouchOffShowsOnlyTheFirstFingerUntilSwitchedOn) {
+    Input in;
+    auto phases = [&] {
+        std::vector<std::pair<int, TouchPhase>> out;
+        for (const Touch& t : in.touches())
+            out.push_back({t.fingerId, t.phase});
+        return out;
+    };
+    using P = std::vector<std::pair<int, TouchPhase>>;
+    in.beginFrame({touch(TouchAction::Down, 7, 1, 1), touch(TouchAction::Down, 8, 2, 2)});
+    EXPECT_EQ(phases(), (P{{7, TouchPhase::Began}}));
+    in.beginFrame({touch(TouchAction::Up, 7, 1, 1)});
+    EXPECT_EQ(phases(), (P{{7, TouchPhase::Ended}})) << "8 came while 7 was down";
+    in.beginFrame({touch(TouchAction::Down, 9, 3, 3)});
+    EXPECT_EQ(phases(), (P{{9, TouchPhase::Began}})) << "no first finger held: 9 is it";
+    in.setMultiTouchEnabled(true);
+    EXPECT_EQ(phases(), (P{{9, TouchPhase::Began}, {8, TouchPhase::Stationary}}));
+    EXPECT_EQ(in.touchCount(), 2);
+}
+
 TEST_F(Controls, SlidingIntoAnotherZoneAndCancellingChangeNothing) {
     step({touch(TouchAction::Down, 1, 10, 10)});
     step({touch(TouchAction::Move, 1, 1000, 900)});

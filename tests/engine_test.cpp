@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace hd {
 namespace {
 
@@ -390,6 +393,34 @@ TEST_F(Engine, ScenesSwitchNextFrameKeepPersistentObjectsAndNotify) {
     EXPECT_TRUE(op->isDone());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(app->activeSceneName(), "first");
+}
+
+// A window lets a background load in as soon as its file is read; headless runs wait the
+// same number of frames on any machine. The frames here are a tenth of a second apart, so
+// the small file is read well before the fixed count runs out.
+TEST_F(Engine, BackgroundLoadWaitsAFixedCountOnlyWhenAskedTo) {
+    constexpr int kFixedCount = 3; // the frames a headless load always takes
+    for (bool fixed : {false, true}) {
+        AppConfig cfg;
+        cfg.assetsDir = assets.root;
+        cfg.fixedLoadFrames = fixed;
+        App a(cfg);
+        a.registry().add<Recorder>("Recorder");
+        a.loadSceneNow("second");
+        auto op = a.loadSceneAsync(0);
+        int switchedAt = 0;
+        for (int f = 1; f <= 2 * kFixedCount && !switchedAt; ++f) {
+            a.frame(kFrame);
+            if (a.activeSceneName() == "first") switchedAt = f;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (fixed)
+            EXPECT_EQ(switchedAt, kFixedCount);
+        else
+            EXPECT_TRUE(switchedAt >= 1 && switchedAt < kFixedCount)
+                << "switched at " << switchedAt;
+        EXPECT_TRUE(op->isDone());
+    }
 }
 
 TEST_F(Engine, VisibilityHooksFollowTheCamera) {

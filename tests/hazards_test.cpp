@@ -33,7 +33,8 @@ struct Hazards : ::testing::Test {
         EXPECT_NE(o, nullptr) << templ;
         return *o;
     }
-    GameObject& ball(vec3 at) {
+    GameObject& ball(vec3 at) { return ballIn(app, at); }
+    static GameObject& ballIn(App& app, vec3 at) {
         GameObject& b = app.createObject("Ball");
         b.setTag(tags::Player);
         b.transform().setPosition(at);
@@ -178,6 +179,30 @@ INSTANTIATE_TEST_SUITE_P(Hazards, Kills,
                          ::testing::Values(KillCase{"saw", "saw", true},
                                            KillCase{"spikeMan", "spikeMan", false}),
                          [](const auto& info) { return std::string(info.param.hazard); });
+
+// Which of the two bodies Box2D names first follows their creation order; either way the ball
+// must hear the touch that kills it, or a revive puts it back where it died before.
+TEST_F(Hazards, SawKillLeavesTheRevivePointAtTheKillWhicheverSideHearsFirst) {
+    for (bool sawFirst : {true, false}) {
+        std::unique_ptr<App> fresh = makeGameApp(1, {540, 960});
+        App& a = *fresh;
+        a.random().script({0, 0}); // the right side, x = 2.5
+        auto makeSaw = [&] { return a.instantiate(a.assets().templ("saw"), {0, 0, 0}); };
+        GameObject* saw = sawFirst ? makeSaw() : nullptr;
+        GameObject& b = ballIn(a, {2.2f, 1.2f, 0});
+        a.addBehaviour<player>(b).speed = 0; // straight down onto the saw
+        if (!sawFirst) saw = makeSaw();
+        ASSERT_NE(saw, nullptr);
+        SharedState& s = a.context<SharedState>();
+        s.player.locPlayer = {9, 9};
+        for (int i = 0; i < 120 && b.activeSelf(); ++i)
+            a.frame(kFrame);
+        ASSERT_FALSE(b.activeSelf()) << "the saw never killed the ball";
+        const char* first = sawFirst ? "saw created first" : "ball created first";
+        EXPECT_EQ(s.player.locPlayer.x, 0) << first;
+        EXPECT_FLOAT_EQ(s.player.locPlayer.y, b.transform().position().y + 2) << first;
+    }
+}
 
 TEST_F(Hazards, OtherBodiesOnlyMeetAHazard) {
     GameObject& saw = make("saw", {0, 0, 0});

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 namespace hd {
 namespace {
@@ -375,6 +377,28 @@ TEST_F(Generator, TouchHelperBoxesShowOnlyWhenSwitchedOn) {
     }
 }
 
+// A first run teaches the colours with the first chunks' static bricks; the general chunk's
+// half brick takes a colour of its own, so it joins only from the fifth chunk on.
+TEST(GeneralChunk, HalfBrickStaysOutOfTheFirstFourChunksOfARun) {
+    for (uint64_t seed : {1, 2, 3}) {
+        auto app = makeGameApp(seed, {540, 960});
+        app->loadSceneNow("endlessMode");
+        const int& placed = app->context<SharedState>().InstantiateBox.boxesNumber;
+        for (int i = 0; i < 200 && placed < 10; ++i)
+            app->frame(kFrame);
+        ASSERT_EQ(placed, 10) << "the first ten chunks are all general ones";
+        std::set<int> chunksWithOne;
+        for (blockIND* b : app->findBehaviours<blockIND>()) {
+            const GameObject* chunk = b->gameObject().parent();
+            ASSERT_NE(chunk, nullptr);
+            float y = chunk->transform().position().y;
+            chunksWithOne.insert(static_cast<int>(
+                std::lround((InstantiateBox::kFirstChunkY - y) / InstantiateBox::kChunkHeight)));
+        }
+        EXPECT_EQ(chunksWithOne, (std::set<int>{4, 5, 6, 7, 8, 9})) << "seed " << seed;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Clean-up and followers
 
@@ -401,27 +425,46 @@ TEST(Cleanup, SeenThenGoneIsDestroyedNeverSeenStays) {
     EXPECT_TRUE(below);
 }
 
-TEST(Cleanup, WhatTheViewLeftAboveOrWhatFellOutOfTheShaftGoes) {
+TEST(Cleanup, WhatTheViewLeftAboveGoes) {
     App app;
     GameObject& cam = app.createObject("Camera");
     cam.addCamera().orthoSize = 5; // the view spans y -5..5
-    auto placedAt = [&](const char* name, float y) -> GameObject& {
-        GameObject& o = app.createObject(name);
-        o.transform().setPosition({0, y, 0});
-        return o;
-    };
-    Ref<GameObject> border = placedAt("Border", 8).ref();
+    Ref<GameObject> border = app.createObject("Border").ref();
+    border->transform().setPosition({0, 8, 0});
     app.addBehaviour<leftBehind>(*border).halfHeight = 3.5f; // reaches down to 4.5: in view
-    Ref<GameObject> missile = placedAt("Missile", -74).ref();
-    app.addBehaviour<fellOutOfShaft>(*missile).depth = 70; // 69 below the bottom edge
     test::frames(app, 2);
     ASSERT_TRUE(border);
-    ASSERT_TRUE(missile);
-    border->transform().setPosition({0, 9, 0});       // wholly above the view now
-    missile->transform().setPosition({0, -75.5f, 0}); // more than 70 below it
+    border->transform().setPosition({0, 9, 0}); // wholly above the view now
     app.frame(test::kFrame);
     EXPECT_FALSE(border);
-    EXPECT_FALSE(missile);
+}
+
+// The shaft is built far below the view; a missile falling through it may still meet a brick
+// there. Only one further below the last chunk than a burst of chunks reaches is gone for good.
+TEST(Cleanup, WhatFellOutOfTheBuiltShaftGoes) {
+    auto game = makeGameApp(1, {540, 960});
+    App& app = *game;
+    GameObject& cam = app.createObject("Camera");
+    cam.addCamera().orthoSize = 5; // the view spans y -5..5
+    InstantiateBox& gen = app.addBehaviour<InstantiateBox>(app.createObject("LevelGenerator"));
+    gen.enabled = false; // holds the shaft where the test puts it
+    gen.locationY = 100; // fifty chunks: the last one ends at y = -98
+    ASSERT_FLOAT_EQ(gen.shaftBottom(), -98);
+    struct Case {
+        float y;
+        bool stays;
+    } cases[] = {
+        {-90, true},  // far below the view, still inside the shaft
+        {-150, true}, // past its bottom, but a burst could still build around it
+        {-160, false},
+    };
+    for (const Case& c : cases) {
+        Ref<GameObject> missile =
+            app.instantiate(app.assets().templ("freezingMissile"), {0, c.y, 0})->ref();
+        test::frames(app, 2);
+        EXPECT_EQ(bool(missile), c.stays) << "at y " << c.y;
+        if (missile) app.destroy(*missile);
+    }
 }
 
 TEST(Followers, TheViewGoesDownWithTheBallAndNeverUp) {

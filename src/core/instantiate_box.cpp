@@ -104,6 +104,7 @@ void InstantiateBox::placeChunkByDraw() {
         LedBoxCreated();
 }
 
+// Counted after it is built: while it is built, the count is the new chunk's own index.
 void InstantiateBox::placeChunk(TemplateRef t, ChunkKind kind) {
     place(t, {0, kFirstChunkY - locationY});
     locationY += kChunkHeight;

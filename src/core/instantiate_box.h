@@ -80,6 +80,10 @@ public:
     void CreateMagnetBubble();
     void CreateDoubleCoin();
 
+    // The lowest point of the shaft built so far: the bottom of the last chunk placed (the
+    // top of the first one while none is).
+    float shaftBottom() const { return kFirstChunkY - locationY + kChunkHeight / 2; }
+
     // Chunk spacing and where the k-th chunk of a run stands: y = 1 - 2k.
     static constexpr float kChunkHeight = 2;
     static constexpr float kFirstChunkY = 1;

@@ -1,5 +1,7 @@
 #include "core/left_behind.h"
 
+#include "core/instantiate_box.h"
+
 namespace hd {
 
 void leftBehind::onFrame() {
@@ -11,10 +13,9 @@ void leftBehind::onFrame() {
 }
 
 void fellOutOfShaft::onFrame() {
-    GameObject* view = app().mainCamera();
-    if (!view || !view->camera()) return;
-    float viewBottom = view->transform().position().y - view->camera()->orthoSize;
-    if (transform().position().y < viewBottom - depth) app().destroy(gameObject());
+    const InstantiateBox* shaft = app().findBehaviour<InstantiateBox>();
+    if (shaft && transform().position().y < shaft->shaftBottom() - depth)
+        app().destroy(gameObject());
 }
 
 } // namespace hd

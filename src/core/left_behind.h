@@ -14,11 +14,14 @@ public:
     void onFrame() override;
 };
 
-// Removes a falling object that has gone further below the view than the shaft is ever built
-// ahead of it: a missile fired over an open side never meets anything again.
+// Removes a falling object that has gone further below the built shaft than one burst of
+// chunks reaches: a missile fired over an open side never meets anything again. It falls
+// faster than the ball, so the shaft built after it never catches it up. Measured from the
+// shaft, not the view: the shaft is built far below the view, and a missile there may still
+// meet a brick. With no generator there is no shaft to leave, and nothing is removed.
 class fellOutOfShaft : public GameBehaviour {
 public:
-    float depth = 70; // units below the view's bottom edge
+    float depth = 60; // units below the bottom of the last chunk placed: one burst of 30
 
     void fields(FieldBinder& f) override { f("depth", depth); }
     void onFrame() override;

@@ -9,8 +9,10 @@
 #include "core/led_block_s.h"
 #include "core/left_behind.h"
 #include "core/movement_camera.h"
+#include "core/part_from_chunk.h"
 #include "core/player.h"
 #include "core/score_manager.h"
+#include "core/shaft_wall.h"
 #include "core/special_box.h"
 #include "core/touch_color_switch.h"
 
@@ -26,6 +28,8 @@ void registerCoreBehaviours(BehaviourRegistry& r) {
     r.add<generalBoxS>("generalBoxS");
     r.add<leftBehind>("leftBehind");
     r.add<fellOutOfShaft>("fellOutOfShaft");
+    r.add<partFromChunk>("partFromChunk");
+    r.add<shaftWall>("shaftWall");
     r.add<movement_camera>("movement_camera");
     r.add<follow>("follow");
     r.add<followPlayer>("followPlayer");

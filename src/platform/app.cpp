@@ -361,10 +361,15 @@ void App::physicsStep() {
 void App::deliver(const ContactEvent& e) {
     GameObject& a = e.a->gameObject();
     GameObject& b = e.b->gameObject();
+    // Whether the touch counts is judged once, here. What the first side's hooks then do does
+    // not take it back from the second: a saw hides the ball it kills, and the ball must
+    // still hear of that touch to note where it died. Only an object destroyed in the
+    // meantime stops hearing, as it is gone.
+    if (a.destroyed_ || b.destroyed_ || !a.activeInHierarchy() || !b.activeInHierarchy()) return;
     auto tell = [&](GameObject& self, GameObject& other) {
         for (size_t i = 0; i < self.behaviours_.size(); ++i) {
             Behaviour& beh = *self.behaviours_[i];
-            if (self.destroyed_ || !self.activeInHierarchy()) return;
+            if (self.destroyed_) return;
             if (!beh.enabled) continue;
             if (e.trigger)
                 beh.onTriggerEnter(other);
@@ -372,8 +377,6 @@ void App::deliver(const ContactEvent& e) {
                 beh.onContactBegin(other);
         }
     };
-    if (a.destroyed_ || b.destroyed_ || !a.activeInHierarchy() || !b.activeInHierarchy()) return;
-    // Both sides hear of the touch, even when the first side's hooks hid itself.
     tell(a, b);
     tell(b, a);
 }

@@ -6,9 +6,16 @@ namespace hd {
 
 void Input::beginFrame(const std::vector<InputEvent>& events) {
     touches_.clear();
+    firstFinger_.clear();
     all_.clear();
     escape_ = false;
     std::vector<int> touched;
+    auto report = [&](const Touch& t, bool first) {
+        all_.push_back(t);
+        if (captured(t.fingerId)) return;
+        touches_.push_back(t);
+        if (first) firstFinger_.push_back(t);
+    };
     for (const InputEvent& e : events) {
         if (e.kind == InputEvent::Kind::Escape) {
             escape_ = true;
@@ -19,15 +26,17 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
         Touch t;
         t.fingerId = e.finger;
         t.position = e.position;
+        bool first = it != held_.end() && it->first;
         switch (e.action) {
         case TouchAction::Down:
-            // With multi-touch off only the first finger on the screen is seen.
-            if (!multiTouch_ && it == held_.end() && !held_.empty()) continue;
             t.phase = TouchPhase::Began;
-            if (it == held_.end())
-                held_.push_back({e.finger, e.position});
-            else
+            if (it == held_.end()) {
+                first =
+                    std::none_of(held_.begin(), held_.end(), [](const Held& h) { return h.first; });
+                held_.push_back({e.finger, e.position, first});
+            } else {
                 it->position = e.position;
+            }
             break;
         case TouchAction::Move:
             if (it == held_.end()) continue;
@@ -41,27 +50,23 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
             held_.erase(it);
             break;
         }
-        all_.push_back(t);
-        if (captured(e.finger)) {
-            // Its last report: the id is free for a new finger from here on.
-            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
-                std::erase(captured_, e.finger);
-        } else {
-            touches_.push_back(t);
-        }
+        report(t, first);
+        // A captured finger's last report: the id is free for a new finger from here on.
+        if (captured(e.finger) && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled))
+            std::erase(captured_, e.finger);
         touched.push_back(e.finger);
     }
     // Fingers that stayed down without news this frame are reported as stationary.
     for (const Held& h : held_) {
         if (std::find(touched.begin(), touched.end(), h.finger) != touched.end()) continue;
-        Touch t{h.finger, h.position, TouchPhase::Stationary};
-        all_.push_back(t);
-        if (!captured(h.finger)) touches_.push_back(t);
+        report({h.finger, h.position, TouchPhase::Stationary}, h.first);
     }
 }
 
 void Input::capture(int finger) {
-    std::erase_if(touches_, [&](const Touch& t) { return t.fingerId == finger; });
+    auto taken = [&](const Touch& t) { return t.fingerId == finger; };
+    std::erase_if(touches_, taken);
+    std::erase_if(firstFinger_, taken);
     bool down =
         std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.finger == finger; });
     if (down && !captured(finger)) captured_.push_back(finger);

@@ -27,8 +27,11 @@ struct InputEvent {
 
 class Input {
 public:
-    const std::vector<Touch>& touches() const { return touches_; }
-    int touchCount() const { return static_cast<int>(touches_.size()); }
+    // With multi-touch off only the first finger on the screen is seen. The flag is applied
+    // when touches are read, not when they arrive, so a behaviour that switches it on in its
+    // first frame already sees that frame's other fingers.
+    const std::vector<Touch>& touches() const { return multiTouch_ ? touches_ : firstFinger_; }
+    int touchCount() const { return static_cast<int>(touches().size()); }
     bool escapePressed() const { return escape_; }
     glm::ivec2 screenSize() const { return screen_; }
     bool multiTouchEnabled() const { return multiTouch_; }
@@ -49,11 +52,13 @@ private:
     struct Held {
         int finger;
         vec2 position;
+        bool first; // went down while no other first finger was held
     };
     std::vector<Held> held_;
-    std::vector<Touch> touches_;
-    std::vector<Touch> all_;
-    std::vector<int> captured_; // fingers down that the UI took; a handful at most
+    std::vector<Touch> touches_;     // every finger the UI has not taken
+    std::vector<Touch> firstFinger_; // of those, only the first finger's
+    std::vector<Touch> all_;         // every finger
+    std::vector<int> captured_;      // fingers down that the UI took; a handful at most
     glm::ivec2 screen_{540, 960};
     bool escape_ = false;
     bool multiTouch_ = false;
