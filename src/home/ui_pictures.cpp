@@ -1,7 +1,9 @@
 #include "home/ui_pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace hd {
 namespace {
@@ -110,17 +112,53 @@ struct Poly {
         }
         return {lo - vec2(round), hi + vec2(round)};
     }
-    float operator()(vec2 p) const {
-        float nearest = INFINITY;
-        bool inside = false;
+    bool inside(vec2 p) const {
+        bool in = false;
         for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
             vec2 a = pts[j], b = pts[i];
-            nearest = std::min(nearest, segmentDistance2(p, a, b));
             if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
-                inside = !inside;
+                in = !in;
         }
+        return in;
+    }
+    float operator()(vec2 p) const {
+        float nearest = INFINITY;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+            nearest = std::min(nearest, segmentDistance2(p, pts[j], pts[i]));
         nearest = std::sqrt(nearest);
-        return (inside ? -nearest : nearest) - round;
+        return (inside(p) ? -nearest : nearest) - round;
+    }
+
+    // The same distance for points within `reach` of `centre`, wherever it is below one pixel:
+    // only the edges that near can bring it that low are measured. Stars and bursts have many
+    // edges, and this is most of their cost.
+    struct Near {
+        const Poly& poly;
+        float limit2; // the squared distance beyond which an edge was left out
+        std::array<uint16_t, 64> edges;
+        size_t count = 0;
+        float operator()(vec2 p) const {
+            float nearest = limit2; // every edge left out is at least this far
+            for (size_t k = 0; k < count; ++k) {
+                size_t i = edges[k], j = i == 0 ? poly.pts.size() - 1 : i - 1;
+                nearest = std::min(nearest, segmentDistance2(p, poly.pts[j], poly.pts[i]));
+            }
+            nearest = std::sqrt(nearest);
+            return (poly.inside(p) ? -nearest : nearest) - poly.round;
+        }
+    };
+    std::optional<Near> near(vec2 centre, float reach) const {
+        if (pts.size() > 0xFFFF) return std::nullopt;
+        // A pixel lies within `reach` - 0.5 of the centre and only edges within round + 0.5 of
+        // it change its coverage; one pixel more is left for rounding.
+        float limit = reach + round + 1;
+        Near n{*this, limit * limit, {}, 0};
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            if (segmentDistance2(centre, pts[j], pts[i]) >= n.limit2) continue;
+            if (n.count == n.edges.size()) return std::nullopt;
+            n.edges[n.count++] = static_cast<uint16_t>(i);
+        }
+        return n;
     }
 };
 
@@ -246,9 +284,11 @@ template <class S, class Visit> void forCovered(int w, int h, const S& shape, Vi
     for (int ty = y0; ty < y1; ty += kTile) {
         for (int tx = x0; tx < x1; tx += kTile) {
             int tw = std::min(kTile, x1 - tx), th = std::min(kTile, y1 - ty);
+            const vec2 centre(tx + tw * 0.5f, ty + th * 0.5f);
+            // How far a pixel centre of the tile lies from its centre, and half a pixel more.
+            const float reach = 0.5f * glm::length(vec2(tw - 1, th - 1)) + 0.5f;
             if (S::kTrueDistance) {
-                float d = shape(vec2(tx + tw * 0.5f, ty + th * 0.5f));
-                float reach = 0.5f * glm::length(vec2(tw - 1, th - 1)) + 0.5f;
+                float d = shape(centre);
                 if (d >= reach) continue;
                 if (d <= -reach) {
                     for (int y = ty; y < ty + th; ++y)
@@ -257,12 +297,21 @@ template <class S, class Visit> void forCovered(int w, int h, const S& shape, Vi
                     continue;
                 }
             }
-            for (int y = ty; y < ty + th; ++y) {
-                for (int x = tx; x < tx + tw; ++x) {
-                    float cover = coverage(shape(vec2(x + 0.5f, y + 0.5f)));
-                    if (cover > 0) visit(x, y, cover);
+            auto measure = [&](const auto& distance) {
+                for (int y = ty; y < ty + th; ++y) {
+                    for (int x = tx; x < tx + tw; ++x) {
+                        float cover = coverage(distance(vec2(x + 0.5f, y + 0.5f)));
+                        if (cover > 0) visit(x, y, cover);
+                    }
+                }
+            };
+            if constexpr (requires { shape.near(centre, reach); }) {
+                if (auto near = shape.near(centre, reach)) {
+                    measure(*near);
+                    continue;
                 }
             }
+            measure(shape);
         }
     }
 }
@@ -365,12 +414,21 @@ constexpr Color kZonePink{1.0f, 0.37f, 0.71f};
 
 constexpr int kIcon = 128;
 
+// The glyph over its two-step shadow, worked out pixel by pixel in one pass: every icon pays it.
 Image finishIcon(const Cover& glyph) {
-    Canvas img(kIcon, kIcon);
-    paintCover(img, glyph, 5, [](vec2) { return grey(0, 0.14f); });
-    paintCover(img, glyph, 3, [](vec2) { return grey(0, 0.18f); });
-    paintCover(img, glyph, 0, [](vec2 p) { return grey(1 - 0.13f * (p.y / kIcon)); });
-    return img.image();
+    Image img(kIcon, kIcon);
+    for (int y = 0; y < kIcon; ++y) {
+        for (int x = 0; x < kIcon; ++x) {
+            float far = 0.14f * glyph.at(x, y - 5), near = 0.18f * glyph.at(x, y - 3);
+            float shadow = near + far * (1 - near);
+            float cover = glyph.at(x, y);
+            float alpha = cover + shadow * (1 - cover);
+            if (alpha <= 0) continue;
+            float lit = (1 - 0.13f * (y + 0.5f) / kIcon) * cover / alpha;
+            img.set(x, y, grey(lit, alpha));
+        }
+    }
+    return img;
 }
 
 Cover blankGlyph() {
