@@ -58,12 +58,12 @@ const Expected kExpected[] = {
     {"ui_vignette", 128, 128, false},
 };
 
-float alphaSum(const Image& img) {
-    float sum = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            sum += img.at(x, y).a;
-    return sum;
+// Pixels at least half covered: a picture that is all faint haze counts as blank.
+int solidPixels(const Image& img) {
+    int n = 0;
+    for (int i = 3; i < img.width() * img.height() * 4; i += 4)
+        n += img.data()[i] >= 128;
+    return n;
 }
 
 bool close(Color a, Color b, float tolerance = 1.5f / 255) {
@@ -80,7 +80,7 @@ TEST_F(UiPictures, EveryNameOnceAtItsSizeAndNotBlank) {
         const Image& img = found->second;
         EXPECT_EQ(img.width(), e.width) << e.name;
         EXPECT_EQ(img.height(), e.height) << e.name;
-        EXPECT_GT(alphaSum(img), 0.08f * img.width() * img.height()) << e.name << " is blank";
+        EXPECT_GT(solidPixels(img), img.width() * img.height() / 10) << e.name << " is blank";
     }
 }
 

@@ -17,6 +17,7 @@ constexpr float kPi = 3.14159265f;
 
 struct Bounds {
     vec2 lo, hi;
+    Bounds grown(float by) const { return {lo - vec2(by), hi + vec2(by)}; }
 };
 
 struct Circle {
@@ -186,22 +187,17 @@ template <class S> struct Outline {
     static constexpr bool kTrueDistance = S::kTrueDistance;
     S shape;
     float w;
-    Bounds bounds() const {
-        Bounds b = shape.bounds();
-        return {b.lo - vec2(w), b.hi + vec2(w)};
-    }
+    Bounds bounds() const { return shape.bounds().grown(w); }
     float operator()(vec2 p) const { return std::abs(shape(p)) - w * 0.5f; }
 };
+template <class S> Outline(S, float) -> Outline<S>;
 
 // A shape grown (or, for a negative amount, shrunk) all round.
 template <class S> struct Grown {
     static constexpr bool kTrueDistance = S::kTrueDistance;
     S shape;
     float by;
-    Bounds bounds() const {
-        Bounds b = shape.bounds();
-        return {b.lo - vec2(by), b.hi + vec2(by)};
-    }
+    Bounds bounds() const { return shape.bounds().grown(by); }
     float operator()(vec2 p) const { return shape(p) - by; }
 };
 template <class S> Grown(S, float) -> Grown<S>;
@@ -219,7 +215,6 @@ template <class A, class B> struct Both {
     float operator()(vec2 p) const { return std::max(a(p), b(p)); }
 };
 template <class A, class B> Both(A, B) -> Both<A, B>;
-template <class S> Outline(S, float) -> Outline<S>;
 
 // Pictures are painted in premultiplied floats and turned into bytes once at the end: laying
 // shape over shape then costs a few multiplies a pixel, not a round trip through bytes.
@@ -463,18 +458,19 @@ Image paintSettingsIcon() {
     return finishIcon(g);
 }
 
-// An arrowhead (a chevron of two strokes) with its tip at `tip`, pointing along `dir`.
-void addChevron(Cover& g, vec2 tip, vec2 dir, float length, float halfWidth) {
+// An arrowhead: two strokes meeting at `tip`, pointing along `dir`.
+std::array<Capsule, 2> chevron(vec2 tip, vec2 dir, float length, float halfWidth) {
     vec2 back = -glm::normalize(dir), side(-back.y, back.x);
     float k = length * 0.7071f;
-    g.add(Capsule{tip, tip + k * (back + side), halfWidth});
-    g.add(Capsule{tip, tip + k * (back - side), halfWidth});
+    return {Capsule{tip, tip + k * (back + side), halfWidth},
+            Capsule{tip, tip + k * (back - side), halfWidth}};
 }
 
 Image paintBackIcon() {
     Cover g = blankGlyph();
     g.add(Capsule{{30, 62}, {100, 62}, 10});
-    addChevron(g, {28, 62}, {-1, 0}, 44, 10);
+    for (const Capsule& stroke : chevron({28, 62}, {-1, 0}, 44, 10))
+        g.add(stroke);
     return finishIcon(g);
 }
 
@@ -694,11 +690,15 @@ Image paintNoInternetIcon() {
 
 Image paintExitIcon() {
     Cover g = blankGlyph();
-    // A door frame open on the side the arrow leaves by.
-    g.add(Outline{Box{{22, 18}, {80, 108}, 10}, 12});
-    g.cut(Box{{60, 42}, {90, 86}});
-    g.add(Capsule{{50, 64}, {104, 64}, 7});
-    addChevron(g, {108, 64}, {1, 0}, 26, 7);
+    // A door frame, and an arrow leaving it through a gap cut round the arrow.
+    g.add(Outline{Box{{18, 18}, {70, 108}, 10}, 12});
+    std::vector<Capsule> arrow = {{{44, 64}, {106, 64}, 7}};
+    for (const Capsule& stroke : chevron({112, 64}, {1, 0}, 28, 7))
+        arrow.push_back(stroke);
+    for (const Capsule& stroke : arrow)
+        g.cut(Grown{stroke, 5});
+    for (const Capsule& stroke : arrow)
+        g.add(stroke);
     return finishIcon(g);
 }
 
@@ -923,8 +923,8 @@ Image paint2xBadge() {
     paint(img, Circle{c, 45}, {0.72f, 0.08f, 0.2f, 1});
     paint(img, Circle{c, 42}, vertical({1, 0.42f, 0.45f, 1}, {0.86f, 0.14f, 0.3f, 1}, 22, 106));
     // Two coins, the second laid over the first: twice the coins.
-    paintCoinAt(img, {52, 56}, 24);
-    paintCoinAt(img, {76, 74}, 24);
+    paintCoinAt(img, {52, 54}, 28);
+    paintCoinAt(img, {77, 76}, 28);
     return img.image();
 }
 
