@@ -139,7 +139,7 @@ TEST_F(UiPictures, ShapesStayInsideTheirPicture) {
 // leave the corners and edges as painted.
 TEST_F(UiPictures, SlicedOnesStretchCleanlyBetweenTheirMargins) {
     for (const auto& slice : kUiSlices) {
-        std::string name(slice.name);
+        std::string name(slice.picture);
         ASSERT_TRUE(pictures.count(name)) << name;
         const Image& img = picture(name);
         const SliceMargins m = slice.margins;

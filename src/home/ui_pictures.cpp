@@ -1099,7 +1099,7 @@ std::vector<NamedPicture> paintUiPictures() {
 
 std::optional<SliceMargins> uiSliceMargins(std::string_view picture) {
     for (const auto& slice : kUiSlices)
-        if (slice.name == picture) return slice.margins;
+        if (slice.picture == picture) return slice.margins;
     return std::nullopt;
 }
 
