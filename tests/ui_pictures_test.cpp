@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hd {
 namespace {
@@ -18,9 +19,10 @@ namespace {
 class UiPictures : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (auto& p : paintUiPictures())
+        std::vector<NamedPicture> all = paintUiPictures();
+        count = all.size();
+        for (auto& p : all)
             pictures.emplace(p.name, std::move(p.image)); // a second of a name stays out
-        count = paintUiPictures().size();
     }
     static const Image& picture(const std::string& name) { return pictures.at(name); }
     static inline std::map<std::string, Image> pictures;
