@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace hd {
 namespace {
@@ -17,9 +19,10 @@ namespace {
 class UiPictures : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (auto& p : paintUiPictures())
+        std::vector<NamedPicture> all = paintUiPictures();
+        count = all.size();
+        for (auto& p : all)
             pictures.emplace(p.name, std::move(p.image)); // a second of a name stays out
-        count = paintUiPictures().size();
     }
     static const Image& picture(const std::string& name) { return pictures.at(name); }
     static inline std::map<std::string, Image> pictures;
@@ -57,12 +60,12 @@ const Expected kExpected[] = {
     {"ui_vignette", 128, 128, false},
 };
 
-float alphaSum(const Image& img) {
-    float sum = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            sum += img.at(x, y).a;
-    return sum;
+// Pixels at least half covered: a picture that is all faint haze counts as blank.
+int solidPixels(const Image& img) {
+    int n = 0;
+    for (int i = 3; i < img.width() * img.height() * 4; i += 4)
+        n += img.data()[i] >= 128;
+    return n;
 }
 
 bool close(Color a, Color b, float tolerance = 1.5f / 255) {
@@ -79,7 +82,7 @@ TEST_F(UiPictures, EveryNameOnceAtItsSizeAndNotBlank) {
         const Image& img = found->second;
         EXPECT_EQ(img.width(), e.width) << e.name;
         EXPECT_EQ(img.height(), e.height) << e.name;
-        EXPECT_GT(alphaSum(img), 0.08f * img.width() * img.height()) << e.name << " is blank";
+        EXPECT_GT(solidPixels(img), img.width() * img.height() / 10) << e.name << " is blank";
     }
 }
 
@@ -138,7 +141,7 @@ TEST_F(UiPictures, ShapesStayInsideTheirPicture) {
 // leave the corners and edges as painted.
 TEST_F(UiPictures, SlicedOnesStretchCleanlyBetweenTheirMargins) {
     for (const auto& slice : kUiSlices) {
-        std::string name(slice.name);
+        std::string name(slice.picture);
         ASSERT_TRUE(pictures.count(name)) << name;
         const Image& img = picture(name);
         const SliceMargins m = slice.margins;
@@ -176,9 +179,32 @@ TEST_F(UiPictures, PaintingTwiceGivesTheSamePixels) {
     }
 }
 
-// Lays each picture at its own size on a dark and on a light strip.
+// Draws `img` into the rectangle at (x, y) of size w×h as the renderer does: nine-sliced when
+// it has margins (corners kept, edges stretched one way, the middle both), multiplied by `tint`.
+void drawPicture(Image& sheet, const Image& img, std::optional<SliceMargins> slice, int x, int y,
+                 int w, int h, Color tint = Color::white()) {
+    SliceMargins m = slice.value_or(SliceMargins{0, 0, 0, 0});
+    // Maps a coordinate of the drawn rectangle to one of the picture, along one axis.
+    auto source = [](int at, int drawn, int size, int lo, int hi) {
+        if (lo + hi == 0) return at * size / drawn;
+        if (at < lo) return at;
+        if (at >= drawn - hi) return size - (drawn - at);
+        int middle = size - lo - hi, stretched = drawn - lo - hi;
+        return lo + (at - lo) * middle / std::max(1, stretched);
+    };
+    for (int dy = 0; dy < h; ++dy) {
+        for (int dx = 0; dx < w; ++dx) {
+            Color c = img.at(source(dx, w, img.width(), m.left, m.right),
+                             source(dy, h, img.height(), m.top, m.bottom));
+            sheet.blend(x + dx, y + dy, c * tint, 1);
+        }
+    }
+}
+
+// Lays each picture at its own size on a dark and on a light strip, then a strip of them in
+// use: sliced to other sizes and tinted, as the screens will draw them.
 Image contactSheet(const std::map<std::string, Image>& all) {
-    const int width = 1800, gap = 12;
+    const int width = 1800, gap = 12, inUse = 460;
     struct Place {
         const Image* img;
         int x, y;
@@ -196,10 +222,12 @@ Image contactSheet(const std::map<std::string, Image>& all) {
         rowHeight = std::max(rowHeight, img.height());
     }
     const int half = y + rowHeight + gap;
-    Image sheet(width, 2 * half);
+    Image sheet(width, 2 * half + inUse);
     for (int py = 0; py < sheet.height(); ++py)
         for (int px = 0; px < width; ++px)
-            sheet.set(px, py, py < half ? Color(0.06f, 0.06f, 0.14f) : Color(0.86f, 0.88f, 0.93f));
+            sheet.set(px, py,
+                      py < half || py >= 2 * half ? Color(0.06f, 0.06f, 0.14f)
+                                                  : Color(0.86f, 0.88f, 0.93f));
     for (int strip = 0; strip < 2; ++strip) {
         for (const Place& p : places) {
             for (int iy = 0; iy < p.img->height(); ++iy)
@@ -207,6 +235,41 @@ Image contactSheet(const std::map<std::string, Image>& all) {
                     sheet.blend(p.x + ix, p.y + iy + strip * half, p.img->at(ix, iy), 1);
         }
     }
+    auto draw = [&](const char* name, int px, int py, int w, int h, Color tint = Color::white()) {
+        drawPicture(sheet, all.at(name), uiSliceMargins(name), px, 2 * half + py, w, h, tint);
+    };
+    draw("ui_vignette", 0, 0, width, inUse);
+    draw("ui_panel", 20, 20, 520, 420);
+    draw("ui_panel_light", 50, 60, 460, 150);
+    draw("ui_button_green", 70, 240, 420, 130);
+    draw("icon_play", 90, 265, 72, 72, {0.1f, 0.35f, 0.12f, 1});
+    draw("ui_bar_back", 60, 390, 440, 34);
+    draw("ui_bar_fill", 64, 393, 280, 28, {1, 0.78f, 0.2f, 1});
+    const char* colours[] = {"ui_button_blue", "ui_button_orange", "ui_button_pink",
+                             "ui_button_grey"};
+    for (int i = 0; i < 4; ++i)
+        draw(colours[i], 580, 20 + i * 110, 300 - i * 40, 96 + i * 4);
+    const Color tints[] = {{0.3f, 0.82f, 0.32f, 1},
+                           {0.2f, 0.56f, 1, 1},
+                           {1, 0.58f, 0.12f, 1},
+                           {1, 0.36f, 0.64f, 1},
+                           Color::white()};
+    const char* icons[] = {"icon_settings", "icon_sound_on", "icon_music_off", "icon_home",
+                           "icon_shop"};
+    for (int i = 0; i < 5; ++i) {
+        draw("ui_button_round", 920 + i * 120, 30, 104, 104, tints[i]);
+        draw(icons[i], 938 + i * 120, 44, 68, 68);
+    }
+    draw("ui_plate", 920, 170, 260, 72);
+    draw("ui_coin", 930, 176, 58, 58);
+    draw("ui_plate", 1200, 170, 220, 72);
+    draw("ui_gem", 1210, 176, 58, 58);
+    draw("logo_ball", 940, 270, 160, 160);
+    draw("badge_new_best", 1130, 260, 180, 180);
+    draw("badge_2x", 1340, 280, 120, 120);
+    draw("promo_brasswick", 1480, 150, 120, 120);
+    draw("promo_quenta", 1620, 150, 120, 120);
+    draw("icon_hand", 1520, 300, 110, 110, {1, 1, 1, 1});
     return sheet;
 }
 

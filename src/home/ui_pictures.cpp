@@ -1,7 +1,9 @@
 #include "home/ui_pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace hd {
 namespace {
@@ -15,9 +17,11 @@ constexpr float kPi = 3.14159265f;
 
 struct Bounds {
     vec2 lo, hi;
+    Bounds grown(float by) const { return {lo - vec2(by), hi + vec2(by)}; }
 };
 
 struct Circle {
+    static constexpr bool kTrueDistance = true;
     vec2 c;
     float r;
     Bounds bounds() const { return {c - vec2(r), c + vec2(r)}; }
@@ -32,6 +36,7 @@ float boxDistance(vec2 q, vec2 half, float r) {
 
 // An upright rounded rectangle from corner `lo` to corner `hi`.
 struct Box {
+    static constexpr bool kTrueDistance = true;
     vec2 lo, hi;
     float r = 0;
     Bounds bounds() const { return {lo, hi}; }
@@ -42,6 +47,7 @@ struct Box {
 
 // A rounded rectangle centred on `c`, turned by `angle` radians (clockwise on screen).
 struct TurnedBox {
+    static constexpr bool kTrueDistance = true;
     vec2 c, half;
     float r, angle;
     Bounds bounds() const {
@@ -55,15 +61,21 @@ struct TurnedBox {
     }
 };
 
-float segmentDistance(vec2 p, vec2 a, vec2 b) {
-    vec2 ab = b - a;
+float segmentDistance2(vec2 p, vec2 a, vec2 b) {
+    vec2 ab = b - a, ap = p - a;
     float len2 = glm::dot(ab, ab);
-    float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(p - (a + ab * t));
+    float t = len2 > 0 ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    vec2 d = ap - ab * t;
+    return glm::dot(d, d);
+}
+
+float segmentDistance(vec2 p, vec2 a, vec2 b) {
+    return std::sqrt(segmentDistance2(p, a, b));
 }
 
 // A round-capped stroke from a to b, `r` being half its width.
 struct Capsule {
+    static constexpr bool kTrueDistance = true;
     vec2 a, b;
     float r;
     Bounds bounds() const { return {glm::min(a, b) - vec2(r), glm::max(a, b) + vec2(r)}; }
@@ -73,6 +85,7 @@ struct Capsule {
 // A round-capped band of width `w` along the circle of radius `r`, from angle `from` clockwise
 // to `to` (radians, 0 pointing right; y grows downwards so angles turn clockwise on screen).
 struct Arc {
+    static constexpr bool kTrueDistance = true;
     vec2 c;
     float r, w, from, to;
     Bounds bounds() const { return {c - vec2(r + w), c + vec2(r + w)}; }
@@ -89,6 +102,7 @@ struct Arc {
 
 // A polygon, its corners rounded by `round` (which also grows it by that much).
 struct Poly {
+    static constexpr bool kTrueDistance = true;
     std::vector<vec2> pts;
     float round = 0;
     Bounds bounds() const {
@@ -99,21 +113,59 @@ struct Poly {
         }
         return {lo - vec2(round), hi + vec2(round)};
     }
-    float operator()(vec2 p) const {
-        float nearest = INFINITY;
-        bool inside = false;
+    bool inside(vec2 p) const {
+        bool in = false;
         for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
             vec2 a = pts[j], b = pts[i];
-            nearest = std::min(nearest, segmentDistance(p, a, b));
             if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
-                inside = !inside;
+                in = !in;
         }
-        return (inside ? -nearest : nearest) - round;
+        return in;
+    }
+    float operator()(vec2 p) const {
+        float nearest = INFINITY;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+            nearest = std::min(nearest, segmentDistance2(p, pts[j], pts[i]));
+        nearest = std::sqrt(nearest);
+        return (inside(p) ? -nearest : nearest) - round;
+    }
+
+    // The same distance for points within `reach` of `centre`, wherever it is below one pixel:
+    // only the edges that near can bring it that low are measured. Stars and bursts have many
+    // edges, and this is most of their cost.
+    struct Near {
+        const Poly& poly;
+        float limit2; // the squared distance beyond which an edge was left out
+        std::array<uint16_t, 64> edges;
+        size_t count = 0;
+        float operator()(vec2 p) const {
+            float nearest = limit2; // every edge left out is at least this far
+            for (size_t k = 0; k < count; ++k) {
+                size_t i = edges[k], j = i == 0 ? poly.pts.size() - 1 : i - 1;
+                nearest = std::min(nearest, segmentDistance2(p, poly.pts[j], poly.pts[i]));
+            }
+            nearest = std::sqrt(nearest);
+            return (poly.inside(p) ? -nearest : nearest) - poly.round;
+        }
+    };
+    std::optional<Near> near(vec2 centre, float reach) const {
+        if (pts.size() > 0xFFFF) return std::nullopt;
+        // A pixel lies within `reach` - 0.5 of the centre and only edges within round + 0.5 of
+        // it change its coverage; one pixel more is left for rounding.
+        float limit = reach + round + 1;
+        Near n{*this, limit * limit, {}, 0};
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            if (segmentDistance2(centre, pts[j], pts[i]) >= n.limit2) continue;
+            if (n.count == n.edges.size()) return std::nullopt;
+            n.edges[n.count++] = static_cast<uint16_t>(i);
+        }
+        return n;
     }
 };
 
 // An ellipse; the distance is the usual first-order estimate, exact enough for an edge.
 struct Ellipse {
+    static constexpr bool kTrueDistance = false; // an estimate, so tiles are not skipped
     vec2 c, radii;
     float angle = 0;
     Bounds bounds() const {
@@ -132,29 +184,28 @@ struct Ellipse {
 
 // The band of width `w` centred on another shape's edge.
 template <class S> struct Outline {
+    static constexpr bool kTrueDistance = S::kTrueDistance;
     S shape;
     float w;
-    Bounds bounds() const {
-        Bounds b = shape.bounds();
-        return {b.lo - vec2(w), b.hi + vec2(w)};
-    }
+    Bounds bounds() const { return shape.bounds().grown(w); }
     float operator()(vec2 p) const { return std::abs(shape(p)) - w * 0.5f; }
 };
+template <class S> Outline(S, float) -> Outline<S>;
 
 // A shape grown (or, for a negative amount, shrunk) all round.
 template <class S> struct Grown {
+    static constexpr bool kTrueDistance = S::kTrueDistance;
     S shape;
     float by;
-    Bounds bounds() const {
-        Bounds b = shape.bounds();
-        return {b.lo - vec2(by), b.hi + vec2(by)};
-    }
+    Bounds bounds() const { return shape.bounds().grown(by); }
     float operator()(vec2 p) const { return shape(p) - by; }
 };
 template <class S> Grown(S, float) -> Grown<S>;
 
 // Where both shapes are.
 template <class A, class B> struct Both {
+    // Never more than the true distance, which is all skipping a tile needs.
+    static constexpr bool kTrueDistance = A::kTrueDistance && B::kTrueDistance;
     A a;
     B b;
     Bounds bounds() const {
@@ -164,35 +215,109 @@ template <class A, class B> struct Both {
     float operator()(vec2 p) const { return std::max(a(p), b(p)); }
 };
 template <class A, class B> Both(A, B) -> Both<A, B>;
-template <class S> Outline(S, float) -> Outline<S>;
+
+// Pictures are painted in premultiplied floats and turned into bytes once at the end: laying
+// shape over shape then costs a few multiplies a pixel, not a round trip through bytes.
+class Canvas {
+public:
+    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, glm::vec4(0)) {}
+    int width() const { return w_; }
+    int height() const { return h_; }
+    // Source-over: `c` with its alpha scaled by `cover` is laid over the pixel.
+    void blend(int x, int y, Color c, float cover) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        float a = std::clamp(c.a, 0.0f, 1.0f) * cover;
+        if (a <= 0) return;
+        glm::vec4& d = px_[static_cast<size_t>(y) * w_ + x];
+        d = glm::vec4(c.r * a, c.g * a, c.b * a, a) + d * (1 - a);
+    }
+    void set(int x, int y, Color c) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        px_[static_cast<size_t>(y) * w_ + x] = glm::vec4(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+    }
+    void fill(Color c) {
+        std::fill(px_.begin(), px_.end(), glm::vec4(c.r * c.a, c.g * c.a, c.b * c.a, c.a));
+    }
+    Image image() const {
+        Image img(w_, h_);
+        uint8_t* out = img.data();
+        auto byte = [](float v) { return static_cast<uint8_t>(std::min(v, 1.0f) * 255.0f + 0.5f); };
+        for (const glm::vec4& p : px_) {
+            if (p.a > 0) {
+                float k = 1 / p.a;
+                out[0] = byte(p.r * k);
+                out[1] = byte(p.g * k);
+                out[2] = byte(p.b * k);
+                out[3] = byte(p.a);
+            }
+            out += 4;
+        }
+        return img;
+    }
+
+private:
+    int w_, h_;
+    std::vector<glm::vec4> px_;
+};
 
 // The share of a pixel whose centre lies `d` pixels from an edge that the shape covers.
 float coverage(float d) {
     return std::clamp(0.5f - d, 0.0f, 1.0f);
 }
 
-// Visits every pixel a shape covers within a w×h picture, with its coverage.
+// Visits every pixel a shape covers within a w×h picture, with its coverage. The box is walked
+// in tiles: one distance at a tile's centre tells whether the whole tile is inside or outside
+// (distances never change faster than the distance moved), so only tiles on an edge are
+// measured pixel by pixel.
 template <class S, class Visit> void forCovered(int w, int h, const S& shape, Visit visit) {
+    constexpr int kTile = 8;
     Bounds b = shape.bounds();
     int x0 = std::max(0, static_cast<int>(std::floor(b.lo.x)) - 1);
     int y0 = std::max(0, static_cast<int>(std::floor(b.lo.y)) - 1);
     int x1 = std::min(w, static_cast<int>(std::ceil(b.hi.x)) + 1);
     int y1 = std::min(h, static_cast<int>(std::ceil(b.hi.y)) + 1);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            float cover = coverage(shape(vec2(x + 0.5f, y + 0.5f)));
-            if (cover > 0) visit(x, y, cover);
+    for (int ty = y0; ty < y1; ty += kTile) {
+        for (int tx = x0; tx < x1; tx += kTile) {
+            int tw = std::min(kTile, x1 - tx), th = std::min(kTile, y1 - ty);
+            const vec2 centre(tx + tw * 0.5f, ty + th * 0.5f);
+            // How far a pixel centre of the tile lies from its centre, and half a pixel more.
+            const float reach = 0.5f * glm::length(vec2(tw - 1, th - 1)) + 0.5f;
+            if (S::kTrueDistance) {
+                float d = shape(centre);
+                if (d >= reach) continue;
+                if (d <= -reach) {
+                    for (int y = ty; y < ty + th; ++y)
+                        for (int x = tx; x < tx + tw; ++x)
+                            visit(x, y, 1.0f);
+                    continue;
+                }
+            }
+            auto measure = [&](const auto& distance) {
+                for (int y = ty; y < ty + th; ++y) {
+                    for (int x = tx; x < tx + tw; ++x) {
+                        float cover = coverage(distance(vec2(x + 0.5f, y + 0.5f)));
+                        if (cover > 0) visit(x, y, cover);
+                    }
+                }
+            };
+            if constexpr (requires { shape.near(centre, reach); }) {
+                if (auto near = shape.near(centre, reach)) {
+                    measure(*near);
+                    continue;
+                }
+            }
+            measure(shape);
         }
     }
 }
 
-template <class S, class ColorAt> void paint(Image& img, const S& shape, ColorAt colorAt) {
+template <class S, class ColorAt> void paint(Canvas& img, const S& shape, ColorAt colorAt) {
     forCovered(img.width(), img.height(), shape, [&](int x, int y, float cover) {
         img.blend(x, y, colorAt(vec2(x + 0.5f, y + 0.5f)), cover);
     });
 }
 
-template <class S> void paint(Image& img, const S& shape, Color c) {
+template <class S> void paint(Canvas& img, const S& shape, Color c) {
     forCovered(img.width(), img.height(), shape,
                [&](int x, int y, float cover) { img.blend(x, y, c, cover); });
 }
@@ -227,7 +352,7 @@ private:
 
 // Lays a silhouette over the picture, moved down by `drop` rows, in the colour of each pixel.
 template <class ColorAt>
-void paintCover(Image& img, const Cover& cover, int drop, ColorAt colorAt) {
+void paintCover(Canvas& img, const Cover& cover, int drop, ColorAt colorAt) {
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
             float c = cover.at(x, y - drop);
@@ -249,9 +374,16 @@ Color tintTowardsWhite(Color c, float t) {
     return lerpColor(c, {1, 1, 1, c.a}, t);
 }
 
-// Runs from `top` at row y0 to `bottom` at row y1.
+// Runs from `top` at row y0 to `bottom` at row y1. Shapes are painted a row of a tile at a
+// time, so the colour of the last row asked for is kept.
 auto vertical(Color top, Color bottom, float y0, float y1) {
-    return [=](vec2 p) { return lerpColor(top, bottom, (p.y - y0) / (y1 - y0)); };
+    return [=, row = -1.0f, color = Color()](vec2 p) mutable {
+        if (p.y != row) {
+            row = p.y;
+            color = lerpColor(top, bottom, (p.y - y0) / (y1 - y0));
+        }
+        return color;
+    };
 }
 
 vec2 polar(vec2 c, float r, float angle) {
@@ -277,11 +409,20 @@ constexpr Color kZonePink{1.0f, 0.37f, 0.71f};
 
 constexpr int kIcon = 128;
 
+// The glyph over its two-step shadow, worked out pixel by pixel in one pass: every icon pays it.
 Image finishIcon(const Cover& glyph) {
     Image img(kIcon, kIcon);
-    paintCover(img, glyph, 5, [](vec2) { return grey(0, 0.14f); });
-    paintCover(img, glyph, 3, [](vec2) { return grey(0, 0.18f); });
-    paintCover(img, glyph, 0, [](vec2 p) { return grey(1 - 0.13f * (p.y / kIcon)); });
+    for (int y = 0; y < kIcon; ++y) {
+        for (int x = 0; x < kIcon; ++x) {
+            float far = 0.14f * glyph.at(x, y - 5), near = 0.18f * glyph.at(x, y - 3);
+            float shadow = near + far * (1 - near);
+            float cover = glyph.at(x, y);
+            float alpha = cover + shadow * (1 - cover);
+            if (alpha <= 0) continue;
+            float lit = (1 - 0.13f * (y + 0.5f) / kIcon) * cover / alpha;
+            img.set(x, y, grey(lit, alpha));
+        }
+    }
     return img;
 }
 
@@ -308,27 +449,28 @@ Image paintPauseIcon() {
 Image paintSettingsIcon() {
     const vec2 c(64, 62);
     Cover g = blankGlyph();
-    g.add(Circle{c, 36});
+    g.add(Circle{c, 37});
     for (int i = 0; i < 8; ++i) {
-        float a = i * kPi / 4;
-        g.add(TurnedBox{polar(c, 40, a), {10, 11}, 4, a});
+        float a = i * kPi / 4 + kPi / 8;
+        g.add(TurnedBox{polar(c, 42, a), {11, 10.5f}, 4.5f, a});
     }
-    g.cut(Circle{c, 15});
+    g.cut(Circle{c, 16});
     return finishIcon(g);
 }
 
-// An arrowhead (a chevron of two strokes) with its tip at `tip`, pointing along `dir`.
-void addChevron(Cover& g, vec2 tip, vec2 dir, float length, float halfWidth) {
+// An arrowhead: two strokes meeting at `tip`, pointing along `dir`.
+std::array<Capsule, 2> chevron(vec2 tip, vec2 dir, float length, float halfWidth) {
     vec2 back = -glm::normalize(dir), side(-back.y, back.x);
     float k = length * 0.7071f;
-    g.add(Capsule{tip, tip + k * (back + side), halfWidth});
-    g.add(Capsule{tip, tip + k * (back - side), halfWidth});
+    return {Capsule{tip, tip + k * (back + side), halfWidth},
+            Capsule{tip, tip + k * (back - side), halfWidth}};
 }
 
 Image paintBackIcon() {
     Cover g = blankGlyph();
     g.add(Capsule{{30, 62}, {100, 62}, 10});
-    addChevron(g, {28, 62}, {-1, 0}, 44, 10);
+    for (const Capsule& stroke : chevron({28, 62}, {-1, 0}, 44, 10))
+        g.add(stroke);
     return finishIcon(g);
 }
 
@@ -396,29 +538,31 @@ Image paintMusicOffIcon() {
     return finishIcon(g);
 }
 
-// A hand with the index finger up, tapping: the touch helper's finger.
+// A hand with the index finger up, tapping: the touch helper's finger. Fingers are laid from
+// the back to the front, each cutting a thin gap round itself above `foldY` so the folds show.
 Image paintHandIcon() {
     Cover g = blankGlyph();
-    g.add(Capsule{{54, 18}, {54, 62}, 10});   // index finger
-    g.add(Box{{44, 52}, {98, 104}, 16});      // palm and folded fingers
-    g.add(Capsule{{48, 80}, {28, 60}, 9.5f}); // thumb
-    g.add(Box{{50, 100}, {96, 118}, 5});      // cuff
-    g.cut(Box{{44, 99}, {100, 103}, 1});      // gap between cuff and hand
-    for (float x : {69.f, 83.f})              // knuckles of the folded fingers
-        g.cut(Capsule{{x, 54}, {x, 68}, 1.6f});
-    g.cut(Capsule{{64, 55}, {96, 55}, 1.6f});
+    auto layOn = [&](auto shape, float foldY) {
+        g.cut(Both{Grown{shape, 2.5f}, Box{{0, 0}, {128, foldY}}});
+        g.add(shape);
+    };
+    g.add(Box{{40, 62}, {106, 104}, 18});  // the palm
+    g.add(Capsule{{96, 66}, {96, 84}, 9}); // the folded fingers
+    layOn(Capsule{{81, 60}, {81, 82}, 9.5f}, 70);
+    layOn(Capsule{{65, 57}, {65, 80}, 9.5f}, 70);
+    layOn(Capsule{{48, 18}, {48, 76}, 11}, 76);    // the index finger, up
+    layOn(Capsule{{47, 94}, {27, 72}, 9.5f}, 128); // the thumb
+    g.add(Box{{48, 108}, {100, 120}, 4});          // the cuff
     return finishIcon(g);
 }
 
 // A circular arrow that runs clockwise from `from` to `to` with its head at `to`.
 void addCircularArrow(Cover& g, vec2 c, float r, float from, float to, float width) {
-    g.add(Arc{c, r, width, from, to - 0.3f});
-    vec2 tip = polar(c, r, to);
+    g.add(Arc{c, r, width, from, to});
+    vec2 end = polar(c, r, to);
     vec2 along(-std::sin(to), std::cos(to)), out(std::cos(to), std::sin(to));
-    float head = width * 1.25f;
-    g.add(Poly{{tip + along * head * 0.9f, tip - along * head * 0.9f + out * head,
-                tip - along * head * 0.9f - out * head},
-               3});
+    float head = width * 1.3f;
+    g.add(Poly{{end + along * head * 1.2f, end + out * head, end - out * head}, 3});
 }
 
 Image paintResetIcon() {
@@ -445,14 +589,9 @@ Image paintHomeIcon() {
 
 Image paintShopIcon() {
     Cover g = blankGlyph();
-    g.add(Arc{{64, 46}, 21, 9, kPi, 2 * kPi});
-    g.add(Box{{20, 42}, {108, 110}, 10});
-    g.add(Capsule{{24, 46}, {104, 46}, 7});
-    // The handles go into the bag through two eyelets.
-    for (float x : {43.f, 85.f}) {
-        g.cut(Circle{{x, 58}, 5});
-        g.add(Capsule{{x, 38}, {x, 56}, 4.5f});
-    }
+    g.add(Arc{{64, 42}, 20, 8, kPi, 2 * kPi});
+    g.add(Poly{{{26, 42}, {102, 42}, {108, 108}, {20, 108}}, 6});
+    g.cut(Capsule{{30, 56}, {98, 56}, 2}); // the hem along the bag's mouth
     return finishIcon(g);
 }
 
@@ -477,8 +616,12 @@ Image paintGiftIcon() {
     g.cut(Box{{72, 40}, {76, 114}, 0});
     g.add(Box{{56, 40}, {72, 114}, 0});
     // The bow: two loops and a knot.
-    g.add(Outline{Ellipse{{46, 32}, {17, 10}, 0.35f}, 8});
-    g.add(Outline{Ellipse{{82, 32}, {17, 10}, -0.35f}, 8});
+    for (float side : {-1.f, 1.f}) {
+        vec2 loop(64 + side * 17, 30);
+        g.add(Ellipse{loop, {18, 11}, side * 0.45f});
+        g.cut(Ellipse{loop + vec2(side * 2, 0), {9, 4.5f}, side * 0.45f});
+    }
+    g.cut(Circle{{64, 38}, 12});
     g.add(Circle{{64, 38}, 9});
     return finishIcon(g);
 }
@@ -500,19 +643,21 @@ Image paintWheelIcon() {
 // A teardrop whose point is up: a circle of radius r at `c` with a tip `tip` above its centre.
 Poly dropShape(vec2 c, float r, float tip) {
     std::vector<vec2> pts;
-    float side = std::asin(r / tip); // where the tangents from the tip touch the circle
+    float side = std::acos(r / tip); // where the tangents from the tip touch the circle
     pts.push_back(c - vec2(0, tip));
     for (int i = 0; i <= 24; ++i)
-        pts.push_back(polar(c, r, -kPi / 2 + side + (kPi - 2 * side + kPi) * i / 24.0f));
+        pts.push_back(polar(c, r, -kPi / 2 + side + (2 * kPi - 2 * side) * i / 24.0f));
     return {pts, 0};
 }
 
 Image paintSkinIcon() {
     Cover g = blankGlyph();
-    g.add(Circle{{54, 70}, 40});
-    g.cut(Outline{Ellipse{{40, 56}, {17, 11}, -0.7f}, 5}); // the ball's gleam
-    g.cut(Grown{dropShape({96, 42}, 14, 34), 7});
-    g.add(dropShape({96, 42}, 14, 34));
+    const vec2 ball(54, 72);
+    g.add(Circle{ball, 40});
+    g.cut(Arc{ball, 28, 7, kPi * 1.08f, kPi * 1.42f}); // the ball's gleam
+    g.cut(Circle{polar(ball, 28, kPi * 1.56f), 3.5f});
+    g.cut(Grown{dropShape({98, 44}, 14, 32), 6});
+    g.add(dropShape({98, 44}, 14, 32));
     return finishIcon(g);
 }
 
@@ -545,14 +690,15 @@ Image paintNoInternetIcon() {
 
 Image paintExitIcon() {
     Cover g = blankGlyph();
-    g.add(Box{{18, 14}, {76, 112}, 8});
-    g.cut(Box{{28, 24}, {66, 102}, 3});
-    // The door, swung half open.
-    g.add(Poly{{{28, 24}, {54, 32}, {54, 110}, {28, 102}}, 0});
-    g.add(Circle{{47, 68}, 4}).cut(Circle{{47, 68}, 0});
-    g.cut(Capsule{{58, 64}, {112, 64}, 14});
-    g.add(Capsule{{64, 64}, {108, 64}, 7});
-    addChevron(g, {112, 64}, {1, 0}, 26, 7);
+    // A door frame, and an arrow leaving it through a gap cut round the arrow.
+    g.add(Outline{Box{{18, 18}, {70, 108}, 10}, 12});
+    std::vector<Capsule> arrow = {{{44, 64}, {106, 64}, 7}};
+    for (const Capsule& stroke : chevron({112, 64}, {1, 0}, 28, 7))
+        arrow.push_back(stroke);
+    for (const Capsule& stroke : arrow)
+        g.cut(Grown{stroke, 5});
+    for (const Capsule& stroke : arrow)
+        g.add(stroke);
     return finishIcon(g);
 }
 
@@ -562,7 +708,7 @@ Image paintExitIcon() {
 // row is the same from column to column.
 
 Image paintButton(Color base) {
-    Image img(256, 96);
+    Canvas img(256, 96);
     const float r = 30;
     const Color lip = shadeOf(base, 0.58f), rim = shadeOf(base, 0.5f);
     paint(img, Box{{1, 2}, {255, 95}, r}, rim);
@@ -573,79 +719,81 @@ Image paintButton(Color base) {
     paint(img, Box{{10, 7}, {246, 40}, 14}, vertical(grey(1, 0.34f), grey(1, 0.1f), 7, 40));
     paint(img, Box{{20, 4}, {236, 8}, 2}, grey(1, 0.3f));
     paint(img, Ellipse{{22, 18}, {7, 3.5f}, -0.6f}, grey(1, 0.85f));
-    return img;
+    return img.image();
 }
 
 Image paintRoundButton() {
-    Image img(128, 128);
+    Canvas img(128, 128);
     const vec2 c(64, 60);
     paint(img, Circle{c + vec2(0, 7), 59}, grey(0.5f));
     paint(img, Circle{c + vec2(0, 6), 57.5f}, vertical(grey(0.66f), grey(0.56f), 60, 124));
     paint(img, Circle{c, 58}, vertical(grey(1), grey(0.86f), 2, 118));
     paint(img, Ellipse{c - vec2(0, 24), {42, 26}}, vertical(grey(1, 0.55f), grey(1, 0.05f), 8, 58));
     paint(img, Ellipse{{30, 28}, {8, 4}, -0.75f}, grey(1, 0.95f));
-    return img;
+    return img.image();
 }
 
 Image paintPanel() {
-    Image img(192, 192);
+    Canvas img(192, 192);
     const float r = 34;
     paint(img, Box{{1, 1}, {191, 191}, r},
           vertical({0.11f, 0.12f, 0.3f, 0.94f}, {0.06f, 0.065f, 0.17f, 0.94f}, 0, 192));
     // A faint sheen over the upper rows, as on tinted glass.
     paint(img, Box{{4, 4}, {188, 60}, r - 3},
           vertical({0.6f, 0.7f, 1, 0.09f}, {0.6f, 0.7f, 1, 0}, 4, 60));
-    paint(img, Outline{Box{{3, 3}, {189, 189}, r - 2}, 2.5f}, {0.62f, 0.7f, 1, 0.5f});
-    return img;
+    paint(img, Outline{Box{{2.5f, 2.5f}, {189.5f, 189.5f}, r - 1.5f}, 2.5f},
+          {0.62f, 0.7f, 1, 0.5f});
+    return img.image();
 }
 
 Image paintLightPanel() {
-    Image img(192, 192);
+    Canvas img(192, 192);
     const float r = 28;
     paint(img, Box{{1, 3}, {191, 191}, r}, {0.58f, 0.63f, 0.8f, 1});
     paint(img, Box{{1, 1}, {191, 184}, r},
           vertical({0.99f, 0.99f, 1, 1}, {0.87f, 0.9f, 0.97f, 1}, 1, 184));
     paint(img, Outline{Box{{2, 2}, {190, 183}, r - 1}, 1.5f}, grey(1, 0.9f));
-    return img;
+    return img.image();
 }
 
 Image paintPlate() {
-    Image img(192, 72);
+    Canvas img(192, 72);
     paint(img, Box{{1, 2}, {191, 71}, 30}, grey(1, 0.1f));
     paint(img, Box{{1, 1}, {191, 69}, 30},
           vertical({0.02f, 0.03f, 0.1f, 0.7f}, {0.07f, 0.08f, 0.2f, 0.7f}, 1, 69));
     paint(img, Outline{Box{{2, 2}, {190, 68}, 29}, 2}, {0.7f, 0.76f, 1, 0.22f});
-    return img;
+    return img.image();
 }
 
 Image paintBarBack() {
-    Image img(256, 52);
+    Canvas img(256, 52);
     const Box track{{2, 2}, {254, 50}, 21};
     paint(img, track, {0.03f, 0.035f, 0.1f, 0.9f});
     // Sunk into the panel: shaded under the top edge, lit along the bottom one.
-    paint(img, Box{{3, 3}, {253, 22}, 16}, vertical(grey(0, 0.35f), grey(0, 0), 3, 22));
+    paint(img, Both{Grown{track, -1}, Box{{0, 0}, {256, 22}}},
+          vertical(grey(0, 0.35f), grey(0, 0), 3, 22));
     paint(img, Outline{track, 1.5f}, {0.55f, 0.6f, 0.95f, 0.16f});
     paint(img, Both{Outline{track, 1.5f}, Box{{0, 36}, {256, 52}}}, {0.6f, 0.66f, 1, 0.3f});
-    return img;
+    return img.image();
 }
 
 Image paintBarFill() {
-    Image img(256, 44);
+    Canvas img(256, 44);
     const Box fill{{2, 2}, {254, 42}, 17};
     paint(img, fill, vertical(grey(1), grey(0.72f), 1, 43));
     paint(img, Box{{10, 5}, {246, 16}, 5}, vertical(grey(1, 0.75f), grey(1, 0.15f), 5, 16));
     paint(img, Outline{fill, 1.5f}, grey(0.55f, 0.6f));
-    return img;
+    return img.image();
 }
 
 Image paintWhite() {
-    Image img(16, 16);
+    Canvas img(16, 16);
     img.fill(Color::white());
-    return img;
+    return img.image();
 }
 
 Image paintVignette() {
-    Image img(128, 128);
+    Canvas img(128, 128);
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
             float d = glm::length((vec2(x + 0.5f, y + 0.5f) - vec2(64)) / 64.0f);
@@ -653,7 +801,7 @@ Image paintVignette() {
             img.set(x, y, {0.01f, 0.01f, 0.04f, 0.82f * t * t * (3 - 2 * t) + 0.12f});
         }
     }
-    return img;
+    return img.image();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -671,7 +819,7 @@ auto diagonalLight(vec2 c, float r) {
 }
 
 // A gold coin with a raised rim and an embossed star.
-void paintCoinAt(Image& img, vec2 c, float r) {
+void paintCoinAt(Canvas& img, vec2 c, float r) {
     auto light = diagonalLight(c, r);
     paint(img, Circle{c, r}, kGoldDark);
     paint(img, Circle{c, r * 0.95f},
@@ -699,13 +847,13 @@ void paintCoinAt(Image& img, vec2 c, float r) {
 
 // Cut-off coin corners: anything outside the circle would show as a square halo.
 Image paintUiCoin() {
-    Image img(128, 128);
+    Canvas img(128, 128);
     paintCoinAt(img, {64, 64}, 62);
-    return img;
+    return img.image();
 }
 
 Image paintUiGem() {
-    Image img(128, 128);
+    Canvas img(128, 128);
     // A brilliant seen from the side: a crown of facets over a long pavilion.
     const vec2 t0(36, 24), t1(64, 24), t2(92, 24);
     const vec2 g0(6, 50), g1(34, 50), g2(64, 50), g3(94, 50), g4(122, 50), tip(64, 120);
@@ -729,11 +877,11 @@ Image paintUiGem() {
             paint(img, Capsule{f.pts[i], f.pts[(i + 1) % f.pts.size()], 0.6f}, grey(1, 0.3f));
     paint(img, Poly{starOutline({40, 36}, 11, 2, 4), 0}, grey(1, 0.95f));
     paint(img, Circle{{40, 36}, 3}, grey(1));
-    return img;
+    return img.image();
 }
 
 // Rays round a centre, every other one lighter: the burst behind a prize.
-void paintStarburst(Image& img, vec2 c, float outer, float inner, int rays, Color a, Color b) {
+void paintStarburst(Canvas& img, vec2 c, float outer, float inner, int rays, Color a, Color b) {
     paint(img, Poly{starOutline(c, outer, inner, rays), 2}, a);
     for (int i = 0; i < rays; i += 2) {
         float at = -kPi / 2 + 2 * kPi * i / rays;
@@ -746,7 +894,7 @@ void paintStarburst(Image& img, vec2 c, float outer, float inner, int rays, Colo
 }
 
 Image paintNewBestBadge() {
-    Image img(192, 192);
+    Canvas img(192, 192);
     const vec2 c(96, 90);
     // Ribbon tails under the medal, folded at their cut ends.
     for (float side : {-1.f, 1.f}) {
@@ -765,29 +913,29 @@ Image paintNewBestBadge() {
     paint(img, Ellipse{c - vec2(0, 22), {38, 22}}, vertical(grey(1, 0.35f), grey(1, 0), 66, 110));
     for (float a : {-0.55f, 0.55f})
         paint(img, Poly{starOutline(c + vec2(a * 60, -44), 9, 3.5f, 4), 0}, grey(1, 0.95f));
-    return img;
+    return img.image();
 }
 
 Image paint2xBadge() {
-    Image img(128, 128);
+    Canvas img(128, 128);
     const vec2 c(64, 64);
     paintStarburst(img, c, 59, 45, 16, {0.93f, 0.2f, 0.32f, 1}, {1, 0.4f, 0.45f, 1});
     paint(img, Circle{c, 45}, {0.72f, 0.08f, 0.2f, 1});
     paint(img, Circle{c, 42}, vertical({1, 0.42f, 0.45f, 1}, {0.86f, 0.14f, 0.3f, 1}, 22, 106));
     // Two coins, the second laid over the first: twice the coins.
-    paintCoinAt(img, {52, 56}, 24);
-    paintCoinAt(img, {76, 74}, 24);
-    return img;
+    paintCoinAt(img, {52, 54}, 28);
+    paintCoinAt(img, {77, 76}, 28);
+    return img.image();
 }
 
 // The emblem: a glossy ball split into the four zone colours by two great circles, tilted
 // so the split curves over the ball and shows it is round.
 Image paintLogoBall() {
     const int size = 192;
-    Image img(size, size);
+    Canvas img(size, size);
     const vec2 c(size / 2.0f);
     const float r = size / 2.0f - 3;
-    const quat tilt = glm::angleAxis(0.5f, vec3(1, 0, 0)) * glm::angleAxis(0.25f, vec3(0, 1, 0));
+    const quat tilt = glm::angleAxis(-0.12f, vec3(1, 0, 0)) * glm::angleAxis(0.2f, vec3(0, 1, 0));
     const vec3 light = glm::normalize(vec3(-0.5f, -0.65f, 0.75f));
     const Color zones[4] = {kZoneGreen, kZoneBlue, kZoneYellow, kZonePink};
     paint(img, Circle{c, r + 1.5f}, {0.04f, 0.04f, 0.12f, 0.9f});
@@ -811,13 +959,13 @@ Image paintLogoBall() {
     paint(img, Ellipse{c + r * vec2(-0.45f, -0.55f), {r * 0.13f, r * 0.06f}, -0.75f},
           grey(1, 0.95f));
     paint(img, Outline{Circle{c, r * 0.96f}, 1.5f}, grey(1, 0.12f));
-    return img;
+    return img.image();
 }
 
 constexpr int kPromo = 160;
 
 // The rounded-square shape of an app icon, with its own background and a soft inner edge.
-void paintAppTile(Image& img, Color top, Color bottom) {
+void paintAppTile(Canvas& img, Color top, Color bottom) {
     const Box tile{{3, 3}, {kPromo - 3.0f, kPromo - 3.0f}, 36};
     paint(img, tile, vertical(top, bottom, 2, kPromo - 2));
     paint(img, Grown{Outline{tile, 3}, -0.5f}, grey(1, 0.18f));
@@ -825,7 +973,7 @@ void paintAppTile(Image& img, Color top, Color bottom) {
 
 // Brasswick: a brass cogwheel with a candle flame burning in its heart.
 Image paintBrasswickPromo() {
-    Image img(kPromo, kPromo);
+    Canvas img(kPromo, kPromo);
     paintAppTile(img, {0.45f, 0.12f, 0.16f, 1}, {0.18f, 0.04f, 0.1f, 1});
     const vec2 c(80, 84);
     paint(img, Circle{c, 64}, [&](vec2 p) {
@@ -854,12 +1002,12 @@ Image paintBrasswickPromo() {
         return lerpColor(Color(1, 0.9f, 0.3f), Color(1, 0.35f, 0.1f), (p.y - 50) / 50);
     });
     paint(img, dropShape(c + vec2(0, 12), 8, 24), {1, 0.98f, 0.8f, 1});
-    return img;
+    return img.image();
 }
 
 // Quenta: a night sky over hills, with a pink moon and stars.
 Image paintQuentaPromo() {
-    Image img(kPromo, kPromo);
+    Canvas img(kPromo, kPromo);
     paintAppTile(img, {0.2f, 0.1f, 0.5f, 1}, {0.1f, 0.5f, 0.75f, 1});
     paint(img, Circle{{98, 56}, 42}, [](vec2 p) {
         float t = glm::length(p - vec2(98, 56)) / 42;
@@ -895,7 +1043,7 @@ Image paintQuentaPromo() {
     }
     paint(img, Grown{Outline{Box{{3, 3}, {kPromo - 3.0f, kPromo - 3.0f}, 36}, 3}, -0.5f},
           grey(1, 0.18f));
-    return img;
+    return img.image();
 }
 
 } // namespace
@@ -951,7 +1099,7 @@ std::vector<NamedPicture> paintUiPictures() {
 
 std::optional<SliceMargins> uiSliceMargins(std::string_view picture) {
     for (const auto& slice : kUiSlices)
-        if (slice.name == picture) return slice.margins;
+        if (slice.picture == picture) return slice.margins;
     return std::nullopt;
 }
 

@@ -21,22 +21,24 @@ struct SliceMargins {
     int left, top, right, bottom;
 };
 
-// The stretchable pictures and their slice margins:
+// The stretchable pictures and their slice margins. Draw a sliced picture at least as large as
+// its margins together (a button 72×80, the plate 72×68), or its corners overlap.
 //
 //   picture            size      left top right bottom   notes
 //   ui_button_*        256×96     36   36   36    44     the bottom margin holds the lip
 //   ui_button_round    128×128    -    -    -     -      round: scale it, never slice it
 //   ui_panel           192×192    44   44   44    44     dark, translucent, light border
 //   ui_panel_light     192×192    40   40   40    44     light card with a soft lip
-//   ui_plate           192×72     36   34   36    34     pill; keep it at least 68 high
+//   ui_plate           192×72     36   34   36    34     behind coin and gem counters
 //   ui_bar_back        256×52     24   24   24    24     the track
 //   ui_bar_fill        256×44     20   20   20    20     drawn inside the track
 //   ui_white           16×16      -    -    -     -      plain: stretch it as it is
 //   ui_vignette        128×128    -    -    -     -      stretch it whole over the screen
-inline constexpr struct {
-    std::string_view name;
+struct UiSlice {
+    std::string_view picture;
     SliceMargins margins;
-} kUiSlices[] = {
+};
+inline constexpr UiSlice kUiSlices[] = {
     {"ui_button_green", {36, 36, 36, 44}},  {"ui_button_blue", {36, 36, 36, 44}},
     {"ui_button_orange", {36, 36, 36, 44}}, {"ui_button_pink", {36, 36, 36, 44}},
     {"ui_button_grey", {36, 36, 36, 44}},   {"ui_panel", {44, 44, 44, 44}},
