@@ -158,3 +158,20 @@ TEST(PersistentHub, GameOverRaisesTheBestAndPreparesTheRewards) {
 
 } // namespace
 } // namespace hd::test
+
+namespace hd::test {
+namespace {
+
+TEST(PersistentHub, AppPauseTellsTheAdServiceAndSavesWhatThePlayerHas) {
+    Session g("Home");
+    g.step(2);
+    g.s().universalData.coinCollected = 31;
+    g.app->pause(true);
+    EXPECT_TRUE(g.ads().appPaused());
+    EXPECT_EQ(g.app->services().prefs().getInt("CoinKey", 0), 31);
+    g.app->pause(false);
+    EXPECT_FALSE(g.ads().appPaused());
+}
+
+} // namespace
+} // namespace hd::test

@@ -64,7 +64,9 @@ void player::onTriggerEnter(GameObject& other) {
 }
 
 void player::onDestroy() {
-    shared().player.death = true;
+    // A ball torn down by a restart is not the new run's death: the new ball has already
+    // been told it starts alive, or is about to be.
+    if (!shared().switchPauseMenu.gameIsRestarted) shared().player.death = true;
 }
 
 } // namespace hd

@@ -344,7 +344,7 @@ int runHeadless(const Options& o) {
             for (AppEvent e : *ev)
                 app.pause(e == AppEvent::Pause);
         if (o.autoplay) autoplay.addTouches(app, events);
-        if (adHost.frame(app, o.dt, events)) app.frame(o.dt, events);
+        if (adHost.frame(app, o.dt, events) && !app.paused()) app.frame(o.dt, events);
         deaths.look(app, s);
         if (o.screenshotAt && *o.screenshotAt == f)
             if (int code = writeScreenshot(app, o.screenshot)) return code;
@@ -384,7 +384,7 @@ int runWindow(const Options& o) {
         last = now;
         // A frame after a stall (a dragged window) must not fling the ball.
         if (dt > 0.1f) dt = 0.1f;
-        if (adHost.frame(app, dt, events)) app.frame(dt, events);
+        if (adHost.frame(app, dt, events) && !app.paused()) app.frame(dt, events);
         window.present(app);
         if (o.screenshotAt && *o.screenshotAt == f)
             if (int code = writeScreenshot(app, o.screenshot)) return code;

@@ -449,6 +449,8 @@ void App::updateVisibility() {
 }
 
 void App::pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
     mixer_.pause(paused);
     forEachLive([&](Behaviour& b) { b.onAppPause(paused); });
 }

@@ -181,7 +181,10 @@ public:
     // contact and trigger hooks), onFrame of all, particle systems, timed routines and
     // delayed calls, visibility changes, deferred destruction, sound fields to the device.
     void frame(float dt, const std::vector<InputEvent>& events = {});
-    void pause(bool paused); // onAppPause of every behaviour; sounds pause and resume
+    // onAppPause of every behaviour; sounds pause and resume. A host runs no frames while the
+    // app is paused, as a phone gives a paused app none. Telling it twice changes nothing.
+    void pause(bool paused);
+    bool paused() const { return paused_; }
     uint64_t frameCount() const { return time_.frameCount(); }
 
 private:
@@ -259,6 +262,7 @@ private:
 
     std::string activeScene_;
     std::string pendingScene_;
+    bool paused_ = false;
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
 };
 

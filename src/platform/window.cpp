@@ -203,7 +203,13 @@ bool Window::poll(App& app, std::vector<InputEvent>& events) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) liftAll();
+            // A desktop window that loses the player's attention is an app sent to the
+            // background on a phone: paused until it comes back.
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                liftAll();
+                app.pause(true);
+            }
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.pause(false);
             if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) app.pause(true);
             if (ev.window.event == SDL_WINDOWEVENT_RESTORED) app.pause(false);
             break;
