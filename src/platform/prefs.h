@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hd {
 
@@ -27,11 +28,16 @@ public:
     int getInt(const std::string& key, int defaultValue) const;
     std::string getString(const std::string& key, const std::string& defaultValue) const;
     bool hasKey(const std::string& key) const;
+    // Every key held, sorted: what a check of a stored file walks.
+    std::vector<std::string> keys() const;
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);
 
     // Runs fn; every write it makes is committed as one transaction. Nested calls join the
-    // outer one. False (and the values kept in memory) when the commit failed.
+    // outer one (and answer true: the outer one commits). False when the commit failed: the
+    // values stay in memory for this run and are tried again with the next commit. Should fn
+    // throw, what it wrote is still committed (memory already shows it) before the throw
+    // goes on.
     bool transaction(const std::function<void()>& fn);
 
     // Empty unless opening had to fall back (moved aside, or memory only).
@@ -41,13 +47,15 @@ public:
 
 private:
     struct Impl;
+    bool commitUnsaved();
     std::unique_ptr<Impl> impl_;
     std::string warning_;
     std::string path_;
     int commits_ = 0;
 };
 
-// Where saved data lives: $XDG_DATA_HOME/huedrop, or ~/.local/share/huedrop when unset.
+// Where saved data lives: $XDG_DATA_HOME/huedrop, or ~/.local/share/huedrop when that is
+// unset, empty or relative (the XDG rules ignore a relative one).
 std::string defaultDataDir();
 
 } // namespace hd
