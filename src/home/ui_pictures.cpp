@@ -845,7 +845,7 @@ void paintCoinAt(Canvas& img, vec2 c, float r) {
           grey(1, 0.9f));
 }
 
-// Cut-off coin corners: anything outside the circle would show as a square halo.
+// The game's coin at the size of the counters and the shop, where it is seen up close.
 Image paintUiCoin() {
     Canvas img(128, 128);
     paintCoinAt(img, {64, 64}, 62);
@@ -964,11 +964,16 @@ Image paintLogoBall() {
 
 constexpr int kPromo = 160;
 
-// The rounded-square shape of an app icon, with its own background and a soft inner edge.
+// The rounded-square shape of an app icon.
+const Box kAppTile{{3, 3}, {kPromo - 3.0f, kPromo - 3.0f}, 36};
+
 void paintAppTile(Canvas& img, Color top, Color bottom) {
-    const Box tile{{3, 3}, {kPromo - 3.0f, kPromo - 3.0f}, 36};
-    paint(img, tile, vertical(top, bottom, 2, kPromo - 2));
-    paint(img, Grown{Outline{tile, 3}, -0.5f}, grey(1, 0.18f));
+    paint(img, kAppTile, vertical(top, bottom, 3, kPromo - 3));
+}
+
+// A soft light rim, laid last so it edges whatever reaches the tile's border.
+void paintAppTileEdge(Canvas& img) {
+    paint(img, Grown{Outline{kAppTile, 3}, -0.5f}, grey(1, 0.18f));
 }
 
 // Brasswick: a brass cogwheel with a candle flame burning in its heart.
@@ -1002,6 +1007,7 @@ Image paintBrasswickPromo() {
         return lerpColor(Color(1, 0.9f, 0.3f), Color(1, 0.35f, 0.1f), (p.y - 50) / 50);
     });
     paint(img, dropShape(c + vec2(0, 12), 8, 24), {1, 0.98f, 0.8f, 1});
+    paintAppTileEdge(img);
     return img.image();
 }
 
@@ -1020,29 +1026,13 @@ Image paintQuentaPromo() {
         paint(img, Poly{starOutline(s, 7, 2.2f, 4), 0.5f}, grey(1, 0.95f));
     for (vec2 s : {vec2(50, 24), vec2(124, 22), vec2(76, 38)})
         paint(img, Circle{s, 1.8f}, grey(1, 0.8f));
-    // Two hills, the far one bluer.
-    Cover tile(kPromo, kPromo);
-    tile.add(Box{{3, 3}, {kPromo - 3.0f, kPromo - 3.0f}, 36});
-    Cover far(kPromo, kPromo), near(kPromo, kPromo);
-    far.add(Circle{{40, 190}, 80});
-    far.add(Circle{{150, 200}, 80});
-    near.add(Circle{{100, 230}, 96});
-    for (Cover* hill : {&far, &near}) {
-        bool isNear = hill == &near;
-        for (int y = 0; y < kPromo; ++y)
-            for (int x = 0; x < kPromo; ++x) {
-                float a = std::min(hill->at(x, y), tile.at(x, y));
-                if (a > 0)
-                    img.blend(x, y,
-                              isNear ? lerpColor({0.2f, 0.85f, 0.6f}, {0.05f, 0.45f, 0.4f},
-                                                 (y - 134) / 26.0f)
-                                     : lerpColor({0.3f, 0.5f, 0.9f}, {0.15f, 0.3f, 0.7f},
-                                                 (y - 110) / 50.0f),
-                              a);
-            }
-    }
-    paint(img, Grown{Outline{Box{{3, 3}, {kPromo - 3.0f, kPromo - 3.0f}, 36}, 3}, -0.5f},
-          grey(1, 0.18f));
+    // Two hills, the far one bluer, cut off by the tile's corners.
+    auto far = vertical({0.3f, 0.5f, 0.9f, 1}, {0.15f, 0.3f, 0.7f, 1}, 110, 160);
+    paint(img, Both{kAppTile, Circle{{40, 190}, 80}}, far);
+    paint(img, Both{kAppTile, Circle{{150, 200}, 80}}, far);
+    paint(img, Both{kAppTile, Circle{{100, 230}, 96}},
+          vertical({0.2f, 0.85f, 0.6f, 1}, {0.05f, 0.45f, 0.4f, 1}, 134, 160));
+    paintAppTileEdge(img);
     return img.image();
 }
 
