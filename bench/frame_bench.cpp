@@ -5,6 +5,11 @@
 #include "launcher/autoplay.h"
 #include "launcher/game.h"
 #include "platform/audio.h"
+#include "platform/image.h"
+#include "platform/render.h"
+#include "services/settings.h"
+
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 
@@ -118,6 +123,36 @@ long rssKb() {
     return resident * 4;
 }
 
+// From nothing to the first drawn frame of the home screen, the way a player starts the
+// game: pictures painted, sounds made, the loading scene, its background load of "Home",
+// and that scene's first frame drawn (offscreen, by SDL's software renderer). It runs first,
+// while nothing is painted yet, so it pays every cost a real start pays.
+void coldStart() {
+    auto t0 = std::chrono::steady_clock::now();
+    auto ms = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    std::unique_ptr<hd::App> app = hd::makeGameApp(1, {540, 960}, true);
+    double made = ms();
+    hd::settings(*app) = hd::loadSettings(app->assets().root());
+    app->loadSceneNow("loading");
+    int frames = 0;
+    while (app->activeSceneName() != "Home" && frames < 600) {
+        app->frame(kFrame);
+        ++frames;
+    }
+    app->frame(kFrame);
+    double homeFrame = ms();
+    hd::Image img;
+    std::string err;
+    hd::renderToImage(*app, img, &err);
+    double drawn = ms();
+    std::printf("cold start to the first drawn frame of Home: %.1f ms (app with pictures and sounds "
+                "%.1f ms, loading scene and %d frames to Home %.1f ms, drawing it %.1f ms)\n",
+                drawn, made, frames + 1, homeFrame - made, drawn - homeFrame);
+    std::fflush(stdout);
+}
+
 void soak() {
     GameRun r = startRun();
     // Objects alive rise with each burst and fall as the view leaves chunks behind, so the
@@ -143,7 +178,8 @@ int main(int argc, char** argv) {
     // Headless, as the runs it stands for: the game now plays sounds, and a device (even the
     // null one) would add its mixer to every frame and its buffers to the memory.
     hd::audio::setDeviceAllowed(false);
-    // First, so the peak memory it prints is its own.
+    coldStart();
+    // Before the benchmarks, so the peak memory it prints is its own.
     soak();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

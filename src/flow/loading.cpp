@@ -26,13 +26,9 @@ float loading::barValue(float progress) {
 
 Routine loading::LoadAsync(int sceneIndex) {
     std::shared_ptr<SceneLoadOperation> op = app().loadSceneAsync(sceneIndex);
-    op->allowSceneActivation = false;
     while (!op->isDone()) {
-        float target = barValue(op->progress());
-        shown_ = std::min(target, shown_ + fillRate * time().unscaledDeltaTime());
         if (GameObject* s = sliderLoad.get())
-            if (Slider* bar = s->slider()) bar->value = shown_;
-        if (shown_ >= 1) op->allowSceneActivation = true;
+            if (Slider* bar = s->slider()) bar->value = barValue(op->progress());
         co_await nextFrame();
     }
 }

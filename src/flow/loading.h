@@ -10,14 +10,8 @@ class loading : public GameBehaviour {
 public:
     Ref<GameObject> sliderLoad;
     bool loadedStart = false;
-    // The bar eases towards the load's progress at this many bars a second, and the new scene
-    // comes in once the bar is seen full, so a fast load still reads as a filling bar.
-    float fillRate = 2.5f;
 
-    void fields(FieldBinder& f) override {
-        f("sliderLoad", sliderLoad);
-        f("fillRate", fillRate);
-    }
+    void fields(FieldBinder& f) override { f("sliderLoad", sliderLoad); }
     void handlers(HandlerBinder& h) override;
     void onFirstFrame() override;
     void LoadLevel(int sceneIndex);
@@ -28,7 +22,6 @@ public:
 
 private:
     Routine LoadAsync(int sceneIndex);
-    float shown_ = 0;
 };
 
 } // namespace hd
