@@ -5,17 +5,23 @@
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/input_script.h"
+#include "platform/prefs.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <typeinfo>
+#include <unistd.h>
 
 namespace hd::fuzz {
 
@@ -112,7 +118,121 @@ std::string loadThenPlay(App& app, Load&& load, Judge&& refusal, int frames) {
     return play(app, frames);
 }
 
+// A folder of its own for each store, on tmpfs where there is one: the store syncs every
+// save, and a fuzz run makes a great many.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        std::error_code ec;
+        std::string tmpl = (std::filesystem::is_directory("/dev/shm", ec)
+                                ? std::string("/dev/shm")
+                                : std::filesystem::temp_directory_path(ec).string()) +
+                           "/huedrop-store-XXXXXX";
+        if (mkdtemp(tmpl.data())) path = tmpl;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
+// Where a warning says the store it could not read went; empty when it says no such thing.
+std::string movedAsideTo(const std::string& warning) {
+    const std::string from = "moved it to ", to = " and started afresh";
+    size_t start = warning.find(from);
+    if (start == std::string::npos) return "";
+    start += from.size();
+    size_t end = warning.find(to, start);
+    return end == std::string::npos ? "" : warning.substr(start, end - start);
+}
+
+std::string checkStoreIn(const std::string& folder, const std::string& input) {
+    const std::string file = folder + "/prefs.db";
+    if (!(std::ofstream(file, std::ios::binary) << input)) return "cannot write " + file;
+
+    std::unique_ptr<PreferenceStore> store = PreferenceStore::open(folder);
+    const std::string warning = store->warning();
+    if (store->path() != file) return "fell back to memory: " + warning;
+    if (!oneLine(warning)) return "a warning of more than one line: " + warning;
+    if (!warning.empty()) {
+        const std::string aside = movedAsideTo(warning);
+        if (aside.empty() || warning.find(file) == std::string::npos)
+            return "a warning that does not name both paths: " + warning;
+        if (readFile(aside) != input) return "the file moved aside is not what was there: " + aside;
+    }
+    const std::vector<std::string> found = store->keys();
+    for (const std::string& key : found) {
+        store->getInt(key, 0);
+        store->getString(key, "");
+        if (!store->hasKey(key)) return "a key listed but not held";
+    }
+
+    const int commits = store->commits();
+    store->setInt("fuzz.int", INT_MIN);
+    store->setString("fuzz.text", "written");
+    if (store->commits() != commits + 2) return "a write after opening failed";
+    store.reset();
+    store = PreferenceStore::open(folder);
+    if (!store->warning().empty()) return "the reopened store warns: " + store->warning();
+    if (store->getInt("fuzz.int", 0) != INT_MIN || store->getString("fuzz.text", "") != "written")
+        return "a write was lost on reopening";
+    const std::vector<std::string> after = store->keys();
+    if (!std::includes(after.begin(), after.end(), found.begin(), found.end()))
+        return "a key was lost on reopening";
+    return "";
+}
+
 } // namespace
+
+std::string checkStore(const std::string& input) {
+    ScratchFolder folder;
+    if (folder.path.empty()) return "cannot make a scratch folder";
+    try {
+        return checkStoreIn(folder.path, input);
+    } catch (...) {
+        return whatEscaped();
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> storeSeeds() {
+    // Each closed, so the file holds everything (no -wal beside it).
+    const std::pair<std::string, std::function<void(PreferenceStore&)>> writers[] = {
+        {"empty", [](PreferenceStore&) {}},
+        {"save",
+         [](PreferenceStore& s) {
+             s.transaction([&] {
+                 for (int i = 0; i < 17; ++i)
+                     s.setInt("k" + std::to_string(i), 1000 + i);
+                 s.setString("name", "gen 1000");
+             });
+         }},
+        {"kinds",
+         [](PreferenceStore& s) {
+             s.setInt("min", INT_MIN);
+             s.setInt("max", INT_MAX);
+             s.setInt("zero", 0);
+             s.setString("empty", "");
+             s.setString("unicode", "Grüße, 色");
+             s.setString("overflowing", std::string(6000, 'o')); // past one page
+         }},
+        {"many",
+         [](PreferenceStore& s) {
+             s.transaction([&] {
+                 for (int i = 0; i < 400; ++i)
+                     s.setString("skin." + std::to_string(i), std::to_string(i * 7919));
+             });
+         }},
+    };
+    std::vector<std::pair<std::string, std::string>> seeds;
+    for (const auto& [name, write] : writers) {
+        ScratchFolder folder;
+        write(*PreferenceStore::open(folder.path));
+        seeds.emplace_back(name, readFile(folder.path + "/prefs.db"));
+    }
+    return seeds;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

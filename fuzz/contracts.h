@@ -3,6 +3,7 @@
 // targets and the regression test share these, so a crash found while fuzzing is replayed
 // by `make test` through the very same check.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hd::fuzz {
@@ -24,6 +25,15 @@ std::string checkTemplate(const std::string& input);
 
 // The templates checkTemplate can replace, in the order its first byte picks them.
 const std::vector<std::string>& replaceableTemplates();
+
+// A stored preference file: opened as it is, or moved aside whole (the moved file holds the
+// input's bytes) with a one-line warning naming both paths, and a fresh store started; never
+// an exception, never a fall back to memory. Every key reads through both getters, then a
+// write and a reopen work, and a clean open keeps every key it found.
+std::string checkStore(const std::string& input);
+
+// Stores as the game's own code writes them, by name: where the store target starts.
+std::vector<std::pair<std::string, std::string>> storeSeeds();
 
 // A file's bytes, as a fuzz target is given them; empty when it cannot be read.
 std::string readFile(const std::string& path);

@@ -1,7 +1,9 @@
 // Writes what the fuzz runs start from into the folder given:
 //   template/  each replaceable template's real file, behind the byte that picks it;
+//   store/     preference stores as the game writes them;
 //   json.dict  a libFuzzer dictionary of the words of our data: every key and string of the
-//              scenes and templates, and numbers at the edges of what a float or an int holds.
+//              scenes and templates, and numbers at the edges of what a float or an int holds;
+//   store.dict the words of a SQLite file and of our one table.
 // Scenes and input scripts need no such byte; make fuzz copies them as they are.
 #include "fuzz/contracts.h"
 
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     const fs::path out = argv[1];
     const fs::path assets = HUEDROP_ASSETS_DIR;
     fs::create_directories(out / "template");
+    fs::create_directories(out / "store");
 
     const std::vector<std::string>& names = hd::fuzz::replaceableTemplates();
     for (size_t i = 0; i < names.size(); ++i) {
@@ -69,6 +72,31 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fuzz_seeds: cannot write the seed of %s\n", names[i].c_str());
             return 1;
         }
+    }
+
+    for (const auto& [name, bytes] : hd::fuzz::storeSeeds()) {
+        std::ofstream seed(out / "store" / name, std::ios::binary);
+        seed << bytes;
+        if (bytes.empty() || !seed) {
+            std::fprintf(stderr, "fuzz_seeds: cannot write the store seed %s\n", name.c_str());
+            return 1;
+        }
+    }
+    // The header's magic, the schema's words, and what SQLite's own tables and pragmas are
+    // called: the parts of a file a mutation most likely breaks in a new way.
+    std::ofstream storeDict(out / "store.dict");
+    for (const std::string& w :
+         {std::string("SQLite format 3", 16), std::string("table"), std::string("index"),
+          std::string("prefs"), std::string("sqlite_master"), std::string("sqlite_autoindex_"),
+          std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"),
+          std::string("CREATE TRIGGER"), std::string("CREATE VIEW"), std::string("key"),
+          std::string("value"), std::string("\x7f\xff\xff\xff"), std::string("\x80\x00\x00\x00", 4),
+          std::string("\x00\x00\x10\x00", 4), std::string("\x01\x01", 2),
+          std::string("\x02\x02", 2)})
+        storeDict << entry(w) << "\n";
+    if (!storeDict) {
+        std::fprintf(stderr, "fuzz_seeds: cannot write the store dictionary\n");
+        return 1;
     }
 
     std::set<std::string> words = {"{",     "}",          "[",           "]",

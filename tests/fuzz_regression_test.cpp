@@ -34,7 +34,8 @@ TEST_P(FuzzRegressions, EveryFoundInputNowKeepsThePromise) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions,
                          ::testing::Values(Target{"input_script", fuzz::checkInputScript},
                                            Target{"scene", fuzz::checkScene},
-                                           Target{"template", fuzz::checkTemplate}),
+                                           Target{"template", fuzz::checkTemplate},
+                                           Target{"store", fuzz::checkStore}),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // The checks themselves: the game's own scenes and templates must pass them untouched, or
@@ -51,6 +52,8 @@ TEST(FuzzContracts, TheGamesOwnDataPasses) {
             fuzz::readFile(fs::path(HUEDROP_ASSETS_DIR) / "templates" / (names[i] + ".json"));
         EXPECT_EQ(fuzz::checkTemplate(std::string(1, static_cast<char>(i)) + text), "") << names[i];
     }
+    for (const auto& [name, bytes] : fuzz::storeSeeds())
+        EXPECT_EQ(fuzz::checkStore(bytes), "") << name;
 }
 
 } // namespace

@@ -61,7 +61,7 @@ struct StmtFinalizer {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
-// Messages from SQLite (quick_check's in particular) and paths can hold line breaks; every
+// Messages from SQLite (integrity_check's in particular) and paths can hold line breaks; every
 // warning and log line is one line.
 std::string oneLine(std::string s) {
     for (char& c : s)
@@ -160,9 +160,11 @@ bool checkSchema(Attempt& a, bool& fresh) {
     return true;
 }
 
-bool quickCheck(Attempt& a) {
+// integrity_check, not quick_check: quick_check skips the order of the keys, and a file whose
+// keys are out of order reads fine and then fails its first save as malformed.
+bool integrityCheck(Attempt& a) {
     std::string verdict;
-    int rc = eachRow(a.db.get(), "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) {
+    int rc = eachRow(a.db.get(), "PRAGMA integrity_check(1)", [&](sqlite3_stmt* s) {
         verdict = columnBytes(s, 0);
         return false; // the first line says it
     });
@@ -171,7 +173,7 @@ bool quickCheck(Attempt& a) {
         return false;
     }
     if (verdict != "ok") {
-        a.broken("quick_check says " + oneLine(verdict));
+        a.broken("integrity_check says " + oneLine(verdict));
         return false;
     }
     return true;
@@ -231,11 +233,17 @@ Attempt tryOpen(const std::string& file) {
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
 
     bool fresh = false;
-    if (!checkSchema(a, fresh) || !quickCheck(a)) return a;
+    if (!checkSchema(a, fresh) || !integrityCheck(a)) return a;
     if (!fresh && !loadValues(a)) return a;
     if (sqlite3_db_readonly(raw, "main") == 1) {
-        a.outcome = Outcome::Unusable;
-        a.why = "the file is read-only";
+        // Either we may not write the file, or its header names a format SQLite can read but
+        // not write: ours never does, so that one is not our store.
+        if (::access(file.c_str(), W_OK) == 0) {
+            a.broken("its header forbids writing");
+        } else {
+            a.outcome = Outcome::Unusable;
+            a.why = "the file is read-only";
+        }
         return a;
     }
     if (!exec(a, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL")) return a;
@@ -278,7 +286,7 @@ bool moveAside(const std::string& file, std::string& aside, std::string& error) 
     const std::string stamp = localStamp();
     for (int n = 1; n <= 1000; ++n) {
         std::string base = file + ".broken-" + stamp;
-        if (n > 1) base += "-" + std::to_string(n);
+        if (n > 1) base.append("-").append(std::to_string(n));
         std::vector<std::pair<std::string, std::string>> moved;
         bool nameTaken = false;
         // What SQLite keeps beside a database, then the database itself.
@@ -508,15 +516,12 @@ std::string defaultDataDir() {
     // The XDG rules ignore a relative XDG_DATA_HOME, as they do an empty one.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/huedrop";
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && *h) {
-        home = h;
-    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
-    } else {
-        home = ".";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw && pw->pw_dir ? pw->pw_dir : ".";
     }
-    return home + "/.local/share/huedrop";
+    return std::string(home) + "/.local/share/huedrop";
 }
 
 } // namespace hd
