@@ -1,5 +1,7 @@
 #include "fuzz/contracts.h"
 
+#include "services/settings.h"
+
 #include "launcher/autoplay.h"
 #include "launcher/game.h"
 #include "platform/assets.h"
@@ -259,6 +261,28 @@ std::string checkInputScript(const std::string& input) {
             if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y))
                 return "frame " + std::to_string(frame) + ": a touch at (" +
                        std::to_string(e.position.x) + ", " + std::to_string(e.position.y) + ")";
+    return "";
+}
+
+std::string checkSettings(const std::string& input) {
+    static const std::string kFile = "settings.json";
+    GameSettings g;
+    try {
+        g = parseSettings(input, kFile);
+    } catch (const DataError& e) {
+        return refusalStartingWith(e.what(), kFile);
+    } catch (...) {
+        return whatEscaped();
+    }
+    if (g.adAppKey.size() != 8)
+        return "an ad key of " + std::to_string(g.adAppKey.size()) + " characters";
+    for (const std::string* a :
+         {&g.partnerBrasswick, &g.partnerQuenta, &g.storePage, &g.tutorialVideo, &g.website,
+          &g.facebook, &g.twitter, &g.instagram, &g.privacyPolicy})
+        if (!a->empty() && !isWebAddress(*a)) return "an address that is not a web address";
+    for (const std::string& id : g.achievementIds)
+        if (!id.empty() && (id.size() != 16 || id.compare(0, 15, g.leaderboardId, 0, 15) != 0))
+            return "an achievement id that does not match the leaderboard's";
     return "";
 }
 

@@ -23,6 +23,11 @@ std::string checkScene(const std::string& input);
 // run. Refused with a DataError of one line that names the file, or loaded and played.
 std::string checkTemplate(const std::string& input);
 
+// The settings file: parsed, or refused with one DataError line that starts with its name;
+// whatever it gives is what the game may use: an 8-character lowercase hexadecimal ad key,
+// only http or https addresses (or none), ids of 16 characters sharing their first 15.
+std::string checkSettings(const std::string& input);
+
 // The templates checkTemplate can replace, in the order its first byte picks them.
 const std::vector<std::string>& replaceableTemplates();
 

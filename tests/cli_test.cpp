@@ -386,3 +386,62 @@ TEST(Cli, WithNoSoundDeviceTheGameRunsSilentlyAndSaysSoOnce) {
 
 } // namespace
 } // namespace hd
+
+namespace hd {
+namespace {
+
+TEST(Cli, ScriptsTapControlsByNameAndPauseTheApp) {
+    test::TempAssets dir;
+    std::string script = writeFile(dir, "taps.txt",
+                                   "30 tap PauseGame\n"
+                                   "31 key escape\n"
+                                   "40 tap GameController.ResumeGame\n"
+                                   "50 app pause\n"
+                                   "60 app resume\n"
+                                   "70 tap PauseGame\n");
+    Result r = run("--headless --frames 80 --report - --input " + script);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(field(r.out, "state"), "\"paused\"");
+    // Ten frames of a paused app are ten frames the game never got.
+    EXPECT_EQ(field(r.out, "sim_seconds"), "1.167");
+
+    std::string bad = writeFile(dir, "bad.txt", "10 tap PauseGame\n\n20 tap Nope\n");
+    Result nope = run("--headless --frames 30 --input " + bad);
+    EXPECT_EQ(nope.code, 2);
+    EXPECT_EQ(nope.out, "huedrop: " + bad + ":3: frame 20: no shown control called 'Nope'\n");
+    // A control that is there but hidden is not there for a finger either.
+    std::string hidden = writeFile(dir, "hidden.txt", "10 tap CollectButton\n");
+    EXPECT_EQ(run("--headless --frames 30 --input " + hidden).code, 2);
+}
+
+TEST(Cli, SavedDataAndEventsLiveInTheDataFolderAcrossRuns) {
+    test::TempAssets dir;
+    std::string data = dir.root + "/save";
+    std::string args = "--headless --autoplay --frames 6000 --seed 3 --report - --data-dir " + data;
+    Result first = run(args);
+    ASSERT_EQ(first.code, 0) << first.out;
+    int coins = std::stoi(field(field(first.out, "banked"), "coins"));
+    ASSERT_GT(coins, 0) << first.out;
+    EXPECT_GT(std::stoi(field(first.out, "saves")), 0);
+    EXPECT_TRUE(std::filesystem::exists(data + "/prefs.db"));
+    std::ifstream events(data + "/events.jsonl");
+    std::string line;
+    int lines = 0;
+    while (std::getline(events, line))
+        ++lines;
+    EXPECT_GT(lines, 3) << "user id, initialise, a start and what the collects sent";
+
+    Result second = run(args);
+    ASSERT_EQ(second.code, 0) << second.out;
+    EXPECT_GT(std::stoi(field(field(second.out, "banked"), "coins")), coins)
+        << "the bank carried over";
+    EXPECT_GE(std::stoi(field(second.out, "best")), std::stoi(field(first.out, "best")));
+
+    // Without a data folder a headless run keeps nothing: the same seed, the same report.
+    Result a = run("--headless --autoplay --frames 3000 --seed 3 --report -");
+    Result b = run("--headless --autoplay --frames 3000 --seed 3 --report -");
+    EXPECT_EQ(field(a.out, "banked"), field(b.out, "banked"));
+}
+
+} // namespace
+} // namespace hd

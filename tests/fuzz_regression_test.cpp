@@ -35,13 +35,14 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions,
                          ::testing::Values(Target{"input_script", fuzz::checkInputScript},
                                            Target{"scene", fuzz::checkScene},
                                            Target{"template", fuzz::checkTemplate},
-                                           Target{"store", fuzz::checkStore}),
+                                           Target{"store", fuzz::checkStore},
+                                           Target{"settings", fuzz::checkSettings}),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // The checks themselves: the game's own scenes and templates must pass them untouched, or
 // every fuzz run would stop at its first seed.
 TEST(FuzzContracts, TheGamesOwnDataPasses) {
-    for (const char* scene : {"endlessMode"})
+    for (const char* scene : {"loading", "Home", "endlessMode", "Shop", "Skin"})
         EXPECT_EQ(fuzz::checkScene(fuzz::readFile(fs::path(HUEDROP_ASSETS_DIR) / "scenes" /
                                                   (std::string(scene) + ".json"))),
                   "")
@@ -54,6 +55,8 @@ TEST(FuzzContracts, TheGamesOwnDataPasses) {
     }
     for (const auto& [name, bytes] : fuzz::storeSeeds())
         EXPECT_EQ(fuzz::checkStore(bytes), "") << name;
+    EXPECT_EQ(fuzz::checkSettings(fuzz::readFile(fs::path(HUEDROP_ASSETS_DIR) / "settings.json")),
+              "");
 }
 
 } // namespace

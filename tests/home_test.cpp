@@ -249,7 +249,8 @@ TEST(Home, WhatThePlayerSetSurvivesARestartOfTheApp) {
     EXPECT_EQ(u.playFirst, 1);
     EXPECT_EQ(textOf(g, "TotalCoins"), "75");
     EXPECT_EQ(textOf(g, "HelperStatus"), "is OFF");
-    EXPECT_EQ(g.app->find("AudioButtonIcon")->image()->picture.id, g.app->pictures().find("icon_sound_off").id);
+    EXPECT_EQ(g.app->find("AudioButtonIcon")->image()->picture.id,
+              g.app->pictures().find("icon_sound_off").id);
 }
 
 } // namespace

@@ -5,6 +5,16 @@
 
 namespace hd {
 
+// While an ad's card covers the screen, its close button is the only control there is;
+// otherwise the scene's shown controls.
+bool ScriptTaps::locate(App& app, const std::string& name, vec2& min, vec2& max) {
+    glm::ivec2 screen = app.input().screenSize();
+    if (LocalAdProvider* ads = app.services().localAds(); ads && ads->cardShown())
+        return name == kAdClose && ads->closeButtonRect(screen, min, max);
+    GameObject* control = app.uiInput().findShownControl(app, name);
+    return control && uiScreenRect(*control, screen, min, max);
+}
+
 int ScriptTaps::nextFinger(const InputScript& script) {
     if (!scanned_) {
         for (const auto& [frame, events] : script.frames)
@@ -25,9 +35,8 @@ bool ScriptTaps::events(App& app, const InputScript& script, uint64_t frame,
     const std::vector<ScriptTap>* taps = script.tapsAt(frame);
     if (!taps) return true;
     for (const ScriptTap& tap : *taps) {
-        GameObject* control = app.uiInput().findShownControl(app, tap.name);
         vec2 min, max;
-        if (!control || !uiScreenRect(*control, app.input().screenSize(), min, max)) {
+        if (!locate(app, tap.name, min, max)) {
             if (error)
                 *error = printable(script.name) + ":" + std::to_string(tap.line) + ": frame " +
                          std::to_string(frame) + ": no shown control called " + quote(tap.name);

@@ -1,0 +1,6 @@
+// libFuzzer: the settings file against its loader's promise.
+#include "fuzz/target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return hd::fuzz::runContract(hd::fuzz::checkSettings, data, size);
+}
