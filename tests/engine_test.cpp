@@ -372,6 +372,9 @@ TEST_F(Engine, ScenesSwitchNextFrameKeepPersistentObjectsAndNotify) {
     EXPECT_EQ(app->activeSceneName(), "second");
     EXPECT_FALSE(a);
     EXPECT_EQ(count("A.destroy"), 1u);
+    // The old scene is gone, destruction hooks and all, before the new one's first object.
+    EXPECT_GE(indexOf("B.create"), 0);
+    EXPECT_LT(indexOf("A.destroy"), indexOf("B.create"));
     EXPECT_EQ(count("Hub.loaded:second"), 1u);
     EXPECT_EQ(count("B.loaded:second"), 1u);
     EXPECT_NE(app->find("Hub"), nullptr);
