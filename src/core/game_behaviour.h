@@ -3,12 +3,23 @@
 #include "core/shared_state.h"
 #include "platform/app.h"
 
+#include <string>
+
 namespace hd {
 
 // The audio source of an object set in the scene; null when the object or its source is gone.
 inline AudioSource* audioOf(const Ref<GameObject>& object) {
     GameObject* o = object.get();
     return o ? o->audio() : nullptr;
+}
+
+// Scene objects set in the scene may be missing or gone: these do nothing then.
+inline void setActive(const Ref<GameObject>& object, bool on) {
+    if (GameObject* o = object.get()) o->setActive(on);
+}
+inline void setText(const Ref<GameObject>& object, const std::string& text) {
+    if (GameObject* o = object.get())
+        if (TextWidget* t = o->text()) t->text = text;
 }
 
 class GameBehaviour : public Behaviour {

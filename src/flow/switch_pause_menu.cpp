@@ -14,15 +14,6 @@ namespace {
 
 constexpr float kSlowRestartScale = 0.1f;
 
-void setActive(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
-
-void setText(const Ref<GameObject>& o, const std::string& s) {
-    if (GameObject* g = o.get())
-        if (TextWidget* t = g->text()) t->text = s;
-}
-
 void setInteractable(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get())
         if (Button* b = g->button()) b->interactable = on;

@@ -10,15 +10,6 @@ namespace {
 
 constexpr float kSlideSeconds = 0.25f;
 
-void setText(const Ref<GameObject>& o, const std::string& s) {
-    if (GameObject* g = o.get())
-        if (TextWidget* t = g->text()) t->text = s;
-}
-
-void setActive(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
-
 ImageWidget* imageOf(const Ref<GameObject>& o) {
     GameObject* g = o.get();
     return g ? g->image() : nullptr;
@@ -150,40 +141,27 @@ void displayData::shiftSetttoHome() {
     isHomePanel = true;
 }
 
+namespace {
+
+// A saved switch flips only from 0 or from 1; any other value stays, and so do its looks.
+bool flip(int& value) {
+    if (value != 0 && value != 1) return false;
+    value = 1 - value;
+    return true;
+}
+
+} // namespace
+
 void displayData::AudioStatus() {
-    auto& off = shared().universalData.audioOff;
-    if (off == 0) {
-        off = 1;
-    } else if (off == 1) {
-        off = 0;
-    } else {
-        return;
-    }
-    showSwitches();
+    if (flip(shared().universalData.audioOff)) showSwitches();
 }
 
 void displayData::MusicStatus() {
-    auto& off = shared().universalData.musicOff;
-    if (off == 0) {
-        off = 1;
-    } else if (off == 1) {
-        off = 0;
-    } else {
-        return;
-    }
-    showSwitches();
+    if (flip(shared().universalData.musicOff)) showSwitches();
 }
 
 void displayData::TouchHelperSwitch() {
-    auto& on = shared().universalData.touchHelperOn;
-    if (on == 0) {
-        on = 1;
-    } else if (on == 1) {
-        on = 0;
-    } else {
-        return;
-    }
-    showSwitches();
+    if (flip(shared().universalData.touchHelperOn)) showSwitches();
 }
 
 void displayData::IButtPressed() {

@@ -16,6 +16,14 @@ namespace {
 
 constexpr float kBallRadius = 0.25f;
 
+InputEvent event(TouchAction a, int finger, vec2 at) {
+    InputEvent e;
+    e.action = a;
+    e.finger = finger;
+    e.position = at;
+    return e;
+}
+
 int ballNumberOf(const std::string& colourName) {
     for (int i = 0; i < 5; ++i)
         if (colourName == kBallColorNames[i]) return i;
@@ -73,13 +81,6 @@ std::string Autoplay::screenControl(App& app) {
 }
 
 void Autoplay::addScreenTaps(App& app, std::vector<InputEvent>& out) {
-    auto event = [](TouchAction a, int finger, vec2 at) {
-        InputEvent e;
-        e.action = a;
-        e.finger = finger;
-        e.position = at;
-        return e;
-    };
     if (lift_ >= 0) {
         out.push_back(event(TouchAction::Up, lift_, liftAt_));
         lift_ = -1;
@@ -112,13 +113,6 @@ void Autoplay::addTouches(App& app, std::vector<InputEvent>& out) {
     int want = wantedColour(app);
     if (want <= 0 || want == app.context<SharedState>().touchColorSwitch.colorNumber) return;
     glm::ivec2 screen = app.input().screenSize();
-    auto event = [](TouchAction a, int finger, vec2 at) {
-        InputEvent e;
-        e.action = a;
-        e.finger = finger;
-        e.position = at;
-        return e;
-    };
     vec2 size(screen);
     if (finger_ >= 0) out.push_back(event(TouchAction::Up, finger_, zoneCentre(held_) * size));
     // A fresh finger for the new zone, as a player's other thumb would be.
