@@ -181,8 +181,13 @@ TEST(Home, OtherButtonsLeadToTheirScenesAndThePromotionToItsPage) {
     Session g("Home");
     g.step(2);
     const GameSettings& set = settings(*g.app);
+    auto icon = [&] { return g.app->find("PromoButton")->image()->picture.id; };
+    EXPECT_EQ(icon(), g.app->pictures().find("promo_quenta").id);
     g.tap("SwitchToPromo");
     g.s().GameLinkrand.iconNo = 1;
+    g.step();
+    EXPECT_EQ(icon(), g.app->pictures().find("promo_brasswick").id)
+        << "the icon shows the page it opens";
     g.tap("SwitchToPromo");
     EXPECT_EQ(g.app->services().device().opened(),
               (std::vector<std::string>{set.partnerQuenta, set.partnerBrasswick}));

@@ -224,6 +224,7 @@ TEST(RunFlow, DoubleCollectBanksThePlainAmountsAtOnceAndTheExtraWhenTheVideoPays
         g.stepUntil([&] { return !g.ads().cardShown(); });
         g.step(3);
         EXPECT_EQ(g.s().universalData.coinCollected, c.coins);
+        EXPECT_EQ(g.app->services().prefs().getInt("CoinKey", 0), c.coins) << "saved when granted";
         EXPECT_EQ(g.s().universalData.gemsCollected, 2) << "gems are never doubled";
         EXPECT_EQ(g.shown("CoinsDoubled"), c.badge);
     }

@@ -2,12 +2,14 @@
 
 #include "home/bank_counters.h"
 #include "home/display_data.h"
+#include "home/partner_icon.h"
 
 namespace hd {
 
 void registerHomeBehaviours(BehaviourRegistry& r) {
     r.add<displayData>("displayData");
     r.add<bankCounters>("bankCounters");
+    r.add<partnerIcon>("partnerIcon");
 }
 
 } // namespace hd
