@@ -141,11 +141,12 @@ void switchPauseMenu::deathCheck() {
             enumStart = true;
         }
     }
-    if (revivedPlayer) {
-        revivedPlayer = false;
-        GameObject* ball = playerObj.get();
-        // A reward that comes after game over has taken the ball away has nothing to revive.
-        if (!ball) return;
+    // A reward that comes after game over has taken the ball away has nothing to revive: it
+    // is dropped, and the results carry on.
+    bool revive = revivedPlayer;
+    revivedPlayer = false;
+    GameObject* ball = playerObj.get();
+    if (revive && ball) {
         setActive(pauseButtonUI, true);
         ball->transform().setPosition({locationPlayer.x, locationPlayer.y, 0});
         ball->setActive(true);
@@ -155,7 +156,7 @@ void switchPauseMenu::deathCheck() {
         time().setTimeScale(kSlowRestartScale);
         slowRestart_ = true;
     } else if (countTimer == 0 && !revivalShown) {
-        if (GameObject* ball = playerObj.get()) app().destroy(*ball);
+        if (ball) app().destroy(*ball);
         s.switchPauseMenu.gameOver = true;
         GameFinishMenu();
         setActive(revivalMenu, false);
