@@ -258,3 +258,25 @@ TEST(RunFlow, RestartCountsForInterstitialsAndExitGoesHome) {
 
 } // namespace
 } // namespace hd::test
+
+namespace hd::test {
+namespace {
+
+// A thumb on a zone when the video comes up has lifted by the time it ends: the revived
+// ball does not keep that zone's colour with no finger on it.
+TEST(RunFlow, FingersHeldWhenAnAdCoversTheGameLiftAsItGoes) {
+    Session g("endlessMode");
+    g.step(30);
+    g.step(1, {touch(TouchAction::Down, 9, 100, 100)}); // the blue zone, bottom left
+    ASSERT_EQ(g.s().touchColorSwitch.colorNumber, ballColor::Blue);
+    g.kill();
+    g.step();
+    g.tap("ReviveThePlayer");
+    ASSERT_TRUE(g.ads().cardShown());
+    ASSERT_TRUE(g.stepUntil([&] { return g.state() == "slowRestart"; }, 1200));
+    EXPECT_EQ(g.s().touchColorSwitch.colorNumber, ballColor::White);
+    EXPECT_TRUE(g.app->input().held().empty());
+}
+
+} // namespace
+} // namespace hd::test

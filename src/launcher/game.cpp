@@ -245,7 +245,7 @@ std::string reportJson(const RunSummary& s) {
     return j.str();
 }
 
-bool AdHost::frame(App& app, float dt, const std::vector<InputEvent>& events) {
+bool AdHost::frame(App& app, float dt, std::vector<InputEvent>& events) {
     LocalAdProvider* ads = app.services().localAds();
     if (!ads) return true;
     if (ads->cardShown()) ads->handleTouches(events, app.input().screenSize());
@@ -254,6 +254,17 @@ bool AdHost::frame(App& app, float dt, const std::vector<InputEvent>& events) {
     if (shown != covered_) {
         covered_ = shown;
         app.pause(shown);
+        if (!shown) {
+            std::vector<InputEvent> lifts;
+            for (const Touch& t : app.input().held()) {
+                InputEvent up;
+                up.action = TouchAction::Up;
+                up.finger = t.fingerId;
+                up.position = t.position;
+                lifts.push_back(up);
+            }
+            events.insert(events.begin(), lifts.begin(), lifts.end());
+        }
     }
     return !shown;
 }

@@ -49,11 +49,13 @@ constexpr int kExitBadInput = 2;    // flags, input scripts or scene data that c
 constexpr int kExitCannotWrite = 3; // a report or screenshot that cannot be written
 
 // The ad card covers the game as a real ad's screen does: while it shows, the game gets no
-// frames (it is paused, and hears so) and touches go to the card.
+// frames (it is paused, and hears so) and touches go to the card. The fingers the game saw
+// down when the card came lift as it goes, so no zone stays held by a finger long gone.
 class AdHost {
 public:
-    // Call once a frame before the game's frame: true when the game should run it.
-    bool frame(App& app, float dt, const std::vector<InputEvent>& events);
+    // Call once a frame before the game's frame: true when the game should run it, with the
+    // lifts added to `events`.
+    bool frame(App& app, float dt, std::vector<InputEvent>& events);
 
 private:
     bool covered_ = false;

@@ -72,6 +72,13 @@ void Input::capture(int finger) {
     if (down && !captured(finger)) captured_.push_back(finger);
 }
 
+std::vector<Touch> Input::held() const {
+    std::vector<Touch> out;
+    for (const Held& h : held_)
+        out.push_back({h.finger, h.position, TouchPhase::Stationary});
+    return out;
+}
+
 bool Input::captured(int finger) const {
     return std::find(captured_.begin(), captured_.end(), finger) != captured_.end();
 }

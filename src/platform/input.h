@@ -47,6 +47,8 @@ public:
     // included) it is not in touches(). Nothing happens for a finger that is not down.
     void capture(int finger);
     bool captured(int finger) const;
+    // The fingers down, with where they were last seen, in the order they went down.
+    std::vector<Touch> held() const;
 
 private:
     struct Held {
