@@ -72,46 +72,24 @@ TEST(SavedData, EveryKeyRoundTripsAndSaveLeavesItsOwnersKeys) {
 TEST(SavedData, ResetClearsProgressAndKeepsSkinsCountersAndConsent) {
     App app;
     PreferenceStore& p = app.services().prefs();
-    for (auto [key, value] : std::vector<std::pair<const char*, int>>{{"CoinKey", 500},
-                                                                      {"ScoreKey", 80},
-                                                                      {"GemKey", 9},
-                                                                      {"MagnetPU", 1},
-                                                                      {"CoinMulPU", 1},
-                                                                      {"AudioStat", 1},
-                                                                      {"MusicStat", 1},
-                                                                      {"PlayFirst", 1},
-                                                                      {"TouchHelperOn", 1},
-                                                                      {"SkinNumber", 4},
-                                                                      {"Buy4", 1},
-                                                                      {"CollectButtPress", 2},
-                                                                      {"PlayPress", 3},
-                                                                      {"RestartPress", 2},
-                                                                      {"GDPRPanel", 1},
-                                                                      {"GDPRon", 1},
-                                                                      {"TimePlayed", 12}})
-        p.setInt(key, value);
+    // Each key as stored before the reset and as the reset leaves it.
+    struct Key {
+        const char* name;
+        int before, after;
+    } keys[] = {{"CoinKey", 500, 0},  {"ScoreKey", 80, 0},    {"GemKey", 9, 0},
+                {"MagnetPU", 1, 0},   {"CoinMulPU", 1, 0},    {"AudioStat", 1, 0},
+                {"MusicStat", 1, 0},  {"PlayFirst", 1, 0},    {"TouchHelperOn", 1, 0},
+                {"SkinNumber", 4, 4}, {"Buy4", 1, 1},         {"CollectButtPress", 2, 2},
+                {"PlayPress", 3, 3},  {"RestartPress", 2, 2}, {"GDPRPanel", 1, 1},
+                {"GDPRon", 1, 1},     {"TimePlayed", 12, 12}};
+    for (const Key& k : keys)
+        p.setInt(k.name, k.before);
     LoadData(app);
     DeleteData(app);
     SharedState& s = app.context<SharedState>();
     EXPECT_TRUE(s.universalData.resetPressed);
-    for (auto [key, value] : std::vector<std::pair<const char*, int>>{{"CoinKey", 0},
-                                                                      {"ScoreKey", 0},
-                                                                      {"GemKey", 0},
-                                                                      {"MagnetPU", 0},
-                                                                      {"CoinMulPU", 0},
-                                                                      {"AudioStat", 0},
-                                                                      {"MusicStat", 0},
-                                                                      {"PlayFirst", 0},
-                                                                      {"TouchHelperOn", 0},
-                                                                      {"SkinNumber", 4},
-                                                                      {"Buy4", 1},
-                                                                      {"CollectButtPress", 2},
-                                                                      {"PlayPress", 3},
-                                                                      {"RestartPress", 2},
-                                                                      {"GDPRPanel", 1},
-                                                                      {"GDPRon", 1},
-                                                                      {"TimePlayed", 12}})
-        EXPECT_EQ(p.getInt(key, -1), value) << key;
+    for (const Key& k : keys)
+        EXPECT_EQ(p.getInt(k.name, -1), k.after) << k.name;
     LoadData(app);
     EXPECT_EQ(s.universalData.touchHelperOn, 0)
         << "a reset turns the helper off, unlike a fresh install";

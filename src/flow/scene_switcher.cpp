@@ -33,17 +33,12 @@ void sceneSwitcher::EndlessModeSwitch() {
     // This behaviour is gone by the time the run's scene is in: the subscription touches only
     // class-level state and removes itself.
     App* a = &app();
-    auto id = std::make_shared<unsigned>(0);
-    *id = app().sceneLoaded.subscribe([a, id](const std::string&) {
+    app().sceneLoaded.subscribeOnce([a](const std::string&) {
         SharedState& st = a->context<SharedState>();
         st.switchPauseMenu.gameIsRestarted = false;
         st.coinCollision.goldCoinCounting = 0;
-        a->sceneLoaded.unsubscribe(*id);
     });
-    if (u.playPressedNo % 4 == 0) {
-        universalData::showInterstitial(app());
-        u.playPressedNo = 1;
-    }
+    universalData::countedInterstitial(app(), u.playPressedNo, 4);
 }
 
 void sceneSwitcher::SwitchToShop() {

@@ -253,19 +253,13 @@ void switchPauseMenu::RestartGame() {
     app().loadScene(app().activeSceneName());
     // Touches only class-level state: it runs after this behaviour is gone.
     App* a = &app();
-    auto id = std::make_shared<unsigned>(0);
-    *id = app().sceneLoaded.subscribe([a, id](const std::string&) {
+    app().sceneLoaded.subscribeOnce([a](const std::string&) {
         SharedState& st = a->context<SharedState>();
         st.switchPauseMenu.gameIsRestarted = false;
         st.switchPauseMenu.gameOver = false;
-        a->sceneLoaded.unsubscribe(*id);
     });
-    auto& n = s.universalData.restartPressedNo;
-    n += 1;
-    if (n % 3 == 0) {
-        universalData::showInterstitial(app());
-        n = 1;
-    }
+    s.universalData.restartPressedNo += 1;
+    universalData::countedInterstitial(app(), s.universalData.restartPressedNo, 3);
 }
 
 void switchPauseMenu::ExitGameToMenu() {
@@ -290,11 +284,7 @@ void switchPauseMenu::RequestRewVideo1() {
 
 void switchPauseMenu::CollectButton() {
     SharedState& s = shared();
-    auto& n = s.universalData.collectButtPressed;
-    if (n % 3 == 0) {
-        universalData::showInterstitial(app());
-        n = 1;
-    }
+    universalData::countedInterstitial(app(), s.universalData.collectButtPressed, 3);
     setActive(collectButton, false);
     setActive(collect2xButton, false);
     setActive(continueButton, true);

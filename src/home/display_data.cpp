@@ -116,27 +116,25 @@ void displayData::onFrame() {
     if (u.musicOff == 1) setActive(envHomeMusic, false);
 }
 
+// Both panels move together by `dx`, each over 0.25 s, started in the same call.
+void displayData::slidePanels(int dx) {
+    homeXPanel += dx;
+    settingsXPanel += dx;
+    for (auto [panel, x] :
+         {std::pair{&homePanel, homeXPanel}, std::pair{&settingsPanel, settingsXPanel}})
+        if (GameObject* o = panel->get())
+            app().tweens().moveAnchored(*o, vec2(static_cast<float>(x), 0), kSlideSeconds);
+}
+
 void displayData::shiftHomeToSett() {
     if (!isHomePanel) return;
-    homeXPanel += 600;
-    settingsXPanel += 600;
-    if (GameObject* h = homePanel.get())
-        app().tweens().moveAnchored(*h, vec2(static_cast<float>(homeXPanel), 0), kSlideSeconds);
-    if (GameObject* st = settingsPanel.get())
-        app().tweens().moveAnchored(*st, vec2(static_cast<float>(settingsXPanel), 0),
-                                    kSlideSeconds);
+    slidePanels(600);
     isHomePanel = false;
 }
 
 void displayData::shiftSetttoHome() {
     if (isHomePanel) return;
-    homeXPanel -= 600;
-    settingsXPanel -= 600;
-    if (GameObject* h = homePanel.get())
-        app().tweens().moveAnchored(*h, vec2(static_cast<float>(homeXPanel), 0), kSlideSeconds);
-    if (GameObject* st = settingsPanel.get())
-        app().tweens().moveAnchored(*st, vec2(static_cast<float>(settingsXPanel), 0),
-                                    kSlideSeconds);
+    slidePanels(-600);
     shared().universalData.resetPressed = false;
     isHomePanel = true;
 }

@@ -42,6 +42,7 @@ public:
 
 private:
     void showSwitches();
+    void slidePanels(int dx);
     ImageWidget* audioImg = nullptr;
     ImageWidget* musicImg = nullptr;
 };

@@ -22,6 +22,15 @@ public:
     unsigned subscribe(Handler h, const std::shared_ptr<Liveness>& owner) {
         return add(std::move(h), owner, true);
     }
+    // Runs at the next send only, then removes itself.
+    unsigned subscribeOnce(Handler h) {
+        auto id = std::make_shared<unsigned>(0);
+        *id = subscribe([this, id, h = std::move(h)](Args... args) {
+            unsubscribe(*id);
+            h(args...);
+        });
+        return *id;
+    }
     // False when no such subscription was left.
     bool unsubscribe(unsigned id) {
         for (Sub& s : subs_)

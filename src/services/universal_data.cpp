@@ -140,19 +140,11 @@ void universalData::RequestRewVideo1() {
 }
 
 void universalData::ChestCoinAd() {
-    auto& n = shared().chestCoin.noOfRewards;
-    if (n % 4 == 0) {
-        showInterstitial(app());
-        n = 1;
-    }
+    countedInterstitial(app(), shared().chestCoin.noOfRewards, 4);
 }
 
 void universalData::SpinUnlockAd() {
-    auto& n = shared().spinUnlock.noOfRewards;
-    if (n % 4 == 0) {
-        showInterstitial(app());
-        n = 1;
-    }
+    countedInterstitial(app(), shared().spinUnlock.noOfRewards, 4);
 }
 
 void universalData::ShowBanner() {
@@ -192,6 +184,12 @@ void universalData::ShowInterestitial() {
 
 void universalData::showInterstitial(App& app) {
     app.services().ads().showInterstitial();
+}
+
+void universalData::countedInterstitial(App& app, int& counter, int every) {
+    if (counter % every != 0) return;
+    showInterstitial(app);
+    counter = 1;
 }
 
 void universalData::SignIn() {

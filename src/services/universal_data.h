@@ -30,8 +30,11 @@ public:
     void ShowLeaderboard();
     // Reports the depth achievements the best depth has reached.
     static void UnlockAchievement(App& app);
-    // An interstitial through the ad service (every counted rule ends here).
+    // An interstitial through the ad service.
     static void showInterstitial(App& app);
+    // Every counted interstitial rule: when the counter is a multiple of `every`, an
+    // interstitial shows and the counter goes back to 1.
+    static void countedInterstitial(App& app, int& counter, int every);
 
 private:
     void BannerAdLoadedEvent();
