@@ -26,6 +26,7 @@
 #include "platform/taps.h"
 #include "platform/window.h"
 #include "services/register.h"
+#include "shop/register.h"
 #include "services/saved_data.h"
 #include "services/settings.h"
 
@@ -197,6 +198,7 @@ std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window) 
     registerFlowBehaviours(app->registry());
     registerHomeBehaviours(app->registry());
     registerServiceBehaviours(app->registry());
+    registerShopBehaviours(app->registry());
     for (const NamedPicture& p : pictures())
         app->pictures().add(p.name, p.image);
     for (const NamedClip& c : sounds())

@@ -1,0 +1,9 @@
+#include "shop/register.h"
+
+namespace hd {
+
+void registerShopBehaviours(BehaviourRegistry& r) {
+    (void)r;
+}
+
+} // namespace hd
