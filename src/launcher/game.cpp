@@ -26,9 +26,9 @@
 #include "platform/taps.h"
 #include "platform/window.h"
 #include "services/register.h"
-#include "shop/register.h"
 #include "services/saved_data.h"
 #include "services/settings.h"
+#include "shop/register.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -113,6 +113,9 @@ void installServices(App& app, const Options& o, bool window) {
     d.offline = o.offline;
     d.openForReal = window;
     d.checkNetwork = window;
+    d.fixedTicks = o.clockTicks;
+    if (o.clockTicks) d.runningSeconds = [&app] { return app.time().unscaledTime(); };
+    d.clockOffsetSeconds = o.clockOffsetSeconds;
     sv.setDevice(std::make_unique<LocalDevice>(d));
     auto ads = std::make_unique<LocalAdProvider>(adMode(o.ads));
     ads->autoClose = !window;
@@ -138,6 +141,7 @@ Loaded loadGame(const Options& o, glm::ivec2 screen, bool window) {
         return l;
     }
     installServices(app, o, window);
+    if (o.shopPanel) app.context<SharedState>().uiManager.shopNumber = *o.shopPanel;
     try {
         app.loadSceneNow(scene);
     } catch (const DataError& e) {

@@ -14,11 +14,13 @@ const char* usage() {
     return "usage: huedrop [--scene NAME] [--seed S] [--frames N] [--autoplay] [--revive] "
            "[--invincible]\n"
            "               [--own magnet,multiplier] [--data-dir DIR] [--offline]\n"
-           "               [--ads fill|nofill|fail|slow] [--screenshot FILE --at FRAME] [--log]\n"
+           "               [--ads fill|nofill|fail|slow] [--clock TICKS|+SECONDS|-SECONDS]\n"
+           "               [--shop-panel N] [--screenshot FILE --at FRAME] [--log]\n"
            "       huedrop --headless --frames N [--seed S] [--dt SECONDS] [--screen WxH]\n"
            "               [--scene NAME] [--input FILE] [--autoplay] [--revive] [--invincible]\n"
            "               [--own magnet,multiplier] [--data-dir DIR] [--offline]\n"
-           "               [--ads fill|nofill|fail|slow] [--report FILE|-]\n"
+           "               [--ads fill|nofill|fail|slow] [--clock TICKS|+SECONDS|-SECONDS]\n"
+           "               [--shop-panel N] [--report FILE|-]\n"
            "               [--screenshot FILE --at FRAME] [--log]";
 }
 
@@ -46,6 +48,23 @@ bool timeStep(const std::string& s, float& out) {
     if (s.empty() || end != s.c_str() + s.size() || !(d >= 0 && d <= kMaxDt)) return false;
     out = static_cast<float>(d);
     return out >= kMinDt && out <= kMaxDt;
+}
+
+// Far enough to reach any moment a player's clock could show, near enough to stay in range.
+constexpr uint64_t kMaxClockShiftSeconds = 10'000'000'000ull;
+
+bool clockValue(const std::string& s, Options& o) {
+    uint64_t n;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        if (!toUnsigned(s.substr(1), n) || n > kMaxClockShiftSeconds) return false;
+        o.clockOffsetSeconds = s[0] == '+' ? static_cast<int64_t>(n) : -static_cast<int64_t>(n);
+        o.clockTicks.reset();
+        return true;
+    }
+    if (!toUnsigned(s, n)) return false;
+    o.clockTicks = n;
+    o.clockOffsetSeconds = 0;
+    return true;
 }
 
 } // namespace
@@ -100,6 +119,18 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
             if (!value(v) || (v != "fill" && v != "nofill" && v != "fail" && v != "slow"))
                 return fail("--ads needs fill, nofill, fail or slow, got " + quote(v));
             o.ads = v;
+        } else if (a == "--clock") {
+            if (!value(v) || !clockValue(v, o))
+                return fail("--clock needs ticks of 100 ns since the year 1, or +SECONDS or "
+                            "-SECONDS from now (at most 10000000000), got " +
+                            quote(v));
+        } else if (a == "--shop-panel") {
+            static const std::string kPanels[] = {"-3", "-2", "-1", "0", "1", "2", "3"};
+            const std::string* it = std::end(kPanels);
+            if (value(v)) it = std::find(std::begin(kPanels), std::end(kPanels), v);
+            if (it == std::end(kPanels))
+                return fail("--shop-panel needs a panel from -3 to 3, got " + quote(v));
+            o.shopPanel = static_cast<int>(it - std::begin(kPanels)) - 3;
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--help" || a == "-h") {

@@ -32,6 +32,11 @@ struct Options {
     bool offline = false;     // the device reports no internet
     std::string ads = "fill"; // how the local ad provider answers: fill, nofill, fail, slow
     bool revive = false;      // the autoplayer takes every revive offer
+    // The wall clock: from this moment (ticks of 100 ns since the year 1) on, moving with
+    // the run's own time, or the real clock moved by clockOffsetSeconds.
+    std::optional<uint64_t> clockTicks;
+    int64_t clockOffsetSeconds = 0;
+    std::optional<int> shopPanel; // the shop's panel when a run starts in the shop
     bool log = false;
     bool help = false;
 };

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -155,7 +157,12 @@ bool hasDefaultRoute(const std::string& ipv4Routes, const std::string& ipv6Route
 }
 
 uint64_t LocalDevice::nowTicks() const {
-    if (o_.fixedTicks) return *o_.fixedTicks;
+    if (o_.fixedTicks) {
+        double run = o_.runningSeconds ? std::max(0.0, o_.runningSeconds()) : 0.0;
+        // Saturates rather than wrapping: a clock never runs round past its end.
+        uint64_t moved = static_cast<uint64_t>(std::min(run, 1e11) * 1e7);
+        return *o_.fixedTicks > UINT64_MAX - moved ? UINT64_MAX : *o_.fixedTicks + moved;
+    }
     return localTicks(std::chrono::system_clock::now() +
                       std::chrono::seconds(o_.clockOffsetSeconds));
 }

@@ -52,11 +52,12 @@ bool isWebAddress(const std::string& url);
 bool hasDefaultRoute(const std::string& ipv4Routes, const std::string& ipv6Routes);
 
 struct LocalDeviceOptions {
-    bool offline = false;               // reachability forced off
-    bool openForReal = false;           // a window run: hand addresses to the desktop (SDL)
-    bool checkNetwork = true;           // false: always reachable unless offline (tests)
-    std::optional<uint64_t> fixedTicks; // the clock stands still at this moment (no offset)
-    int64_t clockOffsetSeconds = 0;     // added to the real clock
+    bool offline = false;                   // reachability forced off
+    bool openForReal = false;               // a window run: hand addresses to the desktop (SDL)
+    bool checkNetwork = true;               // false: always reachable unless offline (tests)
+    std::optional<uint64_t> fixedTicks;     // the clock starts at this moment (no offset) ...
+    std::function<double()> runningSeconds; // ... and moves on by these seconds, if given
+    int64_t clockOffsetSeconds = 0;         // added to the real clock
     // Stands in for the look at the machine's interfaces and routes (tests count calls).
     std::function<bool()> networkProbe;
 };

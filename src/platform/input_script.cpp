@@ -3,6 +3,7 @@
 #include "platform/input_file.h"
 #include "platform/message.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <sstream>
@@ -52,7 +53,8 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
         return false;
     };
     static const char* kShape = "FRAME down|up|move|cancel FINGER X Y, FRAME key escape, "
-                                "FRAME tap NAME or FRAME app pause|resume";
+                                "FRAME tap NAME, FRAME app pause|resume or "
+                                "FRAME swipe left|right|up|down";
     out.name = name;
     while (std::getline(in, line)) {
         ++lineNo;
@@ -80,6 +82,21 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
             if (w.size() != 3 || (w[2] != "pause" && w[2] != "resume"))
                 return fail("FRAME app pause|resume");
             out.appEvents[frame].push_back(w[2] == "pause" ? AppEvent::Pause : AppEvent::Resume);
+            continue;
+        }
+        if (w[1] == "swipe") {
+            static const std::pair<const char*, SwipeDirection> kDirections[] = {
+                {"left", SwipeDirection::Left},
+                {"right", SwipeDirection::Right},
+                {"up", SwipeDirection::Up},
+                {"down", SwipeDirection::Down}};
+            const auto* found = w.size() != 3
+                                    ? nullptr
+                                    : std::find_if(std::begin(kDirections), std::end(kDirections),
+                                                   [&](auto& d) { return w[2] == d.first; });
+            if (!found || found == std::end(kDirections))
+                return fail("FRAME swipe left|right|up|down");
+            out.swipes[frame].push_back({found->second, lineNo});
             continue;
         }
         InputEvent e;

@@ -5,6 +5,7 @@
 //   FRAME key escape
 //   FRAME tap NAME                            (a shown control by name or handler: taps.h)
 //   FRAME app pause|resume
+//   FRAME swipe left|right|up|down            (a finger dragged across the screen: taps.h)
 // Blank lines and lines starting with '#' are skipped. One frame's lines, in file order,
 // are that frame's touch list.
 #include "platform/input.h"
@@ -25,16 +26,25 @@ struct ScriptTap {
 
 enum class AppEvent { Pause, Resume };
 
+enum class SwipeDirection { Left, Right, Up, Down };
+
+struct ScriptSwipe {
+    SwipeDirection direction = SwipeDirection::Left;
+    int line = 0;
+};
+
 struct InputScript {
     std::string name; // the file, for messages
     std::map<uint64_t, std::vector<InputEvent>> frames;
     std::map<uint64_t, std::vector<ScriptTap>> taps;
     std::map<uint64_t, std::vector<AppEvent>> appEvents;
+    std::map<uint64_t, std::vector<ScriptSwipe>> swipes;
     const std::vector<InputEvent>* at(uint64_t frame) const { return find(frames, frame); }
     const std::vector<ScriptTap>* tapsAt(uint64_t frame) const { return find(taps, frame); }
     const std::vector<AppEvent>* appEventsAt(uint64_t frame) const {
         return find(appEvents, frame);
     }
+    const std::vector<ScriptSwipe>* swipesAt(uint64_t frame) const { return find(swipes, frame); }
 
 private:
     template <class T>

@@ -2,10 +2,13 @@
 // Taps by name from a headless script, turned into touches: a finger of its own goes down
 // at the middle of the control's box in the tap's frame and lifts in the next, through the
 // same touch path a player's finger takes, so a script presses exactly what a player could.
+// A swipe is a finger of its own too, dragged half the screen across (or up or down) over
+// three frames from the middle of the screen, lifting in the fourth.
 #include "platform/input_script.h"
 #include "platform/math.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,9 +24,11 @@ public:
     // The close button of an ad's card, while one covers the screen.
     static constexpr const char* kAdClose = "AdClose";
 
-    // Appends frame `frame`'s tap events to `out`: the lifts of the previous frame's taps,
-    // then a press for each tap of this frame. False with "FILE:LINE: frame F: no shown
-    // control called 'NAME'" in error when a tap finds nothing; the taps before it stand.
+    // Appends frame `frame`'s tap and swipe events to `out`: what earlier taps and swipes
+    // left for this frame (lifts, drags; a frame the caller skipped passes its events on to
+    // the next one), then a press for each tap and the start of each swipe of this frame. False
+    // with "FILE:LINE: frame F: no shown control called 'NAME'" in error when a tap finds nothing;
+    // the taps before it stand.
     bool events(App& app, const InputScript& script, uint64_t frame, std::vector<InputEvent>& out,
                 std::string* error);
 
@@ -31,8 +36,10 @@ private:
     int nextFinger(const InputScript& script);
     static bool locate(App& app, const std::string& name, vec2& min, vec2& max);
 
-    std::vector<InputEvent> lifts_;
-    uint64_t liftFrame_ = 0;
+    void swipe(const ScriptSwipe& s, glm::ivec2 screen, int finger, uint64_t frame,
+               std::vector<InputEvent>& out);
+
+    std::multimap<uint64_t, InputEvent> later_; // by the frame they belong to
     std::set<int> scriptFingers_;
     bool scanned_ = false;
     int next_ = kFirstFinger;

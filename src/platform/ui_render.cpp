@@ -181,6 +181,45 @@ struct UiPainter {
         return {static_cast<float>(vp.x) + s.x, static_cast<float>(vp.y + vp.w) - s.y};
     }
 
+    // A turned widget (a prize wheel) turns what it draws, children included, about its
+    // pivot: laid out as if upright, then each piece's centre is carried round and the piece
+    // drawn turned. Hit tests stay upright; nothing that turns is meant to be pressed.
+    struct Turn {
+        float radians = 0; // anticlockwise on the screen
+        vec2 shift{0, 0};  // screen = rotate(p) + shift
+        bool none() const { return radians == 0; }
+        vec2 rotate(vec2 p) const {
+            float c = std::cos(radians), s = std::sin(radians);
+            return {c * p.x - s * p.y, s * p.x + c * p.y};
+        }
+        vec2 apply(vec2 p) const { return rotate(p) + shift; }
+        // This turn followed by a turn of `more` radians about `centre` (in upright screen
+        // pixels), applied first.
+        Turn then(float more, vec2 centre) const {
+            Turn local{more, {0, 0}};
+            local.shift = centre - local.rotate(centre);
+            return {radians + more, rotate(local.shift) + shift};
+        }
+    };
+    Turn turn;
+
+    // Draws src of tex into the upright screen rectangle [lo, hi] (renderer pixels given),
+    // carried by the current turn.
+    void piece(SDL_Texture* tex, const SDL_Rect& src, SDL_FRect dst, int flip) {
+        if (turn.none()) {
+            SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        // Renderer to screen and back: y points the other way.
+        vec2 centre{dst.x + dst.w / 2 - static_cast<float>(vp.x),
+                    static_cast<float>(vp.y + vp.w) - (dst.y + dst.h / 2)};
+        SDL_FPoint c = toRenderer(turn.apply(centre));
+        SDL_FRect moved{c.x - dst.w / 2, c.y - dst.h / 2, dst.w, dst.h};
+        double degrees = -turn.radians * 180.0 / 3.14159265358979323846;
+        SDL_RenderCopyExF(r, tex, &src, &moved, degrees, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+
     void image(const ImageWidget& w, const UiBox& box, Color tint) {
         SDL_Texture* tex = pictures.get(app, w.picture.id);
         Color col = w.color * tint;
@@ -227,9 +266,7 @@ struct UiPainter {
                 float x0 = std::min(rx[col], rx[col + 1]), x1 = std::max(rx[col], rx[col + 1]);
                 float y0 = std::min(ry[row], ry[row + 1]), y1 = std::max(ry[row], ry[row + 1]);
                 if (src.w <= 0 || src.h <= 0 || x1 <= x0 || y1 <= y0) continue;
-                SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-                SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr,
-                                  static_cast<SDL_RendererFlip>(flip));
+                piece(tex, src, SDL_FRect{x0, y0, x1 - x0, y1 - y0}, flip);
             }
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
@@ -248,11 +285,12 @@ struct UiPainter {
                                                 : (lo.x + hi.x - static_cast<float>(size.x)) / 2;
         SDL_FPoint topLeft = toRenderer({x, (lo.y + hi.y + static_cast<float>(size.y)) / 2});
         // Whole pixels keep the glyphs one texel to one pixel: crisp.
-        SDL_Rect dst{static_cast<int>(std::lround(topLeft.x)),
-                     static_cast<int>(std::lround(topLeft.y)), size.x, size.y};
+        SDL_FRect dst{static_cast<float>(std::lround(topLeft.x)),
+                      static_cast<float>(std::lround(topLeft.y)), static_cast<float>(size.x),
+                      static_cast<float>(size.y)};
         SDL_SetTextureColorMod(tex, byte(col.r), byte(col.g), byte(col.b));
         SDL_SetTextureAlphaMod(tex, byte(col.a));
-        SDL_RenderCopy(r, tex, nullptr, &dst);
+        piece(tex, SDL_Rect{0, 0, size.x, size.y}, dst, 0);
     }
 
     // Checkmarks of the toggles being drawn that are off: not drawn, wherever below they are.
@@ -262,6 +300,12 @@ struct UiPainter {
         UiBox box = given;
         Color own = Color::white(); // this object's picture only
         size_t hiddenBefore = hidden.size();
+        Turn turnBefore = turn;
+        if (float z = turnOf(o); z != 0) {
+            const RectTransform* rt = o.rect();
+            vec2 pivot = rt ? rt->pivot : vec2(0.5f);
+            turn = turn.then(z, box.origin + box.unit * (box.min + pivot * (box.max - box.min)));
+        }
         controlLooks(o, box, own, tint);
         if (ImageWidget* im = o.image(); im && im->visible) image(*im, box, own * tint);
         if (TextWidget* t = o.text(); t && t->visible) text(*t, box, tint);
@@ -277,6 +321,15 @@ struct UiPainter {
                 node(c, childBox(box, c.rect(), {s.x, s.y}), tint);
         }
         hidden.resize(hiddenBefore);
+        turn = turnBefore;
+    }
+
+    // The object's own turn about the facing axis, in radians.
+    static float turnOf(const GameObject& o) {
+        quat q = o.transform().localRotation();
+        vec3 x = q * vec3(1, 0, 0);
+        if (std::abs(x.x) + std::abs(x.y) < 1e-6f) return 0;
+        return std::atan2(x.y, x.x);
     }
 
     // A held control shrinks a little about its centre, children too, and darkens its
@@ -312,7 +365,7 @@ void drawUi(SDL_Renderer* r, TextureCache& pictures, TextCache& texts, App& app,
     if (!canvases.empty()) {
         SDL_Rect clip{vp.x, vp.y, vp.z, vp.w};
         SDL_RenderSetClipRect(r, &clip);
-        UiPainter painter{r, pictures, texts, app, vp, {}};
+        UiPainter painter{r, pictures, texts, app, vp, {}, {}};
         for (GameObject* c : canvases)
             painter.node(*c, canvasBox(*c->canvas(), {vp.z, vp.w}));
         SDL_RenderSetClipRect(r, nullptr);
