@@ -57,7 +57,8 @@ const Expected kExpected[] = {
     {"ui_gem", 128, 128, false},          {"badge_new_best", 192, 192, false},
     {"badge_2x", 128, 128, false},        {"logo_ball", 192, 192, false},
     {"promo_brasswick", 160, 160, false}, {"promo_quenta", 160, 160, false},
-    {"ui_vignette", 128, 128, false},
+    {"ui_vignette", 128, 128, false},     {"icon_shield", 128, 128, true},
+    {"prize_wheel", 512, 512, false},     {"wheel_pointer", 96, 128, false},
 };
 
 // Pixels at least half covered: a picture that is all faint haze counts as blank.

@@ -6,6 +6,8 @@
 #include "platform/math.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace hd {
@@ -118,6 +120,9 @@ struct SharedState {
         int noOfRewards = 0;
         bool visibilitySpin = false;
         bool sceneStatSpin = false;
+        // The moment of a free spin taken whose prize the wheel has not paid yet. It is
+        // stored with the prize, never before.
+        std::optional<uint64_t> unpaidSpin;
     } spinUnlock;
     struct {
         bool coinAddPress = false;

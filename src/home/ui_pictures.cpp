@@ -962,6 +962,86 @@ Image paintLogoBall() {
     return img.image();
 }
 
+// ---------------------------------------------------------------------------------------------
+// The prize wheel: eight sectors in the game's four colours, sector i centred i eighths of a
+// turn clockwise from the top, in a gold rim with lights. The prizes are written on it by the
+// scene, so they turn with it.
+
+constexpr int kWheel = 512;
+
+Image paintPrizeWheel() {
+    Canvas img(kWheel, kWheel);
+    const vec2 c(kWheel / 2.0f, kWheel / 2.0f);
+    const float rim = 246, face = 208;
+    paint(img, Circle{c + vec2(0, 5), rim}, grey(0, 0.35f));
+    auto light = diagonalLight(c, rim);
+    paint(img, Circle{c, rim}, kGoldDark);
+    paint(img, Circle{c, rim - 5}, [&](vec2 p) { return lerpColor(kGold, kGoldLight, light(p)); });
+    paint(img, Circle{c, face + 8}, shadeOf(kGold, 0.6f));
+    const Color sectors[4] = {{1.0f, 0.82f, 0.22f, 1},
+                              {0.2f, 0.8f, 0.38f, 1},
+                              {0.2f, 0.52f, 1.0f, 1},
+                              {1.0f, 0.33f, 0.62f, 1}};
+    for (int i = 0; i < 8; ++i) {
+        float mid = -kPi / 2 + i * kPi / 4;
+        std::vector<vec2> wedge{c};
+        for (int k = 0; k <= 16; ++k)
+            wedge.push_back(polar(c, face, mid - kPi / 8 + k * (kPi / 4) / 16));
+        Color base = sectors[i % 4];
+        paint(img, Poly{wedge, 0}, [&](vec2 p) {
+            float t = glm::length(p - c) / face;
+            return lerpColor(tintTowardsWhite(base, 0.35f), shadeOf(base, 0.82f), t * t);
+        });
+    }
+    // A soft shade towards the rim gives the face some depth.
+    paint(img, Outline{Circle{c, face - 10}, 20}, grey(0, 0.08f));
+    for (int i = 0; i < 8; ++i) {
+        float edge = -kPi / 2 + i * kPi / 4 - kPi / 8;
+        paint(img, Capsule{c, polar(c, face, edge), 3.5f}, {1, 0.95f, 0.75f, 1});
+    }
+    paint(img, Outline{Circle{c, face + 2}, 6}, kGoldDark);
+    for (int i = 0; i < 16; ++i) {
+        vec2 b = polar(c, (rim + face) / 2 + 3, i * kPi / 8);
+        Color bulb = i % 2 ? Color(1, 0.97f, 0.8f, 1) : Color(1, 0.85f, 0.35f, 1);
+        paint(img, Circle{b, 13}, withAlpha(bulb, 0.25f));
+        paint(img, Circle{b, 8}, bulb);
+        paint(img, Circle{b + vec2(-2.5f, -2.5f), 3}, grey(1, 0.9f));
+    }
+    // The hub.
+    paint(img, Circle{c + vec2(0, 3), 44}, grey(0, 0.3f));
+    paint(img, Circle{c, 42}, kGoldDark);
+    paint(img, Circle{c, 38}, [&](vec2 p) { return lerpColor(kGold, kGoldLight, light(p)); });
+    paint(img, Poly{starOutline(c, 24, 11, 5), 1.5f}, shadeOf(kGold, 0.75f));
+    return img.image();
+}
+
+// The wheel's pointer: a red drop pointing down at the winning sector.
+Image paintWheelPointer() {
+    Canvas img(96, 128);
+    const vec2 c(48, 40);
+    Poly drop{{{48, 114}, {20, 52}, {76, 52}}, 4};
+    paint(img, Grown{drop, 5}, grey(0, 0.3f));
+    paint(img, Circle{c + vec2(0, 3), 34}, grey(0, 0.3f));
+    paint(img, Grown{drop, 4}, kGoldDark);
+    paint(img, Circle{c, 34}, kGoldDark);
+    auto red = vertical({1, 0.42f, 0.4f, 1}, {0.75f, 0.08f, 0.14f, 1}, 8, 120);
+    paint(img, drop, red);
+    paint(img, Circle{c, 30}, red);
+    paint(img, Circle{c, 12}, [&](vec2 p) {
+        return lerpColor(kGoldLight, kGold, std::clamp((p.y - 28) / 24, 0.f, 1.f));
+    });
+    paint(img, Ellipse{c + vec2(-12, -14), {9, 4}, -0.6f}, grey(1, 0.7f));
+    return img.image();
+}
+
+Image paintShieldIcon() {
+    Cover g = blankGlyph();
+    const std::vector<vec2> shield{{64, 12}, {108, 28}, {102, 74}, {64, 116}, {26, 74}, {20, 28}};
+    g.add(Poly{shield, 6});
+    g.cut(Poly{starOutline({64, 60}, 26, 11, 5), 1.5f});
+    return finishIcon(g);
+}
+
 constexpr int kPromo = 160;
 
 // The rounded-square shape of an app icon.
@@ -1076,6 +1156,9 @@ std::vector<NamedPicture> paintUiPictures() {
     add("icon_star", paintStarIcon());
     add("icon_no_internet", paintNoInternetIcon());
     add("icon_exit", paintExitIcon());
+    add("icon_shield", paintShieldIcon());
+    add("prize_wheel", paintPrizeWheel());
+    add("wheel_pointer", paintWheelPointer());
     add("ui_coin", paintUiCoin());
     add("ui_gem", paintUiGem());
     add("badge_new_best", paintNewBestBadge());

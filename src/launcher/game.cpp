@@ -113,8 +113,13 @@ void installServices(App& app, const Options& o, bool window) {
     d.offline = o.offline;
     d.openForReal = window;
     d.checkNetwork = window;
+    // Headless, the clock moves with the run's own time from its first moment, so a seeded
+    // run counts down the same way on any machine at any speed.
     d.fixedTicks = o.clockTicks;
-    if (o.clockTicks) d.runningSeconds = [&app] { return app.time().unscaledTime(); };
+    if (!window && !d.fixedTicks)
+        d.fixedTicks = localTicks(std::chrono::system_clock::now() +
+                                  std::chrono::seconds(o.clockOffsetSeconds));
+    if (d.fixedTicks) d.runningSeconds = [&app] { return app.time().unscaledTime(); };
     d.clockOffsetSeconds = o.clockOffsetSeconds;
     sv.setDevice(std::make_unique<LocalDevice>(d));
     auto ads = std::make_unique<LocalAdProvider>(adMode(o.ads));

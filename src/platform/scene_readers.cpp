@@ -273,13 +273,14 @@ void text(TextWidget& t, const json& j, const std::string& where) {
 }
 
 void image(App& app, ImageWidget& im, const json& j, const std::string& where) {
-    onlyKeys(j, {"picture", "color", "visible", "raycast", "slice"}, where);
+    onlyKeys(j, {"picture", "color", "visible", "raycast", "slice", "sliceScale"}, where);
     optional(j, "picture", where, im.picture,
              [&](const json& v, const std::string& w) { return pictureNamed(app, v, w); });
     optional(j, "color", where, im.color, tint);
     optional(j, "visible", where, im.visible, onOff);
     optional(j, "raycast", where, im.raycast, onOff);
     if (j.contains("slice")) im.slice = slice(app, im.picture, j["slice"], at(where, "slice"));
+    optional(j, "sliceScale", where, im.sliceScale, inRange({0.05f, 20}));
 }
 
 // ---- controls ----

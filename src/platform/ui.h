@@ -50,6 +50,9 @@ struct ImageWidget {
     bool visible = true;
     bool raycast = false; // takes the touches that go down on it (a modal panel)
     glm::vec4 slice{0, 0, 0, 0};
+    // Reference pixels per picture pixel of the border: a box that is itself scaled up keeps
+    // its corners the size they are elsewhere.
+    float sliceScale = 1;
     bool sliced() const { return slice != glm::vec4(0); }
 };
 

@@ -232,9 +232,10 @@ struct UiPainter {
         if (img && !img->empty()) {
             // A box smaller than the border shrinks the border, never turns it inside out.
             vec2 size = glm::abs(box.max - box.min);
-            vec2 want{w.slice.x + w.slice.z, w.slice.y + w.slice.w};
+            glm::vec4 drawn = w.slice * w.sliceScale;
+            vec2 want{drawn.x + drawn.z, drawn.y + drawn.w};
             vec2 fit = glm::min(vec2(1), size / glm::max(want, vec2(1e-6f)));
-            border = w.slice * glm::vec4(fit.x, fit.y, fit.x, fit.y);
+            border = drawn * glm::vec4(fit.x, fit.y, fit.x, fit.y);
             vec2 px{static_cast<float>(img->width()), static_cast<float>(img->height())};
             uvBorder = w.slice / glm::vec4(px.x, px.y, px.x, px.y);
         }

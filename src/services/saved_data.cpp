@@ -79,6 +79,16 @@ void DeleteData(App& app) {
     u.resetPressed = true;
 }
 
+bool saveWith(App& app, const std::function<void(PreferenceStore&)>& extra) {
+    PreferenceStore& p = app.services().prefs();
+    bool saved = true;
+    bool committed = p.transaction([&] {
+        extra(p);
+        saved = SaveData(app);
+    });
+    return committed && saved;
+}
+
 void saveIfLoaded(App& app) {
     if (app.context<SavedDataState>().loaded) SaveData(app);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The saved keys: what LoadData reads into the shared fields, what SaveData writes back in
 // one transaction, and what the player's reset clears.
+#include <functional>
+
 namespace hd {
 
 class App;
+class PreferenceStore;
 
 // Whether this app has read the saved data yet: nothing is written before it has, so a
 // quit during loading can never replace a player's progress with the defaults.
@@ -15,6 +18,10 @@ void LoadData(App& app);
 // Writes the batch; false when the store could not commit (the values stay in memory).
 bool SaveData(App& app);
 void DeleteData(App& app);
+// The keys `extra` writes and the whole save, in one transaction: values that belong with
+// the bank (a chest's moment with its coins, a skin with the gems paid) land together or
+// not at all.
+bool saveWith(App& app, const std::function<void(PreferenceStore&)>& extra);
 // Saves if the data has been loaded; for pause, quit and window close.
 void saveIfLoaded(App& app);
 

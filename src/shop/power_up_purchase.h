@@ -1,0 +1,43 @@
+#pragma once
+// The two power-ups of the shop strip, the magnet and the coin multiplier: each bought once,
+// with coins or with gems, and then owned for good (the level generator places it in every
+// run). The buy buttons glow green while the bank can pay and red while it cannot.
+#include "core/game_behaviour.h"
+
+namespace hd {
+
+class PowerUpPurchase : public GameBehaviour {
+public:
+    Ref<GameObject> buyUsingCoin, buyUsingGems, purchasedText;
+
+    void fields(FieldBinder& f) override;
+    void handlers(HandlerBinder& h) override;
+    void onFirstFrame() override;
+    void onFrame() override;
+    void CoinPurchase();
+    void GemPurchase();
+
+protected:
+    virtual int& ownership() const = 0;
+    virtual int coinPrice() const = 0;
+    virtual int gemPrice() const = 0;
+
+private:
+    void buy(int& bank, int price);
+};
+
+class buyMagnetPU : public PowerUpPurchase {
+protected:
+    int& ownership() const override { return shared().buyMagnetPU.purchasedMagnet; }
+    int coinPrice() const override { return 1000; }
+    int gemPrice() const override { return 25; }
+};
+
+class buyCoinMulPU : public PowerUpPurchase {
+protected:
+    int& ownership() const override { return shared().buyCoinMulPU.purchasedCoinMul; }
+    int coinPrice() const override { return 10000; }
+    int gemPrice() const override { return 50; }
+};
+
+} // namespace hd

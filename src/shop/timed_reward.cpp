@@ -1,0 +1,143 @@
+#include "shop/timed_reward.h"
+
+#include "services/saved_data.h"
+
+#include <cstdio>
+
+namespace hd {
+
+namespace {
+const TimedReward::Kind kChest{86'400'000.0f, "LastChestOpen", "GiftTaken", 50};
+const TimedReward::Kind kSpin{28'800'000.0f, "LastSpinUsed", "SpinTaken", 0};
+} // namespace
+
+std::optional<uint64_t> parseMoment(const std::string& text) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (v > (UINT64_MAX - digit) / 10) return std::nullopt;
+        v = v * 10 + digit;
+    }
+    return v;
+}
+
+std::string countdownText(float secondsLeft) {
+    int s = static_cast<int>(secondsLeft);
+    int hours = s / 3600;
+    int rest = static_cast<int>(secondsLeft - static_cast<float>(hours * 3600));
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%dh : %02dm : %02ds", hours, rest / 60, rest % 60);
+    return buf;
+}
+
+void TimedReward::handlers(HandlerBinder& h) {
+    h("ChestButtPressed", [this] { ChestButtPressed(); });
+}
+
+Button* TimedReward::button() const {
+    return gameObject().button();
+}
+
+uint64_t TimedReward::elapsedMs() const {
+    uint64_t now = app().services().device().nowTicks();
+    // Ahead of the clock: as if never taken, which the wrapping difference also gives, but
+    // said plainly so no countdown is ever worked out from it.
+    if (moment > now) return UINT64_MAX / 10000;
+    return (now - moment) / 10000;
+}
+
+float TimedReward::secondsLeft() const {
+    return (msToWait - static_cast<float>(elapsedMs())) / 1000.0f;
+}
+
+float TimedReward::secondsUntilReady() const {
+    float s = secondsLeft();
+    return s < 0 ? 0 : s;
+}
+
+bool TimedReward::readyTest() {
+    if (secondsLeft() >= 0) return false;
+    setText(chestTimer, "Ready!");
+    return true;
+}
+
+void TimedReward::onFirstFrame() {
+    PreferenceStore& p = app().services().prefs();
+    const Kind& k = kind();
+    counter() = p.getInt(k.counterKey, 1);
+    msToWait = k.msToWait;
+    moment = parseMoment(p.getString(k.momentKey, "")).value_or(0);
+    if (Button* b = button(); b && !readyTest()) b->interactable = false;
+    setActive(noInternet(), false);
+}
+
+void TimedReward::onFrame() {
+    setActive(noInternet(), shared().universalData.internetOff);
+    Button* b = button();
+    if (!b || b->interactable) return;
+    if (readyTest()) {
+        b->interactable = true;
+        return;
+    }
+    if (!visible()) return;
+    uint64_t elapsed = elapsedMs();
+    float left = secondsLeft();
+    setText(chestTimer, elapsed == 0 ? "Ready!" : countdownText(left));
+}
+
+void TimedReward::ChestButtPressed() {
+    auto& u = shared().universalData;
+    if (atHome() || u.internetOff) return;
+    // The button is off while waiting; a second press in the same frame finds it so.
+    Button* b = button();
+    if (b && !b->interactable) return;
+    u.coinCollected += kind().coins;
+    counter() += 1;
+    moment = app().services().device().nowTicks();
+    storeTaking();
+    if (b) b->interactable = false;
+}
+
+void TimedReward::storeTaking() {
+    const Kind& k = kind();
+    saveWith(app(), [&](PreferenceStore& p) {
+        p.setString(k.momentKey, std::to_string(moment));
+        p.setInt(k.counterKey, counter());
+    });
+}
+
+void chestCoin::fields(FieldBinder& f) {
+    f("chestTimer", chestTimer);
+    f("noInternetCoin", noInternetCoin);
+}
+
+const TimedReward::Kind& chestCoin::kind() const {
+    return kChest;
+}
+
+void spinUnlock::fields(FieldBinder& f) {
+    f("chestTimer", chestTimer);
+    f("noInternetSpin", noInternetSpin);
+}
+
+const TimedReward::Kind& spinUnlock::kind() const {
+    return kSpin;
+}
+
+void spinUnlock::storeTaking() {
+    shared().spinUnlock.unpaidSpin = moment;
+}
+
+void spinUnlock::storeWithPrize(App& app) {
+    auto& spin = app.context<SharedState>().spinUnlock;
+    saveWith(app, [&](PreferenceStore& p) {
+        if (!spin.unpaidSpin) return;
+        p.setString(kSpin.momentKey, std::to_string(*spin.unpaidSpin));
+        p.setInt(kSpin.counterKey, spin.noOfRewards);
+    });
+    spin.unpaidSpin.reset();
+}
+
+} // namespace hd

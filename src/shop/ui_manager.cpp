@@ -1,0 +1,258 @@
+#include "shop/ui_manager.h"
+
+#include "services/rewarded_videos.h"
+#include "services/saved_data.h"
+#include "services/universal_data.h"
+#include "shop/spinner.h"
+
+#include <cmath>
+
+namespace hd {
+
+namespace {
+
+// The seven strip panels with their slots and target fields, and the order the strip moves
+// them in (the extra panel rides along, outside the slot order).
+struct StripPanel {
+    Ref<GameObject> uiManager::*panel;
+    int uiManager::*x;
+    int slot;
+};
+constexpr StripPanel kStrip[] = {
+    {&uiManager::magnetShop, &uiManager::locationXMagnet, 1},
+    {&uiManager::coinMulShop, &uiManager::locationXCoin, 2},
+    {&uiManager::defenseShop, &uiManager::locationXDefense, 3},
+    {&uiManager::adPanel, &uiManager::locationAdPanel, -1},
+    {&uiManager::freeCoinPanel, &uiManager::locationfreeCoinPanel, -2},
+    {&uiManager::spinnerPanel, &uiManager::locationSpinnerPanel, -3},
+    {&uiManager::xShop, &uiManager::locationXX, 0},
+    {&uiManager::promotionPanel, &uiManager::locationPromo, 0},
+};
+constexpr size_t kExtraPanel = 6; // xShop: no slot of its own
+
+constexpr float kSlide = 0.25f;
+const vec2 kWheelIn{0, -50}, kWheelOut{-330, -50};
+const vec2 kStripIn{0, -50}, kStripAside{330, -50};
+
+void slide(App& app, const Ref<GameObject>& panel, vec2 to) {
+    if (GameObject* o = panel.get()) app.tweens().moveAnchored(*o, to, kSlide, false);
+}
+
+} // namespace
+
+void uiManager::fields(FieldBinder& f) {
+    f("magnetShop", magnetShop);
+    f("coinMulShop", coinMulShop);
+    f("defenseShop", defenseShop);
+    f("xShop", xShop);
+    f("promotionPanel", promotionPanel);
+    f("itemPanel", itemPanel);
+    f("adPanel", adPanel);
+    f("freeCoinPanel", freeCoinPanel);
+    f("spinnerPanel", spinnerPanel);
+    f("spinWinPanel", spinWinPanel);
+    f("spinWheel", spinWheel);
+    f("coinAvailText", coinAvailText);
+    f("gemsAvailText", gemsAvailText);
+    f("detectSwipeOnlyAfterRelease", detectSwipeOnlyAfterRelease);
+    f("SWIPE_THRESHOLD", SWIPE_THRESHOLD);
+    f("clickShopAudio", clickShopAudio);
+    f("pointer", pointer);
+}
+
+void uiManager::handlers(HandlerBinder& h) {
+    h("LeftPressed", [this] { LeftPressed(); });
+    h("RightPressed", [this] { RightPressed(); });
+    h("ExitTOHome", [this] { ExitTOHome(); });
+    h("SpinAdPressed", [this] { SpinAdPressed(); });
+    h("ShowInterestitial", [this] { ShowInterestitial(); });
+    h("SpinPressed", [this] { SpinPressed(); });
+    h("AdSpin", [this] { AdSpin(); });
+    h("CollectSpinRew", [this] { CollectSpinRew(); });
+}
+
+void uiManager::onFirstFrame() {
+    spinnerShow = false;
+    int s = shared().uiManager.shopNumber;
+    if (s >= kLeftmost && s <= kRightmost) {
+        for (size_t i = 0; i < std::size(kStrip); ++i)
+            if (i != kExtraPanel)
+                this->*kStrip[i].x = static_cast<int>(kCentreX + kSlotWidth * (kStrip[i].slot - s));
+    } else {
+        for (const StripPanel& p : kStrip)
+            this->*p.x = 0;
+    }
+    ShiftShopMenu();
+    int audioOff = shared().universalData.audioOff;
+    if (audioOff == 0 || audioOff == 1) setActive(clickShopAudio, audioOff == 0);
+    setActive(spinWheel, false);
+    rewarding = false;
+    adSpin = false;
+}
+
+void uiManager::ShiftShopMenu() {
+    for (const StripPanel& p : kStrip)
+        slide(app(), this->*p.panel, {static_cast<float>(this->*p.x), kStripY});
+}
+
+void uiManager::moveTargets(int dx) {
+    for (const StripPanel& p : kStrip)
+        this->*p.x += dx;
+}
+
+void uiManager::LeftPressed() {
+    // The strip stays put under the wheel: it is out of sight and its place is kept.
+    int& s = shared().uiManager.shopNumber;
+    if (spinnerShow || s < kLeftmost + 1) return;
+    s -= 1;
+    moveTargets(static_cast<int>(kSlotWidth));
+    ShiftShopMenu();
+}
+
+void uiManager::RightPressed() {
+    int& s = shared().uiManager.shopNumber;
+    if (spinnerShow || s > kRightmost - 1) return;
+    s += 1;
+    moveTargets(-static_cast<int>(kSlotWidth));
+    ShiftShopMenu();
+}
+
+void uiManager::onFrame() {
+    SharedState& st = shared();
+    st.chestCoin.visibility = st.uiManager.shopNumber == -2;
+    st.spinUnlock.visibilitySpin = st.uiManager.shopNumber == -3;
+    for (const Touch& t : input().allTouches()) {
+        if (t.phase == TouchPhase::Began) {
+            fingerUp = fingerDown = t.position;
+        } else if (t.phase == TouchPhase::Moved && !detectSwipeOnlyAfterRelease) {
+            fingerDown = t.position;
+            checkSwipe();
+        } else if (t.phase == TouchPhase::Ended) {
+            fingerDown = t.position;
+            checkSwipe();
+        }
+    }
+    if (rewarding) dispatchReward();
+    // After the grants, so the counts show what this frame paid in.
+    setText(coinAvailText, std::to_string(st.universalData.coinCollected));
+    setText(gemsAvailText, std::to_string(st.universalData.gemsCollected));
+}
+
+float uiManager::verticalMove() const {
+    return std::abs(fingerDown.y - fingerUp.y);
+}
+
+float uiManager::horizontalValMove() const {
+    return std::abs(fingerDown.x - fingerUp.x);
+}
+
+void uiManager::checkSwipe() {
+    if (verticalMove() > SWIPE_THRESHOLD && verticalMove() > horizontalValMove()) {
+        if (fingerDown.y - fingerUp.y > 0)
+            OnSwipeUp();
+        else
+            OnSwipeDown();
+        fingerUp = fingerDown;
+    }
+    if (horizontalValMove() > SWIPE_THRESHOLD && horizontalValMove() > verticalMove()) {
+        if (fingerDown.x - fingerUp.x > 0)
+            OnSwipeRight();
+        else if (fingerDown.x - fingerUp.x < 0)
+            OnSwipeLeft();
+        fingerUp = fingerDown;
+    }
+}
+
+// The strip follows the finger: a swipe to the right brings the panel on the left.
+void uiManager::OnSwipeRight() {
+    if (!spinnerShow) LeftPressed();
+}
+
+void uiManager::OnSwipeLeft() {
+    if (!spinnerShow) RightPressed();
+}
+
+void uiManager::ExitTOHome() {
+    shared().uiManager.shopNumber = 0;
+    app().loadScene(scenes::Home);
+}
+
+void uiManager::SpinAdPressed() {
+    app().context<RewardedVideos>().request(
+        app(), gameObject().liveness(), [this] { rewarding = true; },
+        [this] { rewarding = false; });
+}
+
+void uiManager::onDestroy() {
+    app().context<RewardedVideos>().cancel(app(), gameObject().liveness().get());
+}
+
+void uiManager::ShowInterestitial() {
+    universalData::showInterstitial(app());
+}
+
+void uiManager::dispatchReward() {
+    auto& offers = shared().addCoinAd;
+    if (adSpin) {
+        if (!spinnerShow) {
+            showWheel();
+            if (spinner* s = app().findBehaviour<spinner>()) s->videoSpinShown();
+        }
+        rewarding = adSpin = false;
+    } else if (offers.coinAddPress) {
+        offers.coinAddPress = false;
+        rewarding = false;
+        grant(200, 0, "rewCoins", "NormalCoin", "collCoinsRew");
+    } else if (offers.gemAddPress) {
+        offers.gemAddPress = false;
+        rewarding = false;
+        grant(0, 2, "rewGems", "NormalGem", "collGemsRew");
+    } else {
+        // A video paid with nothing asked of it owes nothing: kept, it would pay the next
+        // offer pressed before that offer's own video had even started.
+        rewarding = false;
+    }
+}
+
+void uiManager::grant(int coins, int gems, const char* currency, const char* itemType,
+                      const char* itemId) {
+    auto& u = shared().universalData;
+    u.coinCollected += coins;
+    u.gemsCollected += gems;
+    app().services().analytics().resource(ResourceFlow::Source, currency,
+                                          static_cast<float>(coins + gems), itemType, itemId);
+    // Granted outside any press: saved at once.
+    SaveData(app());
+}
+
+void uiManager::SpinPressed() {
+    // Only a free spin just taken opens the wheel for free: a refused or spent one does not.
+    if (shared().universalData.internetOff || spinnerShow || !shared().spinUnlock.unpaidSpin)
+        return;
+    showWheel();
+}
+
+void uiManager::showWheel() {
+    shared().uiManager.shopNumber = kWheelShown;
+    slide(app(), spinWinPanel, kWheelIn);
+    slide(app(), itemPanel, kStripAside);
+    setActive(spinWheel, true);
+    setActive(pointer, true);
+    spinnerShow = true;
+}
+
+void uiManager::AdSpin() {
+    adSpin = true;
+}
+
+void uiManager::CollectSpinRew() {
+    if (!spinnerShow) return;
+    shared().uiManager.shopNumber = kLeftmost;
+    slide(app(), spinWinPanel, kWheelOut);
+    slide(app(), itemPanel, kStripIn);
+    spinnerShow = false;
+    setActive(spinWheel, false);
+    setActive(pointer, false);
+}
+
+} // namespace hd
