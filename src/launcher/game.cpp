@@ -29,6 +29,7 @@
 #include "services/saved_data.h"
 #include "services/settings.h"
 #include "shop/register.h"
+#include "shop/timed_reward.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -248,6 +249,14 @@ std::string reportJson(const RunSummary& s) {
     for (size_t i = 0; i < s.opened.size(); ++i)
         j << (i ? ", " : "") << jsonString(s.opened[i]);
     j << "]";
+    j << ", \"shop\": {\"panel\": " << s.shopPanel << ", \"owned\": [";
+    for (size_t i = 0; i < s.powerUps.size(); ++i)
+        j << (i ? ", " : "") << jsonString(s.powerUps[i]);
+    j << "]}";
+    std::snprintf(buf, sizeof buf, "%.3f", s.chestSeconds);
+    j << ", \"timers\": {\"chest\": " << buf;
+    std::snprintf(buf, sizeof buf, "%.3f", s.spinSeconds);
+    j << ", \"spin\": " << buf << "}";
     std::snprintf(buf, sizeof buf, "%.3f", s.simSeconds);
     j << ", \"sim_seconds\": " << buf;
     std::snprintf(buf, sizeof buf, "%.1f", s.wallMs);
@@ -327,6 +336,12 @@ void summarise(App& app, RunSummary& s) {
     if (LocalAdProvider* ads = app.services().localAds()) s.ads = ads->shown();
     s.saves = app.services().prefs().commits();
     s.opened = app.services().device().opened();
+    s.shopPanel = shared.uiManager.shopNumber;
+    s.powerUps.clear();
+    if (shared.buyMagnetPU.purchasedMagnet == 1) s.powerUps.push_back("magnet");
+    if (shared.buyCoinMulPU.purchasedCoinMul == 1) s.powerUps.push_back("multiplier");
+    s.chestSeconds = chestSecondsLeft(app);
+    s.spinSeconds = spinSecondsLeft(app);
     s.peakRssKb = peakRssKb();
 }
 

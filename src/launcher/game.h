@@ -35,6 +35,9 @@ struct RunSummary {
     std::map<std::string, int> ads; // shown, by kind
     int saves = 0;
     std::vector<std::string> opened;
+    int shopPanel = 0;
+    std::vector<std::string> powerUps;       // owned
+    float chestSeconds = 0, spinSeconds = 0; // until ready
     double simSeconds = 0;
     double wallMs = 0;
     long peakRssKb = 0;

@@ -40,21 +40,44 @@ Button* TimedReward::button() const {
     return gameObject().button();
 }
 
-uint64_t TimedReward::elapsedMs() const {
-    uint64_t now = app().services().device().nowTicks();
-    // Ahead of the clock: as if never taken, which the wrapping difference also gives, but
-    // said plainly so no countdown is ever worked out from it.
+namespace {
+
+// Whole milliseconds from the moment to now. A moment ahead of the clock (a clock turned
+// back) counts as long ago, so the reward is ready rather than stuck: the wrapping
+// difference gives that too, but said plainly no countdown is ever worked out from it.
+uint64_t elapsedMsSince(uint64_t moment, uint64_t now) {
     if (moment > now) return UINT64_MAX / 10000;
     return (now - moment) / 10000;
 }
 
-float TimedReward::secondsLeft() const {
-    return (msToWait - static_cast<float>(elapsedMs())) / 1000.0f;
+float secondsLeftOf(float msToWait, uint64_t elapsedMs) {
+    return (msToWait - static_cast<float>(elapsedMs)) / 1000.0f;
 }
 
-float TimedReward::secondsUntilReady() const {
-    float s = secondsLeft();
-    return s < 0 ? 0 : s;
+float storedSecondsLeft(App& app, const TimedReward::Kind& k, std::optional<uint64_t> moment) {
+    if (!moment) moment = parseMoment(app.services().prefs().getString(k.momentKey, ""));
+    uint64_t now = app.services().device().nowTicks();
+    float left = secondsLeftOf(k.msToWait, elapsedMsSince(moment.value_or(0), now));
+    return left < 0 ? 0 : left;
+}
+
+} // namespace
+
+float chestSecondsLeft(App& app) {
+    return storedSecondsLeft(app, kChest, std::nullopt);
+}
+
+float spinSecondsLeft(App& app) {
+    // A spin taken and not yet paid is waiting already, though not stored.
+    return storedSecondsLeft(app, kSpin, app.context<SharedState>().spinUnlock.unpaidSpin);
+}
+
+uint64_t TimedReward::elapsedMs() const {
+    return elapsedMsSince(moment, app().services().device().nowTicks());
+}
+
+float TimedReward::secondsLeft() const {
+    return secondsLeftOf(msToWait, elapsedMs());
 }
 
 bool TimedReward::readyTest() {

@@ -18,6 +18,11 @@ std::optional<uint64_t> parseMoment(const std::string& text);
 // "23h : 05m : 09s" for seconds left, hours without leading zeros.
 std::string countdownText(float secondsLeft);
 
+// Seconds until the chest (or the free spin) is ready again, from what is stored and the
+// wall clock, whatever scene is open; 0 when it is ready.
+float chestSecondsLeft(App& app);
+float spinSecondsLeft(App& app);
+
 class TimedReward : public GameBehaviour {
 public:
     float msToWait = 0;
@@ -28,9 +33,6 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
     void ChestButtPressed();
-
-    // Seconds until ready (0 when ready), for the report.
-    float secondsUntilReady() const;
 
     struct Kind {
         float msToWait;
@@ -50,8 +52,6 @@ protected:
     virtual void storeTaking();
 
     bool readyTest();
-    // Elapsed whole milliseconds since the moment; a moment ahead of the clock (a clock
-    // turned back) counts as long ago, so the reward is ready rather than stuck.
     uint64_t elapsedMs() const;
     float secondsLeft() const;
     Button* button() const;
