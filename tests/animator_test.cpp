@@ -116,7 +116,7 @@ TEST_F(Animators, EachOperatorComparesTheParameterWithTheValue) {
 TEST_F(Animators, AnAnyTransitionWhoseConditionStaysTrueDoesNotRestartItsState) {
     load(R"({"parameters": {"n": 0}, "defaultState": "Idle", "states": [
         {"name": "Idle", "clip": {"duration": 1, "rotationZ": [[0, 0]]}},
-        {"name": "Spin", "clip": {"duration": 2, "rotationZ": [[0, 0], [2, 180]]}}],
+        {"name": "Spin", "clip": {"duration": 2.6, "rotationZ": [[0, 0], [2.6, 234]]}}],
         "transitions": [{"from": "any", "to": "Spin", "when": [["n", "equals", 3]]},
                         {"from": "Spin", "to": "Idle", "when": [["n", "equals", 0]]}]})");
     anim().setInteger("n", 3);
@@ -358,8 +358,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "clip: rotationZ[0]: expected a number from -100000 to 100000"},
         Refused{clip(R"({"duration": 1, "color": [[0, 1, 1, 2, 1]]})"),
                 "clip: color[0]: expected a number from 0 to 1, got 2"},
-        Refused{clip(R"({"duration": 1, "position": [[0, 0, 0], [1.5, 1, 1]]})"),
-                "clip: position[1]: time: expected a number from 0 to 1, got 1.5"},
+        Refused{
+            clip(R"({"duration": 1, "position": [[0, 0, 0], [1.5, 1, 1]]})"),
+            "clip: position[1]: time: expected a number from 0 to the clip's duration 1, got 1.5"},
         Refused{clip(R"({"duration": 1, "position": [[0.5, 0, 0], [0.5, 1, 1]]})"),
                 "clip: position[1]: time: keys must come in ascending time"},
         Refused{transitions(R"([{"from": "any", "to": "Gone"}])"),

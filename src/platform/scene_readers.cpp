@@ -467,7 +467,12 @@ Track track(const TrackKey& kind, const json& j, const std::string& where, float
             throw DataError(w + ": expected [time" + (n == 1 ? ", degrees" : "") +
                             (n == 2 ? ", x, y" : "") + (n == 4 ? ", r, g, b, a" : "") + "]");
         Keyframe key;
-        key.time = number(k[0], w + ": time", {0, duration});
+        // Compared as floats: the key at the end of a clip of 2.6 s is at 2.6 s, though
+        // neither is 2.6 when made a float.
+        key.time = number(k[0], w + ": time", {0, kMaxClipSeconds});
+        if (key.time > duration)
+            throw DataError(w + ": time: expected a number from 0 to the clip's duration " +
+                            formatted(duration) + ", got " + formatted(k[0].get<double>()));
         if (i > 0 && !(key.time > t.keys.back().time))
             throw DataError(w + ": time: keys must come in ascending time");
         for (size_t v = 0; v < n; ++v)
