@@ -206,7 +206,7 @@ std::vector<std::pair<std::string, std::string>> storeSeeds() {
          [](PreferenceStore& s) {
              s.transaction([&] {
                  for (int i = 0; i < 17; ++i)
-                     s.setInt("k" + std::to_string(i), 1000 + i);
+                     s.setInt(std::string("k").append(std::to_string(i)), 1000 + i);
                  s.setString("name", "gen 1000");
              });
          }},
@@ -223,7 +223,8 @@ std::vector<std::pair<std::string, std::string>> storeSeeds() {
          [](PreferenceStore& s) {
              s.transaction([&] {
                  for (int i = 0; i < 400; ++i)
-                     s.setString("skin." + std::to_string(i), std::to_string(i * 7919));
+                     s.setString(std::string("skin.").append(std::to_string(i)),
+                                 std::to_string(i * 7919));
              });
          }},
     };

@@ -37,11 +37,16 @@ void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// "k<i>", built by appending: gcc 12 in Release warns falsely on the sum of the two.
+std::string saveKey(int i) {
+    return std::string("k").append(std::to_string(i));
+}
+
 // Everything a save writes, all at generation g: the game's save in miniature.
 bool writeGeneration(PreferenceStore& s, int g) {
     return s.transaction([&] {
         for (int i = 0; i < kSaveKeys; ++i)
-            s.setInt("k" + std::to_string(i), g);
+            s.setInt(saveKey(i), g);
         s.setString("name", "gen " + std::to_string(g));
     });
 }
@@ -50,12 +55,12 @@ bool writeGeneration(PreferenceStore& s, int g) {
 int generationOf(const PreferenceStore& s) {
     int present = s.hasKey("name");
     for (int i = 0; i < kSaveKeys; ++i)
-        present += s.hasKey("k" + std::to_string(i));
+        present += s.hasKey(saveKey(i));
     if (present == 0) return 0;
     if (present != kSaveKeys + 1) return -1;
     const int g = s.getInt("k0", -1);
     for (int i = 1; i < kSaveKeys; ++i)
-        if (s.getInt("k" + std::to_string(i), -1) != g) return -1;
+        if (s.getInt(saveKey(i), -1) != g) return -1;
     return s.getString("name", "") == "gen " + std::to_string(g) ? g : -1;
 }
 

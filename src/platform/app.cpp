@@ -1,5 +1,6 @@
 #include "platform/app.h"
 
+#include "platform/animator.h"
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/particles.h"
@@ -133,8 +134,22 @@ void App::setActive(GameObject& obj, bool active) {
     if (!active) {
         stopRoutines(obj);   // as in the common engines: hiding an object ends its routines
         mixer_.stopHidden(); // and its sounds
+    } else if (!animated_.empty()) {
+        restartAnimators(obj);
     }
     refreshBodies(obj);
+}
+
+// At once, not at the next update: a behaviour that shows an object and then sets its
+// parameters in the same frame must find them kept.
+void App::restartAnimators(GameObject& obj) {
+    if (!obj.activeInHierarchy()) return; // nothing below is shown either
+    if (obj.animator_) {
+        obj.animator_->reset();
+        obj.animator_->running_ = true;
+    }
+    for (Transform* c : obj.transform().children())
+        restartAnimators(c->gameObject());
 }
 
 void App::refreshBodies(GameObject& obj) {
@@ -308,6 +323,7 @@ void App::frame(float dt, const std::vector<InputEvent>& events) {
     tweens_.update(time_.deltaTime());
     simulateParticles();
     runTimers();
+    animate();
     updateVisibility();
     freeDestroyed();
     mixer_.sync();
@@ -346,6 +362,26 @@ void App::simulateParticles() {
         if (o.destroyed_ || !o.activeInHierarchy()) continue;
         vec3 p = o.transform().position();
         o.particles_->simulate(dt, {p.x, p.y});
+    }
+}
+
+// After the frame hooks, routines and delayed calls, so what they set this frame shows this
+// frame; before visibility, which sees the pose.
+void App::animate() {
+    float dt = time_.deltaTime();
+    for (GameObject* o : animated_) {
+        if (o->destroyed_) continue;
+        Animator& a = *o->animator_;
+        if (!o->activeInHierarchy()) {
+            a.running_ = false;
+            continue;
+        }
+        if (!a.running_) {
+            // Shown again some way that bypassed setActive (a new parent).
+            a.reset();
+            a.running_ = true;
+        }
+        a.update(dt, *o);
     }
 }
 
@@ -487,6 +523,7 @@ void App::freeDestroyed() {
     }
     std::erase_if(order_, [](Behaviour* b) { return b->object_->destroyed_; });
     std::erase_if(emitters_, [](const Emitter& e) { return e.obj->destroyed_; });
+    std::erase_if(animated_, [](GameObject* o) { return o->destroyed_; });
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }

@@ -179,7 +179,8 @@ public:
     // Frame order: pending scene switch, input, first-frame hooks (and sounds and particles
     // that play on awake), fixed physics steps (each: onPhysicsStep of all, world step,
     // contact and trigger hooks), onFrame of all, particle systems, timed routines and
-    // delayed calls, visibility changes, deferred destruction, sound fields to the device.
+    // delayed calls, animators, visibility changes, deferred destruction, sound fields to
+    // the device.
     void frame(float dt, const std::vector<InputEvent>& events = {});
     // onAppPause of every behaviour; sounds pause and resume. A host runs no frames while the
     // app is paused, as a phone gives a paused app none. Telling it twice changes nothing.
@@ -202,6 +203,8 @@ private:
     void deliver(const ContactEvent& e);
     void wakeParticles();
     void simulateParticles();
+    void animate();
+    void restartAnimators(GameObject& obj);
     void runTimers();
     void updateVisibility();
     void freeDestroyed();
@@ -237,6 +240,7 @@ private:
         bool awake = false;
     };
     std::vector<Emitter> emitters_;
+    std::vector<GameObject*> animated_; // objects with an animator, in the order they got it
     std::set<const Template*> checkedTemplates_;
     uint64_t nextId_ = 1;
     size_t liveCount_ = 0;

@@ -37,13 +37,13 @@ void onlyKeys(const json& j, const std::set<std::string>& keys, const std::strin
             throw DataError(where + ": unknown key '" + shown(it.key()) + "'");
 }
 
-namespace {
-
 std::string formatted(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
 }
+
+namespace {
 
 // The value as a double, whatever JSON number kind holds it.
 double numberOf(const json& j, const std::string& where) {

@@ -39,6 +39,8 @@ inline constexpr Range kUnit{0, 1};
 
 // "a number", "a string", ... for messages.
 std::string describe(const json& j);
+// A number as messages show it: "2.6", "1e+06".
+std::string formatted(double v);
 // A user's text, shown in a message on one line: control characters escaped, long text cut.
 std::string shown(const std::string& s);
 

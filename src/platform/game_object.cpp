@@ -1,5 +1,6 @@
 #include "platform/game_object.h"
 
+#include "platform/animator.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"
@@ -86,6 +87,12 @@ ParticleSystem& GameObject::addParticles() {
         app_.emitters_.push_back({this, app_.time_.frameCount()});
     }
     return *particles_;
+}
+
+Animator& GameObject::addAnimator(AnimatorController controller) {
+    if (!animator_) app_.animated_.push_back(this);
+    animator_ = std::make_unique<Animator>(std::move(controller));
+    return *animator_;
 }
 
 // ---- Behaviour conveniences ----

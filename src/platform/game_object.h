@@ -1,6 +1,6 @@
 #pragma once
 // Scene objects: a name, a tag, an active flag, a placement, optional sprite, camera, sound,
-// particles and physics body, and the behaviours that give it a role.
+// particles, animator and physics body, and the behaviours that give it a role.
 #include "platform/ref.h"
 #include "platform/sprite.h"
 #include "platform/transform.h"
@@ -16,6 +16,8 @@
 
 namespace hd {
 
+class Animator;
+struct AnimatorController;
 class App;
 class AudioSource;
 class Behaviour;
@@ -49,7 +51,7 @@ public:
     const Transform& transform() const { return transform_; }
     GameObject* parent() const;
 
-    SpriteRenderer* sprite() { return sprite_.get(); }
+    SpriteRenderer* sprite() const { return sprite_.get(); }
     SpriteRenderer& addSprite();
     Camera* camera() { return camera_.get(); }
     Camera& addCamera();
@@ -74,6 +76,9 @@ public:
     ParticleSystem* particles() { return particles_.get(); }
     // Seeded from the app's seed and this object's id, so headless runs repeat exactly.
     ParticleSystem& addParticles();
+    Animator* animator() const { return animator_.get(); }
+    // A second controller replaces the first.
+    Animator& addAnimator(AnimatorController controller);
 
     template <class T> T* behaviour() const {
         for (auto& b : behaviours_)
@@ -121,6 +126,7 @@ private:
     std::unique_ptr<Slider> slider_;
     std::unique_ptr<AudioSource> audio_;
     std::unique_ptr<ParticleSystem> particles_;
+    std::unique_ptr<Animator> animator_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::shared_ptr<Liveness> alive_ = std::make_shared<Liveness>();
 };

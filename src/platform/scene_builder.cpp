@@ -121,10 +121,10 @@ private:
     GameObject& buildObject(const json& j, GameObject* parent, const std::string& path,
                             const vec3* position, const quat* rotation) {
         static const std::set<std::string> keys = {
-            "name",     "tag",        "active",    "position",  "rotation", "scale",
-            "sprite",   "camera",     "body",      "colliders", "hinge",    "behaviours",
-            "children", "persistent", "comment",   "canvas",    "rect",     "text",
-            "image",    "audio",      "particles", "button",    "toggle",   "slider"};
+            "name",    "tag",    "active",    "position", "rotation",   "scale",    "sprite",
+            "camera",  "body",   "colliders", "hinge",    "behaviours", "children", "persistent",
+            "comment", "canvas", "rect",      "text",     "image",      "audio",    "particles",
+            "button",  "toggle", "slider",    "animator"};
         std::string where = placeOf(path);
         onlyKeys(j, keys, where);
         std::string name = j.contains("name") ? text(j["name"], where + ": name") : "Object";
@@ -159,6 +159,9 @@ private:
         if (j.contains("audio")) read::audio(app_, obj.addAudio(), j["audio"], key("audio"));
         if (j.contains("particles"))
             read::particles(app_, obj.addParticles(), j["particles"], key("particles"));
+        // After the parts its tracks drive.
+        if (j.contains("animator"))
+            obj.addAnimator(read::animator(obj, j["animator"], key("animator")));
         if (j.contains("behaviours")) behaviours(obj, j["behaviours"], where);
         if (j.contains("children")) {
             const json& kids = j["children"];

@@ -417,6 +417,193 @@ void particles(App& app, ParticleSystem& ps, const json& j, const std::string& w
     optional(j, "order", where, ps.order, order());
 }
 
+// ---- animation ----
+
+namespace {
+
+// Caps on what one animator may hold: far past any wheel or figure, well short of a frame's
+// worth of work.
+constexpr size_t kMaxParameters = 32;
+constexpr size_t kMaxStates = 64;
+constexpr size_t kMaxTransitions = 256;
+constexpr size_t kMaxConditions = 16;
+constexpr size_t kMaxKeys = 1000;
+constexpr float kMaxClipSeconds = 3600;
+
+const json& listOf(const json& j, const std::string& where, size_t most) {
+    if (!j.is_array()) throw DataError(where + ": expected a list, got " + describe(j));
+    if (j.size() > most)
+        throw DataError(where + ": more than " + std::to_string(most) + " entries");
+    return j;
+}
+
+const json& required(const json& j, const char* key, const std::string& where) {
+    auto it = j.find(key);
+    if (it == j.end()) throw DataError(where + ": needs \"" + key + "\"");
+    return *it;
+}
+
+struct TrackKey {
+    const char* key;
+    TrackKind kind;
+    Range range;
+};
+constexpr TrackKey kTracks[] = {{"rotationZ", TrackKind::RotationZ, kAngle},
+                                {"position", TrackKind::Position, kCoordinate},
+                                {"anchoredPosition", TrackKind::AnchoredPosition, kCoordinate},
+                                {"scale", TrackKind::Scale, kScale},
+                                {"color", TrackKind::Color, kUnit}};
+
+// [[t, value...], ...]: times from 0 to the clip's end, each after the one before.
+Track track(const TrackKey& kind, const json& j, const std::string& where, float duration) {
+    Track t{kind.kind, {}};
+    const json& keys = listOf(j, where, kMaxKeys);
+    if (keys.empty()) throw DataError(where + ": expected at least one key");
+    const size_t n = static_cast<size_t>(valuesOf(kind.kind));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        std::string w = where + "[" + std::to_string(i) + "]";
+        const json& k = keys[i];
+        if (!k.is_array() || k.size() != n + 1)
+            throw DataError(w + ": expected [time" + (n == 1 ? ", degrees" : "") +
+                            (n == 2 ? ", x, y" : "") + (n == 4 ? ", r, g, b, a" : "") + "]");
+        Keyframe key;
+        // Compared as floats: the key at the end of a clip of 2.6 s is at 2.6 s, though
+        // neither is 2.6 when made a float.
+        key.time = number(k[0], w + ": time", {0, kMaxClipSeconds});
+        if (key.time > duration)
+            throw DataError(w + ": time: expected a number from 0 to the clip's duration " +
+                            formatted(duration) + ", got " + formatted(k[0].get<double>()));
+        if (i > 0 && !(key.time > t.keys.back().time))
+            throw DataError(w + ": time: keys must come in ascending time");
+        for (size_t v = 0; v < n; ++v)
+            key.value[v] = number(k[v + 1], w, kind.range);
+        t.keys.push_back(key);
+    }
+    return t;
+}
+
+Clip clip(const GameObject& owner, const json& j, const std::string& where) {
+    onlyKeys(
+        j,
+        {"duration", "loop", "ease", "rotationZ", "position", "anchoredPosition", "scale", "color"},
+        where);
+    Clip c;
+    c.duration = above(required(j, "duration", where), at(where, "duration"), 0, kMaxClipSeconds);
+    optional(j, "loop", where, c.loop, onOff);
+    optional(j, "ease", where, c.ease, [](const json& v, const std::string& w) {
+        return oneOf<Ease>(v, w,
+                           {{"linear", Ease::Linear},
+                            {"inQuad", Ease::InQuad},
+                            {"outQuad", Ease::OutQuad},
+                            {"inOutQuad", Ease::InOutQuad},
+                            {"outCubic", Ease::OutCubic},
+                            {"inOutCubic", Ease::InOutCubic},
+                            {"outBack", Ease::OutBack}});
+    });
+    for (const TrackKey& k : kTracks) {
+        auto it = j.find(k.key);
+        if (it == j.end()) continue;
+        std::string w = at(where, k.key);
+        // A track with nothing to drive would play unseen.
+        if (k.kind == TrackKind::AnchoredPosition && !owner.rect())
+            throw DataError(w + ": the object has no \"rect\" to move");
+        if (k.kind == TrackKind::Color && !owner.image() && !owner.sprite())
+            throw DataError(w + ": the object has no \"image\" or \"sprite\" to tint");
+        c.tracks.push_back(track(k, *it, w, c.duration));
+    }
+    if (c.tracks.empty())
+        throw DataError(
+            where + ": expected a track: rotationZ, position, anchoredPosition, scale or color");
+    return c;
+}
+
+int stateNamed(const AnimatorController& c, const json& j, const std::string& where) {
+    std::string name = data::text(j, where);
+    for (size_t i = 0; i < c.states.size(); ++i)
+        if (c.states[i].name == name) return static_cast<int>(i);
+    throw DataError(where + ": no state named " + quote(shown(name)));
+}
+
+// [parameter, op, value]
+Condition condition(const AnimatorController& c, const json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 3)
+        throw DataError(where + ": expected [parameter, op, value]");
+    Condition cond;
+    std::string name = data::text(j[0], where);
+    auto p = std::find_if(c.parameters.begin(), c.parameters.end(),
+                          [&](const AnimatorController::Parameter& q) { return q.name == name; });
+    if (p == c.parameters.end())
+        throw DataError(where + ": no parameter named " + quote(shown(name)));
+    cond.parameter = static_cast<int>(p - c.parameters.begin());
+    cond.op = oneOf<ConditionOp>(j[1], where,
+                                 {{"equals", ConditionOp::Equals},
+                                  {"notEquals", ConditionOp::NotEquals},
+                                  {"greater", ConditionOp::Greater},
+                                  {"less", ConditionOp::Less}});
+    cond.value = wholeInt(j[2], where);
+    return cond;
+}
+
+Transition transition(const AnimatorController& c, const json& j, const std::string& where) {
+    onlyKeys(j, {"from", "to", "when", "exitTime"}, where);
+    Transition t;
+    const json& from = required(j, "from", where);
+    if (!(from.is_string() && from.get_ref<const std::string&>() == "any"))
+        t.from = stateNamed(c, from, at(where, "from"));
+    t.to = stateNamed(c, required(j, "to", where), at(where, "to"));
+    if (j.contains("when")) {
+        const json& when = listOf(j["when"], at(where, "when"), kMaxConditions);
+        for (size_t i = 0; i < when.size(); ++i)
+            t.when.push_back(
+                condition(c, when[i], at(where, "when") + "[" + std::to_string(i) + "]"));
+    }
+    optional(j, "exitTime", where, t.exitTime, inRange(kUnit));
+    return t;
+}
+
+} // namespace
+
+AnimatorController animator(const GameObject& owner, const json& j, const std::string& where) {
+    onlyKeys(j, {"parameters", "defaultState", "states", "transitions"}, where);
+    AnimatorController c;
+    if (j.contains("parameters")) {
+        const json& ps = j["parameters"];
+        std::string w = at(where, "parameters");
+        if (!ps.is_object()) throw DataError(w + ": expected an object, got " + describe(ps));
+        if (ps.size() > kMaxParameters)
+            throw DataError(w + ": more than " + std::to_string(kMaxParameters) + " entries");
+        for (auto it = ps.begin(); it != ps.end(); ++it) {
+            if (it.key().empty()) throw DataError(w + ": a parameter needs a name");
+            c.parameters.push_back({it.key(), wholeInt(it.value(), w + ": " + shown(it.key()))});
+        }
+    }
+    const json& states = listOf(required(j, "states", where), at(where, "states"), kMaxStates);
+    if (states.empty()) throw DataError(at(where, "states") + ": expected at least one state");
+    for (size_t i = 0; i < states.size(); ++i) {
+        std::string w = at(where, "states") + "[" + std::to_string(i) + "]";
+        onlyKeys(states[i], {"name", "clip"}, w);
+        AnimatorState s;
+        s.name = data::text(required(states[i], "name", w), at(w, "name"));
+        // "any" stands for every state where a transition starts.
+        if (s.name.empty() || s.name == "any")
+            throw DataError(at(w, "name") + ": expected a name other than '' and 'any'");
+        for (const AnimatorState& earlier : c.states)
+            if (earlier.name == s.name)
+                throw DataError(at(w, "name") + ": a second state named " + quote(shown(s.name)));
+        s.clip = clip(owner, required(states[i], "clip", w), at(w, "clip"));
+        c.states.push_back(std::move(s));
+    }
+    if (j.contains("defaultState"))
+        c.defaultState = stateNamed(c, j["defaultState"], at(where, "defaultState"));
+    if (j.contains("transitions")) {
+        const json& ts = listOf(j["transitions"], at(where, "transitions"), kMaxTransitions);
+        for (size_t i = 0; i < ts.size(); ++i)
+            c.transitions.push_back(
+                transition(c, ts[i], at(where, "transitions") + "[" + std::to_string(i) + "]"));
+    }
+    return c;
+}
+
 // ---- behaviour fields ----
 
 void Fields::finish() const {

@@ -2,6 +2,7 @@
 // One reader per component kind of scene and template data. Each holds every rule its
 // component's data must meet, so that what it fills in can go to Box2D, the renderer, the
 // mixer or a behaviour as it is. The scene builder only walks the tree and calls these.
+#include "platform/animator.h"
 #include "platform/data_check.h"
 #include "platform/fields.h"
 #include "platform/physics.h"
@@ -62,6 +63,9 @@ void controlTargets(GameObject& control, const std::string& where,
                     const std::function<GameObject*(const std::string&)>& lookup);
 void audio(App& app, AudioSource& a, const json& j, const std::string& where);
 void particles(App& app, ParticleSystem& ps, const json& j, const std::string& where);
+// Read once the object's other components are: a track that tints or moves a UI box needs
+// the picture or the box on `owner`.
+AnimatorController animator(const GameObject& owner, const json& j, const std::string& where);
 
 // A behaviour's object references name objects of the same build, or of the scene.
 struct PendingRef {
