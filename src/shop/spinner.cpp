@@ -1,5 +1,6 @@
 #include "shop/spinner.h"
 
+#include "platform/animator.h"
 #include "shop/timed_reward.h"
 #include "shop/ui_manager.h"
 
@@ -40,7 +41,8 @@ void spinner::onFirstFrame() {
 }
 
 void spinner::onFrame() {
-    // ANIMATOR-PENDING
+    if (GameObject* w = spinWheel.get())
+        if (Animator* a = w->animator()) a->setInteger("animNum", prizeNum);
 }
 
 bool spinner::wheelShown() const {
