@@ -248,6 +248,10 @@ std::string reportJson(const RunSummary& s) {
     for (size_t i = 0; i < s.opened.size(); ++i)
         j << (i ? ", " : "") << jsonString(s.opened[i]);
     j << "]";
+    j << ", \"skins\": {\"owned\": [";
+    for (size_t i = 0; i < s.skinsOwned.size(); ++i)
+        j << (i ? ", " : "") << s.skinsOwned[i];
+    j << "], \"worn\": " << s.skinWorn << "}";
     std::snprintf(buf, sizeof buf, "%.3f", s.simSeconds);
     j << ", \"sim_seconds\": " << buf;
     std::snprintf(buf, sizeof buf, "%.1f", s.wallMs);
@@ -327,6 +331,9 @@ void summarise(App& app, RunSummary& s) {
     if (LocalAdProvider* ads = app.services().localAds()) s.ads = ads->shown();
     s.saves = app.services().prefs().commits();
     s.opened = app.services().device().opened();
+    for (int n = 0; n < static_cast<int>(shared.universalData.buy.size()); ++n)
+        if (shared.universalData.buy[n] == 1) s.skinsOwned.push_back(n);
+    s.skinWorn = shared.universalData.skinPlayerNo;
     s.peakRssKb = peakRssKb();
 }
 

@@ -35,6 +35,8 @@ struct RunSummary {
     std::map<std::string, int> ads; // shown, by kind
     int saves = 0;
     std::vector<std::string> opened;
+    std::vector<int> skinsOwned;
+    int skinWorn = 0;
     double simSeconds = 0;
     double wallMs = 0;
     long peakRssKb = 0;
