@@ -59,6 +59,7 @@ const Expected kExpected[] = {
     {"promo_brasswick", 160, 160, false}, {"promo_quenta", 160, 160, false},
     {"ui_vignette", 128, 128, false},     {"icon_shield", 128, 128, true},
     {"prize_wheel", 512, 512, false},     {"wheel_pointer", 96, 128, false},
+    {"ui_button_white", 256, 96, true},   {"skin_locked", 128, 128, false},
 };
 
 // Pixels at least half covered: a picture that is all faint haze counts as blank.

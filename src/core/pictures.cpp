@@ -239,19 +239,20 @@ float stripesAlbedo(vec3 n, vec2) {
     return band < 0.2f ? kInk : 1;
 }
 
+// Points spread evenly over the sphere along a golden-angle spiral, turned by `turn` about it.
+std::vector<vec3> spiralPoints(int count, float turn) {
+    std::vector<vec3> pts;
+    for (int i = 0; i < count; ++i) {
+        float y = 1 - 2 * (i + 0.5f) / count;
+        float r = std::sqrt(1 - y * y);
+        float a = i * 2.39996323f + turn;
+        pts.push_back(vec3(r * std::cos(a), y, r * std::sin(a)));
+    }
+    return pts;
+}
+
 float dotsAlbedo(vec3 n, vec2) {
-    // Points spread evenly over the sphere along a golden-angle spiral.
-    static const std::vector<vec3> dots = [] {
-        constexpr int kDots = 22;
-        std::vector<vec3> pts;
-        for (int i = 0; i < kDots; ++i) {
-            float y = 1 - 2 * (i + 0.5f) / kDots;
-            float r = std::sqrt(1 - y * y);
-            float a = i * 2.39996323f;
-            pts.push_back(vec3(r * std::cos(a), y, r * std::sin(a)));
-        }
-        return pts;
-    }();
+    static const std::vector<vec3> dots = spiralPoints(22, 0);
     static const quat q = tilt(0.3f, 0.2f);
     vec3 m = q * n;
     for (vec3 p : dots)
@@ -265,11 +266,20 @@ float ringsAlbedo(vec3 n, vec2) {
     return std::fmod(t - 0.2f, 0.46f) > 0.24f ? kInk : 1;
 }
 
-float starAlbedo(vec3, vec2 uv) {
-    static const std::vector<vec2> star = starPoints(vec2(0, 0.03f), 0.6f, 0.25f, 5, 0);
-    float r = glm::length(uv);
-    if (r > 0.76f && r < 0.84f) return kInk;
-    return insidePolygon(star, uv) ? kInk : 1;
+// Stars strewn over the whole ball, each drawn on the surface, so the ones near the edge lean
+// away as the ball turns from us.
+float starAlbedo(vec3 n, vec2) {
+    static const std::vector<vec3> centres = spiralPoints(14, 0.6f);
+    static const std::vector<vec2> star = starPoints(vec2(0), 0.36f, 0.15f, 5, 0);
+    static const quat q = tilt(0.15f, -0.2f);
+    vec3 m = q * n;
+    for (vec3 c : centres) {
+        if (glm::dot(m, c) < 0.6f) continue;
+        vec3 across = glm::normalize(glm::cross(vec3(0, 1, 0), c) + vec3(0, 0, 1e-4f));
+        vec3 down = glm::cross(c, across);
+        if (insidePolygon(star, vec2(glm::dot(m, across), glm::dot(m, down)))) return kInk;
+    }
+    return 1;
 }
 
 float swirlAlbedo(vec3 n, vec2) {
@@ -306,25 +316,12 @@ float faceAlbedo(vec3, vec2 uv) {
     return 1;
 }
 
-float planetAlbedo(vec3 n, vec2 uv) {
-    // The ring lies in a plane tilted towards us: its near half crosses in front of the ball from
-    // limb to limb, its far half is hidden behind it.
-    const float ringTilt = -0.35f;
-    static const quat q = tilt(0, ringTilt);
-    const float c = std::cos(ringTilt), s = std::sin(ringTilt);
-    auto ringRadius = [&](vec2 p) {
-        vec2 r(p.x * c + p.y * s, -p.x * s + p.y * c);
-        return r.y > 0 ? glm::length(r / vec2(1.7f, 0.36f)) : 0.0f;
-    };
-    float e = ringRadius(uv);
-    if (e > 0.56f && e < 1.0f) return (e > 0.77f && e < 0.8f) ? 0.85f : kInk * 0.9f;
-    // Lit from above, the ring throws its shadow just below itself.
-    float shadow = ringRadius(uv - vec2(0, 0.08f));
-    if (shadow > 0.56f && shadow < 1.0f) return 0.8f;
-    float y = (q * n).y;
-    if (std::abs(y + 0.48f) < 0.12f || std::abs(y - 0.62f) < 0.07f) return 0.88f;
-    if (std::abs(y + 0.18f) < 0.05f) return 0.93f;
-    return 1;
+// A big heart on the ball's face.
+float heartAlbedo(vec3, vec2 uv) {
+    vec2 p = uv / 0.52f;
+    p.y = 0.1f - p.y; // the curve's own y grows upwards
+    float a = p.x * p.x + p.y * p.y - 1;
+    return a * a * a - p.x * p.x * p.y * p.y * p.y < 0 ? kInk : 1;
 }
 
 Image paintBall(Albedo albedo) {
@@ -1002,7 +999,7 @@ Image paintZoneHelper() {
 std::vector<NamedPicture> paintGamePictures() {
     static const Albedo ballDesigns[] = {plainAlbedo,   stripesAlbedo, dotsAlbedo,
                                          ringsAlbedo,   starAlbedo,    swirlAlbedo,
-                                         checkerAlbedo, faceAlbedo,    planetAlbedo};
+                                         checkerAlbedo, faceAlbedo,    heartAlbedo};
     std::vector<NamedPicture> pictures;
     for (size_t i = 0; i < std::size(ballDesigns); ++i)
         pictures.push_back({"ball_" + std::to_string(i), paintBall(ballDesigns[i])});

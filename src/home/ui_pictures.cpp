@@ -702,6 +702,28 @@ Image paintExitIcon() {
     return finishIcon(g);
 }
 
+// A skin still to be bought: a dark glass ball with a question mark on it, painted in greys so
+// the shop's card colours it like the balls beside it.
+Image paintSkinLocked() {
+    Canvas img(128, 128);
+    const vec2 c(64, 64);
+    const float r = 60;
+    paint(img, Circle{c, r}, vertical(grey(0.5f), grey(0.24f), c.y - r, c.y + r));
+    paint(img, Circle{c + vec2(3, 4), r - 8}, grey(0.18f, 0.5f));
+    Cover mark(128, 128);
+    mark.add(Arc{{64, 50}, 17, 13, kPi * 0.95f, kPi * 2.3f});
+    mark.add(Capsule{polar({64, 50}, 17, kPi * 2.3f), {64, 76}, 6.5f});
+    mark.add(Circle{{64, 97}, 8});
+    paintCover(img, mark, 3, [](vec2) { return grey(0.08f, 0.55f); });
+    paintCover(img, mark, 0, vertical(grey(1), grey(0.86f), 30, 106));
+    paint(img, Ellipse{c + r * vec2(-0.32f, -0.48f), {r * 0.42f, r * 0.22f}, -0.5f},
+          vertical(grey(1, 0.4f), grey(1, 0.02f), c.y - r * 0.72f, c.y - r * 0.26f));
+    paint(img, Ellipse{c + r * vec2(-0.45f, -0.55f), {r * 0.12f, r * 0.055f}, -0.75f},
+          grey(1, 0.85f));
+    paint(img, Outline{Circle{c, r - 0.5f}, 2}, grey(0.85f, 0.5f));
+    return img.image();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Buttons, panels and bars: flat colour with a soft top gloss and a darker lip under them, the
 // look of a piece of plastic one can press. Within the slice margins of ui_pictures.h every
@@ -1126,6 +1148,7 @@ std::vector<NamedPicture> paintUiPictures() {
     add("ui_button_orange", paintButton({1.0f, 0.58f, 0.12f}));
     add("ui_button_pink", paintButton({1.0f, 0.36f, 0.64f}));
     add("ui_button_grey", paintButton({0.6f, 0.63f, 0.72f}));
+    add("ui_button_white", paintButton(grey(0.97f)));
     add("ui_button_round", paintRoundButton());
     add("ui_panel", paintPanel());
     add("ui_panel_light", paintLightPanel());
@@ -1152,6 +1175,7 @@ std::vector<NamedPicture> paintUiPictures() {
     add("icon_gift", paintGiftIcon());
     add("icon_wheel", paintWheelIcon());
     add("icon_skin", paintSkinIcon());
+    add("skin_locked", paintSkinLocked());
     add("icon_trophy", paintTrophyIcon());
     add("icon_star", paintStarIcon());
     add("icon_no_internet", paintNoInternetIcon());

@@ -9,9 +9,10 @@
 
 namespace hd {
 
-// Icons, ui_button_round, ui_bar_fill and ui_white are painted in light greys (no hue) so the
-// UI tints them by multiplying; icons are white on transparent with a soft grey shade and a
-// faint drop shadow. Everything else carries its own colours. Row 0 is the top of each picture.
+// Icons, ui_button_round, ui_button_white, ui_bar_fill and ui_white are painted in light greys
+// (no hue) so the UI tints them by multiplying, and skin_locked in darker ones; icons are white on
+// transparent with a soft grey shade and a faint drop shadow. Everything else carries its own
+// colours. Row 0 is the top of each picture.
 std::vector<NamedPicture> paintUiPictures();
 
 // How far in from each edge the unscaled corners of a 9-sliced picture reach, in pixels of the
@@ -25,7 +26,8 @@ struct SliceMargins {
 // its margins together (a button 72×80, the plate 72×68), or its corners overlap.
 //
 //   picture            size      left top right bottom   notes
-//   ui_button_*        256×96     36   36   36    44     the bottom margin holds the lip
+//   ui_button_*        256×96     36   36   36    44     the bottom margin holds the lip;
+//                                                        ui_button_white is for tinting
 //   ui_button_round    128×128    -    -    -     -      round: scale it, never slice it
 //   ui_panel           192×192    44   44   44    44     dark, translucent, light border
 //   ui_panel_light     192×192    40   40   40    44     light card with a soft lip
@@ -41,9 +43,10 @@ struct UiSlice {
 inline constexpr UiSlice kUiSlices[] = {
     {"ui_button_green", {36, 36, 36, 44}},  {"ui_button_blue", {36, 36, 36, 44}},
     {"ui_button_orange", {36, 36, 36, 44}}, {"ui_button_pink", {36, 36, 36, 44}},
-    {"ui_button_grey", {36, 36, 36, 44}},   {"ui_panel", {44, 44, 44, 44}},
-    {"ui_panel_light", {40, 40, 40, 44}},   {"ui_plate", {36, 34, 36, 34}},
-    {"ui_bar_back", {24, 24, 24, 24}},      {"ui_bar_fill", {20, 20, 20, 20}},
+    {"ui_button_grey", {36, 36, 36, 44}},   {"ui_button_white", {36, 36, 36, 44}},
+    {"ui_panel", {44, 44, 44, 44}},         {"ui_panel_light", {40, 40, 40, 44}},
+    {"ui_plate", {36, 34, 36, 34}},         {"ui_bar_back", {24, 24, 24, 24}},
+    {"ui_bar_fill", {20, 20, 20, 20}},
 };
 
 // The slice margins of a picture from the table above; none for pictures drawn unsliced.

@@ -257,6 +257,10 @@ std::string reportJson(const RunSummary& s) {
     j << ", \"timers\": {\"chest\": " << buf;
     std::snprintf(buf, sizeof buf, "%.3f", s.spinSeconds);
     j << ", \"spin\": " << buf << "}";
+    j << ", \"skins\": {\"owned\": [";
+    for (size_t i = 0; i < s.skinsOwned.size(); ++i)
+        j << (i ? ", " : "") << s.skinsOwned[i];
+    j << "], \"worn\": " << s.skinWorn << "}";
     std::snprintf(buf, sizeof buf, "%.3f", s.simSeconds);
     j << ", \"sim_seconds\": " << buf;
     std::snprintf(buf, sizeof buf, "%.1f", s.wallMs);
@@ -342,6 +346,9 @@ void summarise(App& app, RunSummary& s) {
     if (shared.buyCoinMulPU.purchasedCoinMul == 1) s.powerUps.push_back("multiplier");
     s.chestSeconds = chestSecondsLeft(app);
     s.spinSeconds = spinSecondsLeft(app);
+    for (int n = 0; n < static_cast<int>(shared.universalData.buy.size()); ++n)
+        if (shared.universalData.buy[n] == 1) s.skinsOwned.push_back(n);
+    s.skinWorn = shared.universalData.skinPlayerNo;
     s.peakRssKb = peakRssKb();
 }
 

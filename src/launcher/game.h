@@ -38,6 +38,8 @@ struct RunSummary {
     int shopPanel = 0;
     std::vector<std::string> powerUps;       // owned
     float chestSeconds = 0, spinSeconds = 0; // until ready
+    std::vector<int> skinsOwned;
+    int skinWorn = 0;
     double simSeconds = 0;
     double wallMs = 0;
     long peakRssKb = 0;

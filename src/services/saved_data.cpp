@@ -28,6 +28,10 @@ void LoadData(App& app) {
     u.GDPRPanelnumber = p.getInt("GDPRPanel", 0);
     u.reqGDPR = p.getInt("ReqGDPR", 0);
     u.noTimePlayed = p.getInt("TimePlayed", 0);
+    // The owned skins too, so the game knows them before the skin shop first opens.
+    u.buy[0] = 1;
+    for (int n = 1; n < static_cast<int>(u.buy.size()); ++n)
+        u.buy[n] = p.getInt(kSkinKeys[n], 0);
     app.context<SavedDataState>().loaded = true;
 }
 

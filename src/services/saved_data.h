@@ -14,6 +14,10 @@ struct SavedDataState {
     bool loaded = false;
 };
 
+// The ownership key of each skin; skin 0 is owned from the start and has none.
+inline constexpr const char* kSkinKeys[9] = {nullptr, "Buy1", "Buy2", "Buy3", "Buy4",
+                                             "Buy5",  "Buy6", "Buy7", "Buy8"};
+
 void LoadData(App& app);
 // Writes the batch; false when the store could not commit (the values stay in memory).
 bool SaveData(App& app);

@@ -1,6 +1,7 @@
 #include "shop/register.h"
 
 #include "shop/power_up_purchase.h"
+#include "shop/skin_ui_manager.h"
 #include "shop/spinner.h"
 #include "shop/strip_dots.h"
 #include "shop/timed_reward.h"
@@ -19,6 +20,7 @@ void registerShopBehaviours(BehaviourRegistry& r) {
     r.add<addCoinAd>("addCoinAd");
     r.add<adMobSS>("adMobSS");
     r.add<stripDots>("stripDots");
+    r.add<skinUIManager>("skinUIManager");
 }
 
 } // namespace hd
