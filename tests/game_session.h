@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace hd::test {
 
@@ -16,6 +17,9 @@ struct SessionOptions {
     AdMode ads = AdMode::Fill;
     bool offline = false;
     std::unique_ptr<PreferenceStore> prefs; // memory when null
+    // The wall clock starts here and moves with the game's time; the real clock when unset.
+    std::optional<uint64_t> clock;
+    std::optional<int> shopPanel; // the shop's panel, set before the scene opens
 };
 
 class Session {
@@ -29,8 +33,12 @@ public:
         LocalDeviceOptions d;
         d.offline = o.offline;
         d.checkNetwork = false;
+        d.fixedTicks = o.clock;
+        App* a = app.get();
+        if (o.clock) d.runningSeconds = [a] { return a->time().unscaledTime(); };
         app->services().setDevice(std::make_unique<LocalDevice>(d));
         if (o.prefs) app->services().setPrefs(std::move(o.prefs));
+        if (o.shopPanel) s().uiManager.shopNumber = *o.shopPanel;
         app->loadSceneNow(scene);
     }
 
