@@ -145,6 +145,7 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
     std::string huge = writeFile(dir, "huge.txt", "10 down 1 3.5e38 5\n");
     std::string far = writeFile(dir, "far.txt", "10 move 1 5 -1000001\n");
     std::string ansi = writeFile(dir, "ansi.txt", "10 down \x1b[31m 5 5\n");
+    std::string sideways = writeFile(dir, "swipe.txt", "10 swipe sideways\n");
     const std::string broken =
         "{\"objects\": [\n  {\"name\": \"Ball\"\n  \"tag\": \"Player\"}\n]}\n";
     writeFile(dir, "scenes/endlessMode.json", broken);
@@ -208,6 +209,17 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
     };
     // A time step checked as the float the game steps with: 1e-300 would be 0.
     std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const char* clock : {"x", "+", "+-5", "-", "99999999999999999999", "+10000000001", ""})
+        all.push_back({std::string("--headless --frames 5 --clock '") + clock + "'", "",
+                       "huedrop: --clock needs ticks of 100 ns since the year 1, or \\+SECONDS "
+                       "or -SECONDS from now \\(at most 10000000000\\), got '" +
+                           literal(clock) + "'"});
+    for (const char* panel : {"4", "-4", "one", "+1", "01"})
+        all.push_back({std::string("--headless --frames 5 --shop-panel ") + panel, "",
+                       std::string("huedrop: --shop-panel needs a panel from -3 to 3, got '") +
+                           literal(panel) + "'"});
+    all.push_back({"--headless --frames 5 --input " + sideways, "",
+                   "huedrop: " + sideways + ":1: expected FRAME swipe left\\|right\\|up\\|down"});
     for (const char* dt : {"1e-300", "0", "0.00009", "1.5", "-0.01", "nan", "inf", "1e400"})
         all.push_back({std::string("--headless --frames 5 --dt ") + dt, "",
                        "huedrop: --dt needs seconds from 0.0001 to 1, got '" + literal(dt) + "'"});
@@ -412,6 +424,36 @@ TEST(Cli, ScriptsTapControlsByNameAndPauseTheApp) {
     // A control that is there but hidden is not there for a finger either.
     std::string hidden = writeFile(dir, "hidden.txt", "10 tap CollectButton\n");
     EXPECT_EQ(run("--headless --frames 30 --input " + hidden).code, 2);
+}
+
+// The chest on the wall clock across three launches: taken, waiting a day less an hour
+// later, and ready again a day and a second after it was taken.
+TEST(Cli, TheShopOnAClockSetFromTheCommandLine) {
+    test::TempAssets dir;
+    const uint64_t t = 639'000'000'000'000'000ull, hour = 36'000'000'000ull;
+    std::string take = writeFile(dir, "take.txt",
+                                 "40 tap ChestButton\n"
+                                 "50 swipe left\n"
+                                 "60 tap RightButton\n");
+    std::string base =
+        "--headless --frames 90 --scene Shop --shop-panel -2 --report - --data-dir " + dir.root +
+        "/save --input " + take + " --clock ";
+    Result first = run(base + std::to_string(t));
+    ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_EQ(field(field(first.out, "banked"), "coins"), "50");
+    EXPECT_EQ(field(first.out, "shop"), "{\"panel\": 0, \"owned\": []}") << "a swipe, an arrow";
+    // Taken as the tap of frame 40 lifts, 49 frames before the end at 60 a second.
+    EXPECT_NEAR(std::stod(field(field(first.out, "timers"), "chest")), 86400 - 49 / 60.0, 0.02)
+        << first.out;
+    EXPECT_EQ(field(field(first.out, "timers"), "spin"), "0.000");
+
+    Result later = run(base + std::to_string(t + 23 * hour));
+    EXPECT_EQ(field(field(later.out, "banked"), "coins"), "50") << "still waiting";
+    double left = std::stod(field(field(later.out, "timers"), "chest"));
+    EXPECT_NEAR(left, 3600, 2);
+
+    Result next = run(base + std::to_string(t + 24 * hour + 10'000'000));
+    EXPECT_EQ(field(field(next.out, "banked"), "coins"), "100") << next.out;
 }
 
 TEST(Cli, SavedDataAndEventsLiveInTheDataFolderAcrossRuns) {
