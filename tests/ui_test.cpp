@@ -265,6 +265,38 @@ TEST_F(Ui, TextsAndPicturesDrawInsideTheirBoxesAndNowhereElse) {
     EXPECT_EQ(ink, Color::red()) << "white glyphs take the widget's colour";
 }
 
+// A turned widget turns what it draws, children too, about its pivot: a bar turned a quarter
+// turn anticlockwise stands up, and the dot at its right end goes to the top.
+TEST_F(Ui, ATurnedWidgetTurnsItsChildrenAboutItsPivot) {
+    GameObject& bar =
+        widget(canvas(), box({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40}));
+    bar.addImage() = {app->pictures().find("coin"), Color(0, 0, 1, 1), true};
+    GameObject& dot =
+        widget(bar, box({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {180, 0}, {40, 40}), "Dot");
+    dot.addImage() = {app->pictures().find("coin"), Color::green(), true};
+    bar.setActive(false);
+    Image base = render(*app);
+    bar.setActive(true);
+    bar.transform().setLocalRotation(rotationZ(90));
+    Image img = render(*app);
+
+    const glm::ivec2 screen = app->input().screenSize();
+    vec2 min, max;
+    ASSERT_TRUE(uiScreenRect(bar, screen, min, max)); // laid out upright
+    vec2 c = (min + max) * 0.5f, half = (max - min) * 0.5f;
+    Lit drawn = litIn(img, base, {0, 0}, vec2(screen));
+    EXPECT_NEAR(drawn.maxX - drawn.minX + 1, 2 * half.y, 2) << "as wide as the bar was tall";
+    EXPECT_NEAR(drawn.maxY - drawn.minY + 1, 2 * half.x, 2) << "as tall as it was wide";
+    auto pixel = [&](vec2 s) {
+        return img.at(static_cast<int>(s.x), img.height() - 1 - static_cast<int>(s.y));
+    };
+    float reach = half.x * 0.9f;
+    EXPECT_EQ(pixel(c + vec2(0, reach)), Color::green()) << "the dot went round to the top";
+    EXPECT_EQ(pixel(c - vec2(0, reach)), Color(0, 0, 1, 1));
+    EXPECT_EQ(pixel(c + vec2(reach, 0)),
+              base.at(static_cast<int>(c.x + reach), img.height() - 1 - static_cast<int>(c.y)));
+}
+
 TEST_F(Ui, TextAlignsAcrossItsBoxAndCentresDownIt) {
     GameObject& label =
         widget(canvas(), box({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 300}));
