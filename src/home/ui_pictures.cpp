@@ -995,26 +995,39 @@ Image paintPrizeWheel() {
     Canvas img(kWheel, kWheel);
     const vec2 c(kWheel / 2.0f, kWheel / 2.0f);
     const float rim = 246, face = 208;
-    paint(img, Circle{c + vec2(0, 5), rim}, grey(0, 0.35f));
+    // Rings rather than discs laid one over another: the face covers the middle anyway.
+    auto ring = [&](float inner, float outer, vec2 at) {
+        return Outline{Circle{at, (inner + outer) / 2}, outer - inner};
+    };
+    paint(img, ring(rim - 14, rim, c + vec2(0, 5)), grey(0, 0.35f));
     auto light = diagonalLight(c, rim);
-    paint(img, Circle{c, rim}, kGoldDark);
-    paint(img, Circle{c, rim - 5}, [&](vec2 p) { return lerpColor(kGold, kGoldLight, light(p)); });
-    paint(img, Circle{c, face + 8}, shadeOf(kGold, 0.6f));
+    paint(img, ring(face + 6, rim, c), kGoldDark);
+    paint(img, ring(face + 9, rim - 5, c),
+          [&](vec2 p) { return lerpColor(kGold, kGoldLight, light(p)); });
+    paint(img, ring(face - 1, face + 9, c), shadeOf(kGold, 0.6f));
     const Color sectors[4] = {{1.0f, 0.82f, 0.22f, 1},
                               {0.2f, 0.8f, 0.38f, 1},
                               {0.2f, 0.52f, 1.0f, 1},
                               {1.0f, 0.33f, 0.62f, 1}};
-    for (int i = 0; i < 8; ++i) {
-        float mid = -kPi / 2 + i * kPi / 4;
-        std::vector<vec2> wedge{c};
-        for (int k = 0; k <= 16; ++k)
-            wedge.push_back(polar(c, face, mid - kPi / 8 + k * (kPi / 4) / 16));
-        Color base = sectors[i % 4];
-        paint(img, Poly{wedge, 0}, [&](vec2 p) {
-            float t = glm::length(p - c) / face;
-            return lerpColor(tintTowardsWhite(base, 0.35f), shadeOf(base, 0.82f), t * t);
-        });
+    Color inner[4], outer[4];
+    for (int i = 0; i < 4; ++i) {
+        inner[i] = tintTowardsWhite(sectors[i], 0.35f);
+        outer[i] = shadeOf(sectors[i], 0.82f);
     }
+    // The face in one pass: each pixel takes its sector's colour by its angle from the top.
+    // Turned a sixteenth of a turn, the sector edges lie on the axes and the diagonals, so
+    // the octant of a point is its sector: three comparisons, no angle.
+    const float cs = std::cos(kPi / 8), sn = std::sin(kPi / 8);
+    paint(img, Circle{c, face}, [&](vec2 p) {
+        vec2 d = p - c;
+        // Clockwise from the top on the picture (y down): right is +x, up is -y.
+        vec2 q{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+        float right = q.x, up = -q.y;
+        int octant = up >= 0 ? (right >= 0 ? (up >= right ? 0 : 1) : (up >= -right ? 7 : 6))
+                             : (right >= 0 ? (-up >= right ? 3 : 2) : (-up >= -right ? 4 : 5));
+        float t2 = glm::dot(d, d) / (face * face);
+        return lerpColor(inner[octant % 4], outer[octant % 4], t2);
+    });
     // A soft shade towards the rim gives the face some depth.
     paint(img, Outline{Circle{c, face - 10}, 20}, grey(0, 0.08f));
     for (int i = 0; i < 8; ++i) {
