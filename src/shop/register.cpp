@@ -1,5 +1,6 @@
 #include "shop/register.h"
 
+#include "shop/pointer_wheel.h"
 #include "shop/power_up_purchase.h"
 #include "shop/skin_ui_manager.h"
 #include "shop/spinner.h"
@@ -20,6 +21,7 @@ void registerShopBehaviours(BehaviourRegistry& r) {
     r.add<addCoinAd>("addCoinAd");
     r.add<adMobSS>("adMobSS");
     r.add<stripDots>("stripDots");
+    r.add<pointerWheel>("pointerWheel");
     r.add<skinUIManager>("skinUIManager");
 }
 
