@@ -458,6 +458,23 @@ TEST(PrizeWheel, AFreeSpinTurnsTheWheelAndPaysOnceAfterTwoSeconds) {
     EXPECT_FALSE(g.enabled("SpinButton"));
 }
 
+// The collect button waits for the draw on show: the enable an earlier draw left behind
+// finds a new draw and enables nothing.
+TEST(PrizeWheel, AnEarlierDrawsEnableLeavesANewDrawWaiting) {
+    Shop g(-3);
+    g.tap("SpinButton");
+    g.step(60);
+    g.wheel().CollectButtPressed(); // paid early, as only code can
+    g.shop().CollectSpinRew();
+    g.s().spinUnlock.unpaidSpin = kNow;
+    g.shop().SpinPressed();
+    g.wheel().SpinPressed();
+    g.step(70); // past the first draw's two seconds, short of the second's
+    EXPECT_FALSE(g.enabled("CollectButton"));
+    g.step(60);
+    EXPECT_TRUE(g.enabled("CollectButton"));
+}
+
 TEST(PrizeWheel, ARefusedSpinDrawsAndEnablesNothing) {
     Shop g(-3, options(nullptr, true));
     g.tap("SpinButton");
