@@ -403,23 +403,32 @@ TEST(PrizeWheel, CollectPaysTheDrawnPrizeWithItsEvent) {
     struct Case {
         int prize, coins, gems;
         const char* currency;
+        const char* told; // once the wheel stops
     };
     const Case kCases[] = {
-        {1, 5, 0, "spinCoins"},  {2, 50, 0, "spinCoins"}, {3, 100, 0, "spinCoins"},
-        {4, 10, 0, "spinCoins"}, {5, 0, 2, "spinGems"},   {6, 200, 0, "spinCoins"},
-        {7, 25, 0, "spinCoins"}, {8, 0, 1, "spinGems"},
+        {1, 5, 0, "spinCoins", "You won 5 coins!"},
+        {2, 50, 0, "spinCoins", "You won 50 coins!"},
+        {3, 100, 0, "spinCoins", "You won 100 coins!"},
+        {4, 10, 0, "spinCoins", "You won 10 coins!"},
+        {5, 0, 2, "spinGems", "You won 2 gems!"},
+        {6, 200, 0, "spinCoins", "You won 200 coins!"},
+        {7, 25, 0, "spinCoins", "You won 25 coins!"},
+        {8, 0, 1, "spinGems", "You won 1 gem!"},
     };
     for (const Case& c : kCases) {
         Shop g(-3);
         g.tap("SpinButton");
         g.wheel().prizeNum = c.prize; // as if drawn
+        EXPECT_EQ(g.text("WheelTitle"), "Good luck!");
         g.step(125);
+        EXPECT_EQ(g.text("WheelTitle"), c.told);
         g.tap("CollectButton");
         EXPECT_EQ(g.s().universalData.coinCollected, c.coins) << c.prize;
         EXPECT_EQ(g.s().universalData.gemsCollected, c.gems) << c.prize;
         const std::string& line = g.analytics().lastLine();
         EXPECT_NE(line.find(c.currency), std::string::npos) << line;
-        EXPECT_NE(line.find("\"amount\":" + std::to_string(c.coins + c.gems) + ".0"), std::string::npos)
+        EXPECT_NE(line.find("\"amount\":" + std::to_string(c.coins + c.gems) + ".0"),
+                  std::string::npos)
             << line;
     }
 }

@@ -13,6 +13,14 @@ inline AudioSource* audioOf(const Ref<GameObject>& object) {
     return o ? o->audio() : nullptr;
 }
 
+// A sound of the scene's, played unless its object is hidden (the sound switch hides the
+// screen's sounds) or gone.
+inline void playSound(const Ref<GameObject>& object) {
+    GameObject* o = object.get();
+    if (o && o->activeInHierarchy())
+        if (AudioSource* a = o->audio()) a->play();
+}
+
 // Scene objects set in the scene may be missing or gone: these do nothing then.
 inline void setActive(const Ref<GameObject>& object, bool on) {
     if (GameObject* o = object.get()) o->setActive(on);

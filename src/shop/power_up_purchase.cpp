@@ -20,6 +20,7 @@ void PowerUpPurchase::fields(FieldBinder& f) {
     f("buyUsingCoin", buyUsingCoin);
     f("buyUsingGems", buyUsingGems);
     f("purchasedText", purchasedText);
+    f("paidSound", paidSound);
 }
 
 void PowerUpPurchase::handlers(HandlerBinder& h) {
@@ -55,6 +56,7 @@ void PowerUpPurchase::buy(int& bank, int price) {
     setActive(buyUsingGems, false);
     setActive(purchasedText, true);
     ownership() = 1;
+    playSound(paidSound);
     // Saved at once: a power-up paid for is never lost to a quit before the next save.
     SaveData(app());
 }

@@ -9,6 +9,7 @@ namespace hd {
 class PowerUpPurchase : public GameBehaviour {
 public:
     Ref<GameObject> buyUsingCoin, buyUsingGems, purchasedText;
+    Ref<GameObject> paidSound; // played when a buy goes through (may be absent)
 
     void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;

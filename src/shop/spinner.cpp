@@ -20,9 +20,21 @@ int prizeForDraw(int r, bool video) {
     return 0;
 }
 
+std::string prizeName(int prize) {
+    if (prize < 1 || prize > 8) return "";
+    const WheelPrize& p = kWheelPrizes[prize - 1];
+    int n = p.coins ? p.coins : p.gems;
+    std::string s = "You won " + std::to_string(n);
+    s += p.coins ? " coins!" : n == 1 ? " gem!" : " gems!";
+    return s;
+}
+
 void spinner::fields(FieldBinder& f) {
     f("spinWheel", spinWheel);
     f("collectButt", collectButt);
+    f("prizeText", prizeText);
+    f("stopSound", stopSound);
+    f("paidSound", paidSound);
 }
 
 void spinner::handlers(HandlerBinder& h) {
@@ -58,6 +70,7 @@ void spinner::draw(bool video) {
 
 void spinner::showing(float delay) {
     state_ = Draw::Showing;
+    setText(prizeText, "Good luck!");
     unsigned id = drawId_;
     callLater(delay, [this, id] { ButtonInteractable(id); });
 }
@@ -85,6 +98,8 @@ void spinner::videoSpinShown() {
 void spinner::ButtonInteractable(unsigned drawId) {
     if (drawId != drawId_ || state_ != Draw::Showing) return;
     if (Button* b = collect()) b->interactable = true;
+    setText(prizeText, prizeName(prizeNum));
+    playSound(stopSound);
 }
 
 void spinner::CollectButtPressed() {
@@ -100,6 +115,7 @@ void spinner::CollectButtPressed() {
 void spinner::pay() {
     state_ = Draw::None;
     if (prizeNum < 1 || prizeNum > 8) return;
+    playSound(paidSound);
     const WheelPrize& p = kWheelPrizes[prizeNum - 1];
     auto& u = shared().universalData;
     Analytics& an = app().services().analytics();

@@ -8,6 +8,8 @@
 // enabled for the draw on show only, so a late enable from an earlier draw enables nothing.
 #include "core/game_behaviour.h"
 
+#include <string>
+
 namespace hd {
 
 struct WheelPrize {
@@ -19,6 +21,8 @@ struct WheelPrize {
 extern const WheelPrize kWheelPrizes[8];
 // The prize (1..8) a draw of 0..99 wins; 0 outside that range.
 int prizeForDraw(int r, bool video);
+// "You won 25 coins!", "You won 1 gem!": what the wheel tells once it stops.
+std::string prizeName(int prize);
 
 class spinner : public GameBehaviour {
 public:
@@ -26,6 +30,9 @@ public:
     int prizeRandNum = 0;
     int prizeNum = 0;
     Ref<GameObject> collectButt;
+    // The prize, told once the wheel stops, and the sounds of its stop and its payout (set
+    // in the scene; may be absent).
+    Ref<GameObject> prizeText, stopSound, paidSound;
 
     void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;

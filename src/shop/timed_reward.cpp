@@ -120,6 +120,7 @@ void TimedReward::ChestButtPressed() {
     counter() += 1;
     moment = app().services().device().nowTicks();
     storeTaking();
+    if (kind().coins) playSound(paidSound);
     if (b) b->interactable = false;
 }
 
@@ -133,6 +134,7 @@ void TimedReward::storeTaking() {
 
 void chestCoin::fields(FieldBinder& f) {
     f("chestTimer", chestTimer);
+    f("paidSound", paidSound);
     f("noInternetCoin", noInternetCoin);
 }
 

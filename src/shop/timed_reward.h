@@ -28,6 +28,7 @@ public:
     float msToWait = 0;
     uint64_t moment = 0;        // wall-clock ticks of the last taking
     Ref<GameObject> chestTimer; // text widget: the countdown or "Ready!"
+    Ref<GameObject> paidSound;  // played when the taking pays (may be absent)
 
     void handlers(HandlerBinder& h) override;
     void onFirstFrame() override;

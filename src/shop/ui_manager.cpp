@@ -58,6 +58,7 @@ void uiManager::fields(FieldBinder& f) {
     f("SWIPE_THRESHOLD", SWIPE_THRESHOLD);
     f("clickShopAudio", clickShopAudio);
     f("pointer", pointer);
+    f("paidSound", paidSound);
 }
 
 void uiManager::handlers(HandlerBinder& h) {
@@ -221,6 +222,7 @@ void uiManager::grant(int coins, int gems, const char* currency, const char* ite
     u.gemsCollected += gems;
     app().services().analytics().resource(ResourceFlow::Source, currency,
                                           static_cast<float>(coins + gems), itemType, itemId);
+    playSound(paidSound);
     // Granted outside any press: saved at once.
     SaveData(app());
 }

@@ -26,6 +26,7 @@ public:
     Ref<GameObject> pointer;
     bool rewarding = false;
     bool adSpin = false;
+    Ref<GameObject> paidSound; // played when a video offer pays (may be absent)
 
     void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;
