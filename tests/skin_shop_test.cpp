@@ -233,6 +233,17 @@ TEST_F(SkinShop, WearingTintsOneButtonYellowAndStoresItAtOnce) {
     }
 }
 
+// The sound switch mutes the clicks here too, though this screen hides no sounds itself.
+TEST_F(SkinShop, ButtonsClickOnlyWhileTheSoundIsOn) {
+    for (int audioOff : {0, 1}) {
+        open({{"AudioStat", audioOff}});
+        g->tap("Wear0");
+        AudioSource* click = g->app->find("Click")->audio();
+        ASSERT_NE(click, nullptr);
+        EXPECT_EQ(click->isPlaying(), audioOff == 0) << audioOff;
+    }
+}
+
 // A worn number from a damaged save tints nothing; the buttons still work.
 TEST_F(SkinShop, AStoredSkinOutOfRangeLeavesEveryWearButtonWhite) {
     open({{"SkinNumber", 9}});
