@@ -163,12 +163,22 @@ TEST(ShopStrip, NothingMovesTheStripWhileTheWheelShows) {
     EXPECT_FLOAT_EQ(g.x("SpinCard"), before);
 }
 
-TEST(ShopStrip, BackGoesHomeAndForgetsThePanel) {
-    Shop g(-2);
-    g.tap("BackButton");
-    g.step(2);
-    EXPECT_EQ(g.app->activeSceneName(), scenes::Home);
-    EXPECT_EQ(g.panel(), 0);
+TEST(ShopStrip, BackAndTheBackKeyGoHomeAndForgetThePanel) {
+    for (bool key : {false, true}) {
+        Shop g(-2);
+        if (key)
+            g.escape();
+        else
+            g.tap("BackButton");
+        g.step(2);
+        EXPECT_EQ(g.app->activeSceneName(), scenes::Home) << key;
+        EXPECT_EQ(g.panel(), 0) << key;
+    }
+    Session skins(scenes::Skin);
+    skins.step(2);
+    skins.escape();
+    skins.step(2);
+    EXPECT_EQ(skins.app->activeSceneName(), scenes::Home);
 }
 
 // ---- power-ups ----

@@ -84,6 +84,8 @@ void skinUIManager::onFirstFrame() {
 }
 
 void skinUIManager::onFrame() {
+    // The phone's back key leads home, as the back button does.
+    if (input().escapePressed()) SwitchToHome();
     const auto& u = shared().universalData;
     setText(coinAvailText, std::to_string(u.coinCollected));
     setText(gemsAvailText, std::to_string(u.gemsCollected));

@@ -134,6 +134,8 @@ void uiManager::onFrame() {
         }
     }
     if (rewarding) dispatchReward();
+    // The phone's back key leads home, as the back button does.
+    if (input().escapePressed()) ExitTOHome();
     // After the grants, so the counts show what this frame paid in.
     setText(coinAvailText, std::to_string(st.universalData.coinCollected));
     setText(gemsAvailText, std::to_string(st.universalData.gemsCollected));
