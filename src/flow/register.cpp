@@ -1,7 +1,6 @@
 #include "flow/register.h"
 
 #include "flow/loading.h"
-#include "flow/scene_link.h"
 #include "flow/scene_switcher.h"
 #include "flow/switch_pause_menu.h"
 
@@ -11,7 +10,6 @@ void registerFlowBehaviours(BehaviourRegistry& r) {
     r.add<switchPauseMenu>("switchPauseMenu");
     r.add<sceneSwitcher>("sceneSwitcher");
     r.add<loading>("loading");
-    r.add<sceneLink>("sceneLink");
 }
 
 } // namespace hd

@@ -1,6 +1,5 @@
 #include "home/register.h"
 
-#include "home/bank_counters.h"
 #include "home/display_data.h"
 #include "home/partner_icon.h"
 
@@ -8,7 +7,6 @@ namespace hd {
 
 void registerHomeBehaviours(BehaviourRegistry& r) {
     r.add<displayData>("displayData");
-    r.add<bankCounters>("bankCounters");
     r.add<partnerIcon>("partnerIcon");
 }
 
