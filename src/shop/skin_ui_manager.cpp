@@ -134,30 +134,24 @@ void skinUIManager::UseSkin(int n) {
 }
 
 void skinUIManager::BuyCoinSkin(int n) {
-    auto& u = shared().universalData;
-    buySkin(n, u.coinCollected, {kCoinPrice, "Coins", "NormalCoin", "collCoins"},
-            [&](PreferenceStore& p) { p.setInt("CoinKey", u.coinCollected); });
+    buySkin(n, shared().universalData.coinCollected,
+            {kCoinPrice, "Coins", "NormalCoin", "collCoins"});
 }
 
 void skinUIManager::BuyGemSkin(int n) {
-    // The hub's save carries the gems spent.
-    buySkin(n, shared().universalData.gemsCollected, {kGemPrice, "Gems", "NormalGem", "collGems"},
-            [&](PreferenceStore&) { hd::SaveData(app()); });
+    buySkin(n, shared().universalData.gemsCollected, {kGemPrice, "Gems", "NormalGem", "collGems"});
 }
 
-void skinUIManager::buySkin(int n, int& banked, const Payment& pay,
-                            const std::function<void(PreferenceStore&)>& storeBank) {
+void skinUIManager::buySkin(int n, int& banked, const Payment& pay) {
     auto& u = shared().universalData;
     if (n < 0 || n >= kSkins || u.buy[n] == 1 || banked < pay.price) return;
-    PreferenceStore& p = app().services().prefs();
-    // What was paid, the skin and the wearing of it land together: a kill half-way can
+    banked -= pay.price;
+    setText(purchasedSkin, purchaseNotice(n));
+    u.buy[n] = 1;
+    showOwned(n);
+    // What was paid, the skin and the wearing of it land with the bank: a kill half-way can
     // neither take the payment without the skin nor give the skin for nothing.
-    p.transaction([&] {
-        banked -= pay.price;
-        storeBank(p);
-        setText(purchasedSkin, purchaseNotice(n));
-        u.buy[n] = 1;
-        showOwned(n);
+    saveWith(app(), [&](PreferenceStore& p) {
         UseSkin(n);
         if (kSkinKeys[n]) p.setInt(kSkinKeys[n], 1);
     });

@@ -5,7 +5,6 @@
 #include "core/game_behaviour.h"
 
 #include <array>
-#include <functional>
 #include <vector>
 
 namespace hd {
@@ -48,9 +47,8 @@ private:
     };
     // A purchase goes through only for a skin not yet owned that the bank can pay for, so
     // presses that land in the same frame, before the buttons grey out, never pay twice or
-    // overdraw. storeBank writes the paid-from amount inside the purchase's transaction.
-    void buySkin(int n, int& banked, const Payment& pay,
-                 const std::function<void(PreferenceStore&)>& storeBank);
+    // overdraw.
+    void buySkin(int n, int& banked, const Payment& pay);
     void showSlot(int n);
     void showOwned(int n);
     void tintWearButton(int n, bool worn);
