@@ -13,12 +13,10 @@ inline AudioSource* audioOf(const Ref<GameObject>& object) {
     return o ? o->audio() : nullptr;
 }
 
-// A sound of the scene's, played unless its object is hidden (the sound switch hides the
-// screen's sounds) or gone.
+// A sound of the scene's; a hidden source stays silent (the sound switch hides the screen's
+// sounds), and a missing one is no sound.
 inline void playSound(const Ref<GameObject>& object) {
-    GameObject* o = object.get();
-    if (o && o->activeInHierarchy())
-        if (AudioSource* a = o->audio()) a->play();
+    if (AudioSource* a = audioOf(object)) a->play();
 }
 
 // Scene objects set in the scene may be missing or gone: these do nothing then.

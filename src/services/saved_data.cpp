@@ -85,12 +85,11 @@ void DeleteData(App& app) {
 
 bool saveWith(App& app, const std::function<void(PreferenceStore&)>& extra) {
     PreferenceStore& p = app.services().prefs();
-    bool saved = true;
-    bool committed = p.transaction([&] {
+    // The save inside joins this transaction: its commit is the one that counts.
+    return p.transaction([&] {
         extra(p);
-        saved = SaveData(app);
+        SaveData(app);
     });
-    return committed && saved;
 }
 
 void saveIfLoaded(App& app) {
