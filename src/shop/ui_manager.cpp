@@ -25,10 +25,9 @@ constexpr StripPanel kStrip[] = {
     {&uiManager::adPanel, &uiManager::locationAdPanel, -1},
     {&uiManager::freeCoinPanel, &uiManager::locationfreeCoinPanel, -2},
     {&uiManager::spinnerPanel, &uiManager::locationSpinnerPanel, -3},
-    {&uiManager::xShop, &uiManager::locationXX, 0},
+    {&uiManager::xShop, &uiManager::locationXX, 0}, // no slot: it starts at 0 whatever panel
     {&uiManager::promotionPanel, &uiManager::locationPromo, 0},
 };
-constexpr size_t kExtraPanel = 6; // xShop: no slot of its own
 
 constexpr float kSlide = 0.25f;
 const vec2 kWheelIn{0, -50}, kWheelOut{-330, -50};
@@ -76,9 +75,9 @@ void uiManager::onFirstFrame() {
     spinnerShow = false;
     int s = shared().uiManager.shopNumber;
     if (s >= kLeftmost && s <= kRightmost) {
-        for (size_t i = 0; i < std::size(kStrip); ++i)
-            if (i != kExtraPanel)
-                this->*kStrip[i].x = static_cast<int>(kCentreX + kSlotWidth * (kStrip[i].slot - s));
+        for (const StripPanel& p : kStrip)
+            if (p.panel != &uiManager::xShop)
+                this->*p.x = static_cast<int>(kCentreX + kSlotWidth * (p.slot - s));
     } else {
         for (const StripPanel& p : kStrip)
             this->*p.x = 0;
