@@ -277,10 +277,9 @@ std::string checkSettings(const std::string& input) {
     }
     if (g.adAppKey.size() != 8)
         return "an ad key of " + std::to_string(g.adAppKey.size()) + " characters";
-    for (const std::string* a :
-         {&g.partnerBrasswick, &g.partnerQuenta, &g.storePage, &g.tutorialVideo, &g.website,
-          &g.facebook, &g.twitter, &g.instagram, &g.privacyPolicy})
-        if (!a->empty() && !isWebAddress(*a)) return "an address that is not a web address";
+    for (const LinkSetting& k : kLinkSettings)
+        if (const std::string& a = g.*k.field; !a.empty() && !isWebAddress(a))
+            return "an address that is not a web address";
     for (const std::string& id : g.achievementIds)
         if (!id.empty() && (id.size() != 16 || id.compare(0, 15, g.leaderboardId, 0, 15) != 0))
             return "an achievement id that does not match the leaderboard's";

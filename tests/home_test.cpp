@@ -182,6 +182,10 @@ TEST(Home, OtherButtonsLeadToTheirScenesAndThePromotionToItsPage) {
     g.step(2);
     const GameSettings& set = settings(*g.app);
     auto icon = [&] { return g.app->find("PromoButton")->image()->picture.id; };
+    int chosen = g.s().GameLinkrand.iconNo;
+    EXPECT_TRUE(chosen == 0 || chosen == 1) << "a partner is picked as home opens";
+    g.s().GameLinkrand.iconNo = 0;
+    g.step();
     EXPECT_EQ(icon(), g.app->pictures().find("promo_quenta").id);
     g.tap("SwitchToPromo");
     g.s().GameLinkrand.iconNo = 1;

@@ -28,6 +28,11 @@ inline void setText(const Ref<GameObject>& object, const std::string& text) {
         if (TextWidget* t = o->text()) t->text = text;
 }
 
+inline void setInteractable(const Ref<GameObject>& object, bool on) {
+    if (GameObject* o = object.get())
+        if (Button* b = o->button()) b->interactable = on;
+}
+
 class GameBehaviour : public Behaviour {
 public:
     SharedState& shared() const { return app().context<SharedState>(); }

@@ -1,6 +1,6 @@
 #include "flow/scene_switcher.h"
 
-#include "services/settings.h"
+#include "home/link_website.h"
 #include "services/universal_data.h"
 
 #include <memory>
@@ -69,9 +69,7 @@ void sceneSwitcher::SwitchToFreeAd() {
 
 void sceneSwitcher::SwitchToPromo() {
     shared().universalData.noTimePlayed += 2;
-    const GameSettings& g = settings(app());
-    bool odd = shared().GameLinkrand.iconNo % 2 != 0;
-    app().services().device().openUrl(odd ? g.partnerBrasswick : g.partnerQuenta);
+    app().services().device().openUrl(GameLinkrand::promotedPage(app()));
     shared().uiManager.shopNumber = 0;
 }
 

@@ -14,11 +14,6 @@ namespace {
 
 constexpr float kSlowRestartScale = 0.1f;
 
-void setInteractable(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get())
-        if (Button* b = g->button()) b->interactable = on;
-}
-
 // A switch value of 0 shows, 1 hides; any other value leaves the object as it is.
 void followSwitch(const Ref<GameObject>& o, int off) {
     if (off == 0) setActive(o, true);

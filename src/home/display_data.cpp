@@ -1,6 +1,8 @@
 #include "home/display_data.h"
 
 #include "services/saved_data.h"
+#include "services/settings.h"
+#include "services/universal_data.h"
 
 #include <string>
 
@@ -50,6 +52,14 @@ void displayData::fields(FieldBinder& f) {
     f("creditsPanel", creditsPanel);
     f("audioStatus", audioStatus);
     f("musicStatus", musicStatus);
+    f("GDPRbuttText", GDPRbuttText);
+    f("okGDPRButt", okGDPRButt);
+    f("GDPRPanel", GDPRPanel);
+    f("statusGDPR", statusGDPR);
+    f("settGDPRPanel", settGDPRPanel);
+    f("likeReviewPanel", likeReviewPanel);
+    f("likedPanel", likedPanel);
+    f("reviewPanel", reviewPanel);
 }
 
 void displayData::handlers(HandlerBinder& h) {
@@ -62,6 +72,13 @@ void displayData::handlers(HandlerBinder& h) {
     h("CrossCloseCredits", [this] { CrossCloseCredits(); });
     h("PressedYes", [this] { PressedYes(); });
     h("PressedNo", [this] { PressedNo(); });
+    h("ToggleGDPR", [this](bool on) { ToggleGDPR(on); });
+    h("OkButtGDPRAccept", [this] { OkButtGDPRAccept(); });
+    h("GDPRButtStatus", [this] { GDPRButtStatus(); });
+    h("likeYesButt", [this] { likeYesButt(); });
+    h("likeNoButt", [this] { likeNoButt(); });
+    h("reviewYesButt", [this] { reviewYesButt(); });
+    h("reviewNoButt", [this] { reviewNoButt(); });
 }
 
 void displayData::onFirstFrame() {
@@ -74,7 +91,32 @@ void displayData::onFirstFrame() {
     audioImg = imageOf(audioButt);
     musicImg = imageOf(musicButt);
     showSwitches();
+    const auto& u = shared().universalData;
+    showConsent();
+    setInteractable(okGDPRButt, false);
+    if (u.GDPRPanelnumber == 0) setActive(GDPRPanel, true);
+    if (u.GDPRPanelnumber == 1) setActive(GDPRPanel, false);
+    if (u.reqGDPR == 0) setActive(settGDPRPanel, false);
+    if (u.reqGDPR == 1) setActive(settGDPRPanel, true);
+    // The rating prompt is looked at only as the screen opens.
+    bool rate = u.noTimePlayed >= kRatingThreshold;
+    setActive(likeReviewPanel, rate);
+    setActive(likedPanel, rate);
+    setActive(reviewPanel, false);
     app().services().analytics().initialize();
+}
+
+// The consent status line and flip button from the shared value; values other than 0 and 1
+// leave them as they are.
+void displayData::showConsent() {
+    int on = shared().universalData.GDPRon;
+    if (on == 1) {
+        setText(GDPRbuttText, "Opt Out");
+        setText(statusGDPR, "Status : Opted In");
+    } else if (on == 0) {
+        setText(GDPRbuttText, "Opt In");
+        setText(statusGDPR, "Status : Opted Out");
+    }
 }
 
 // Images and texts of the three switches from the shared values.
@@ -114,6 +156,8 @@ void displayData::onFrame() {
     if (u.audioOff == 1) setActive(clickHomeAudio, false);
     if (u.musicOff == 0) setActive(envHomeMusic, true);
     if (u.musicOff == 1) setActive(envHomeMusic, false);
+    if (u.reqGDPR == 1) setActive(settGDPRPanel, true);
+    if (u.reqGDPR == 0) setActive(settGDPRPanel, false);
 }
 
 // Both panels move together by `dx`, each over 0.25 s, started in the same call.
@@ -178,6 +222,55 @@ void displayData::PressedYes() {
 void displayData::PressedNo() {
     setActive(exitPanel, false);
     pressedEscapeOnce = false;
+}
+
+void displayData::ToggleGDPR(bool valueBool) {
+    setInteractable(okGDPRButt, valueBool);
+}
+
+void displayData::OkButtGDPRAccept() {
+    setActive(GDPRPanel, false);
+    auto& u = shared().universalData;
+    u.GDPRon = 1;
+    u.GDPRPanelnumber = 1;
+    showConsent();
+    // The answer and the panel's answered flag land together: a kill between them must not
+    // bring the panel back over a given consent, nor leave it answered with none stored.
+    saveWith(app(), [](PreferenceStore& p) { p.setInt("GDPRPanel", 1); });
+    universalData::tellConsent(app());
+}
+
+void displayData::GDPRButtStatus() {
+    if (!flip(shared().universalData.GDPRon)) return;
+    showConsent();
+    // The ad service follows the status the player sees, at once.
+    universalData::tellConsent(app());
+}
+
+// Every answer stores the counter at once.
+void displayData::answerRating(int counter, bool showReview) {
+    shared().universalData.noTimePlayed = counter;
+    app().services().prefs().setInt("TimePlayed", counter);
+    setActive(likedPanel, false);
+    setActive(reviewPanel, showReview);
+    setActive(likeReviewPanel, showReview);
+}
+
+void displayData::likeYesButt() {
+    answerRating(0, true);
+}
+
+void displayData::likeNoButt() {
+    answerRating(0, false);
+}
+
+void displayData::reviewYesButt() {
+    answerRating(kAfterReview, false);
+    app().services().device().openUrl(settings(app()).storePage);
+}
+
+void displayData::reviewNoButt() {
+    answerRating(0, false);
 }
 
 } // namespace hd

@@ -1,7 +1,8 @@
 #pragma once
 // The home screen: banked coins, gems and best depth; the home and settings panels and the
 // slide between them; the sound, music and touch-helper switches; the reset notice, the
-// credits and the exit confirmation on the back key.
+// credits and the exit confirmation on the back key; the consent prompt and status, and the
+// rating prompt.
 #include "core/game_behaviour.h"
 
 namespace hd {
@@ -24,6 +25,14 @@ public:
     Ref<GameObject> creditsPanel;
     // The switches' state lines beside their buttons (set in the scene; may be absent).
     Ref<GameObject> audioStatus, musicStatus;
+    // Consent: the settings' flip button label and status line (text widgets), the panel's
+    // accept button, the panel, and the settings' consent section.
+    Ref<GameObject> GDPRbuttText, okGDPRButt, GDPRPanel, statusGDPR, settGDPRPanel;
+    // The rating prompt's frame and its two questions.
+    Ref<GameObject> likeReviewPanel, likedPanel, reviewPanel;
+
+    static constexpr int kRatingThreshold = 20;
+    static constexpr int kAfterReview = -10000;
 
     void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;
@@ -39,10 +48,19 @@ public:
     void CrossCloseCredits();
     void PressedYes();
     void PressedNo();
+    void ToggleGDPR(bool valueBool);
+    void OkButtGDPRAccept();
+    void GDPRButtStatus();
+    void likeYesButt();
+    void likeNoButt();
+    void reviewYesButt();
+    void reviewNoButt();
 
 private:
     void showSwitches();
     void slidePanels(int dx);
+    void showConsent();
+    void answerRating(int counter, bool showReview);
     ImageWidget* audioImg = nullptr;
     ImageWidget* musicImg = nullptr;
 };

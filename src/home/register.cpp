@@ -1,13 +1,14 @@
 #include "home/register.h"
 
 #include "home/display_data.h"
-#include "home/partner_icon.h"
+#include "home/link_website.h"
 
 namespace hd {
 
 void registerHomeBehaviours(BehaviourRegistry& r) {
     r.add<displayData>("displayData");
-    r.add<partnerIcon>("partnerIcon");
+    r.add<linkWebsite>("linkWebsite");
+    r.add<GameLinkrand>("GameLinkrand");
 }
 
 } // namespace hd

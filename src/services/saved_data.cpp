@@ -26,7 +26,9 @@ void LoadData(App& app) {
     u.GDPRon = p.getInt("GDPRon", 0);
     u.swipeTutNo = p.getInt("swipeTut", 0);
     u.GDPRPanelnumber = p.getInt("GDPRPanel", 0);
-    u.reqGDPR = p.getInt("ReqGDPR", 0);
+    // The settings show the consent section unless the store says otherwise: a player who
+    // accepted must be able to withdraw.
+    u.reqGDPR = p.getInt("ReqGDPR", 1);
     u.noTimePlayed = p.getInt("TimePlayed", 0);
     // The owned skins too, so the game knows them before the skin shop first opens.
     u.buy[0] = 1;

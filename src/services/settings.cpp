@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <set>
 
 namespace hd {
 
@@ -41,6 +42,32 @@ std::string address(const json& j, const std::string& where) {
 }
 
 } // namespace
+
+const LinkSetting kLinkSettings[23] = {
+    {"storePage", &GameSettings::storePage},
+    {"tutorialVideo", &GameSettings::tutorialVideo},
+    {"website", &GameSettings::website},
+    {"merchShop", &GameSettings::merchShop},
+    {"studioVideo", &GameSettings::studioVideo},
+    {"videoChannel", &GameSettings::videoChannel},
+    {"crowdfunding", &GameSettings::crowdfunding},
+    {"privacyPolicy", &GameSettings::privacyPolicy},
+    {"photoProfile", &GameSettings::photoProfile},
+    {"partnerBrasswick", &GameSettings::partnerBrasswick},
+    {"partnerQuenta", &GameSettings::partnerQuenta},
+    {"partnerAshgrove", &GameSettings::partnerAshgrove},
+    {"partnerSorrel", &GameSettings::partnerSorrel},
+    {"gameTindel", &GameSettings::gameTindel},
+    {"gameMorrowpin", &GameSettings::gameMorrowpin},
+    {"gameGallow", &GameSettings::gameGallow},
+    {"developerPage", &GameSettings::developerPage},
+    {"creditKenney", &GameSettings::creditKenney},
+    {"creditFreeSound", &GameSettings::creditFreeSound},
+    {"creditAssetStore", &GameSettings::creditAssetStore},
+    {"creditOpenGameArt", &GameSettings::creditOpenGameArt},
+    {"creditCraftPix", &GameSettings::creditCraftPix},
+    {"creditIconFinder", &GameSettings::creditIconFinder},
+};
 
 GameSettings parseSettings(const std::string& textIn, const std::string& file) {
     json d = parseJsonText(textIn, file);
@@ -80,22 +107,12 @@ GameSettings parseSettings(const std::string& textIn, const std::string& file) {
         if (d.contains("links")) {
             const json& l = d["links"];
             std::string where = file + ": links";
-            onlyKeys(l,
-                     {"partnerBrasswick", "partnerQuenta", "storePage", "tutorialVideo", "website",
-                      "facebook", "twitter", "instagram", "privacyPolicy"},
-                     where);
-            auto take = [&](const char* key, std::string& out) {
-                if (l.contains(key)) out = address(l[key], where + ": " + key);
-            };
-            take("partnerBrasswick", s.partnerBrasswick);
-            take("partnerQuenta", s.partnerQuenta);
-            take("storePage", s.storePage);
-            take("tutorialVideo", s.tutorialVideo);
-            take("website", s.website);
-            take("facebook", s.facebook);
-            take("twitter", s.twitter);
-            take("instagram", s.instagram);
-            take("privacyPolicy", s.privacyPolicy);
+            std::set<std::string> keys;
+            for (const LinkSetting& k : kLinkSettings)
+                keys.insert(k.key);
+            onlyKeys(l, keys, where);
+            for (const LinkSetting& k : kLinkSettings)
+                if (l.contains(k.key)) s.*k.field = address(l[k.key], where + ": " + k.key);
         }
     } catch (const json::exception& e) {
         throw DataError(file + ": " + e.what());

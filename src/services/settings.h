@@ -14,12 +14,23 @@ struct GameSettings {
     std::string analyticsUserId = "user1234567879"; // the same on every install
     std::string leaderboardId = "CgkIq8hu3dRpEAIA";
     std::array<std::string, 6> achievementIds{}; // for 10, 25, 50, 100, 150, 200 m
-    std::string partnerBrasswick;                // store pages of the two promoted games
-    std::string partnerQuenta;
-    std::string storePage; // the game's own
-    std::string tutorialVideo;
-    std::string website, facebook, twitter, instagram, privacyPolicy;
+    // Web addresses; an empty one makes its button do nothing.
+    std::string storePage;     // the game's own page in the app store
+    std::string tutorialVideo; // how to play, on the video site
+    std::string website, merchShop, studioVideo, videoChannel, crowdfunding, privacyPolicy,
+        photoProfile;
+    std::string partnerBrasswick, partnerQuenta, partnerAshgrove, partnerSorrel; // store pages
+    std::string gameTindel, gameMorrowpin, gameGallow, developerPage; // the studio's games
+    std::string creditKenney, creditFreeSound, creditAssetStore, creditOpenGameArt, creditCraftPix,
+        creditIconFinder; // sites the credits thank
 };
+
+// Every address setting by its key in the file's "links".
+struct LinkSetting {
+    const char* key;
+    std::string GameSettings::*field;
+};
+extern const LinkSetting kLinkSettings[23];
 
 // Parses settings text; throws DataError naming `file` and the key at fault.
 GameSettings parseSettings(const std::string& text, const std::string& file);
