@@ -20,6 +20,8 @@ struct SessionOptions {
     // The wall clock starts here and moves with the game's time; the real clock when unset.
     std::optional<uint64_t> clock;
     std::optional<int> shopPanel; // the shop's panel, set before the scene opens
+    // A player who has answered the consent prompt already, unless this is the first launch.
+    bool firstLaunch = false;
 };
 
 class Session {
@@ -38,6 +40,8 @@ public:
         if (o.clock) d.runningSeconds = [a] { return a->time().unscaledTime(); };
         app->services().setDevice(std::make_unique<LocalDevice>(d));
         if (o.prefs) app->services().setPrefs(std::move(o.prefs));
+        PreferenceStore& p = app->services().prefs();
+        if (!o.firstLaunch && !p.hasKey("GDPRPanel")) p.setInt("GDPRPanel", 1);
         if (o.shopPanel) s().uiManager.shopNumber = *o.shopPanel;
         app->loadSceneNow(scene);
     }

@@ -58,6 +58,9 @@ const Expected kExpected[] = {
     {"badge_2x", 128, 128, false},        {"logo_ball", 192, 192, false},
     {"promo_brasswick", 160, 160, false}, {"promo_quenta", 160, 160, false},
     {"ui_vignette", 128, 128, false},     {"icon_shield", 128, 128, true},
+    {"icon_globe", 128, 128, true},       {"icon_channel", 128, 128, true},
+    {"icon_camera", 128, 128, true},      {"icon_heart", 128, 128, true},
+    {"icon_shirt", 128, 128, true},       {"icon_check", 128, 128, true},
     {"prize_wheel", 512, 512, false},     {"wheel_pointer", 96, 128, false},
     {"ui_button_white", 256, 96, true},   {"skin_locked", 128, 128, false},
 };
