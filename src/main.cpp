@@ -26,5 +26,6 @@ int main(int argc, char** argv) {
         return hd::kExitOk;
     }
     hd::log::setEnabled(options.log);
+    if (options.eventsSummary) return hd::printEventsSummary(options);
     return options.headless ? hd::runHeadless(options) : hd::runWindow(options);
 }

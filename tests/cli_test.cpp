@@ -485,5 +485,41 @@ TEST(Cli, SavedDataAndEventsLiveInTheDataFolderAcrossRuns) {
     EXPECT_EQ(field(a.out, "banked"), field(b.out, "banked"));
 }
 
+TEST(Cli, FreshStartsAsOnANewPhoneAndTheSummarySumsTheFolderEvents) {
+    test::TempAssets dir;
+    std::string data = dir.root + "/save";
+    Result played =
+        run("--headless --autoplay --frames 6000 --seed 3 --report - --data-dir " + data);
+    ASSERT_EQ(played.code, 0) << played.out;
+    std::string banked = field(field(played.out, "banked"), "coins");
+    Result summary = run("--events-summary --data-dir " + data);
+    ASSERT_EQ(summary.code, 0) << summary.out;
+    EXPECT_NE(summary.out.find("runs: " + field(played.out, "runs") + " started"),
+              std::string::npos)
+        << summary.out;
+    EXPECT_NE(summary.out.find("coins earned: " + banked + "\n"), std::string::npos)
+        << "every coin banked came from a collect: " << summary.out;
+
+    Result fresh = run("--headless --fresh --scene Home --frames 3 --report - --data-dir " + data);
+    ASSERT_EQ(fresh.code, 0) << fresh.out;
+    EXPECT_EQ(field(field(fresh.out, "banked"), "coins"), "0");
+    EXPECT_EQ(field(fresh.out, "prompts"), "{\"consent\": true, \"rating\": false}");
+    EXPECT_EQ(field(fresh.out, "events"), "{\"initialize\": 2, \"userId\": 1}");
+    int setAside = 0;
+    for (const std::string& name : namesIn(data))
+        setAside += name.rfind("prefs.db.before-fresh-", 0) == 0 ||
+                    name.rfind("events.jsonl.before-fresh-", 0) == 0;
+    EXPECT_EQ(setAside, 2) << "the old store and events are kept, not deleted";
+    Result after = run("--events-summary --data-dir " + data);
+    EXPECT_NE(after.out.find("runs: 0 started, 0 completed\n"), std::string::npos) << after.out;
+
+    Result none = run("--events-summary --data-dir " + dir.root + "/nobody");
+    EXPECT_EQ(none.code, 0);
+    EXPECT_NE(none.out.find("no events yet"), std::string::npos) << none.out;
+    Result mixed = run("--events-summary --frames 3");
+    EXPECT_EQ(mixed.code, 2);
+    EXPECT_EQ(std::count(mixed.out.begin(), mixed.out.end(), '\n'), 1) << mixed.out;
+}
+
 } // namespace
 } // namespace hd

@@ -72,7 +72,15 @@ int Autoplay::wantedColour(App& app) {
 
 std::string Autoplay::screenControl(App& app) {
     std::string state = stateOf(app);
-    if (state == "home") return "SwitchSceneToX";
+    if (state == "home") {
+        // A player answers the prompts in the way before playing: consents, and declines to
+        // rate.
+        if (GameObject* box = app.find("ConsentToggle"))
+            return box->toggle() && box->toggle()->isOn ? "OkButtGDPRAccept" : "ConsentToggle";
+        for (const char* no : {"likeNoButt", "reviewNoButt"})
+            if (app.uiInput().findShownControl(app, no)) return no;
+        return "SwitchSceneToX";
+    }
     if (state == "revive" && takeRevives_) return "ReviveThePlayer";
     if (state != "gameOver") return {};
     UiInput& ui = app.uiInput();

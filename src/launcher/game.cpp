@@ -25,6 +25,7 @@
 #include "platform/render.h"
 #include "platform/taps.h"
 #include "platform/window.h"
+#include "services/events_summary.h"
 #include "services/register.h"
 #include "services/saved_data.h"
 #include "services/settings.h"
@@ -37,6 +38,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -100,10 +103,27 @@ AdMode adMode(const std::string& name) {
 // The outside world of this run: saved data and events in the data folder, this machine's
 // network and browser, the local ad provider. Headless runs keep nothing unless asked to,
 // never open a page, and see the network as up unless told it is down.
+// The data folder a run keeps its store and events in; empty for a store in memory.
+std::string dataDirOf(const Options& o, bool window) {
+    return o.dataDir.empty() && window ? defaultDataDir() : o.dataDir;
+}
+
+// --fresh: the folder's store and events go aside (nothing is deleted), so the game starts as
+// on a new phone. False, with the reason printed, if they cannot.
+bool setAsideForFresh(const std::string& dir) {
+    std::string aside, error;
+    if (!setStoreAside(dir, aside, error) ||
+        (std::filesystem::exists(dir + "/events.jsonl") &&
+         !moveFileAside(dir + "/events.jsonl", "before-fresh", aside, error))) {
+        printError("--fresh: cannot set the saved data aside: " + error);
+        return false;
+    }
+    return true;
+}
+
 void installServices(App& app, const Options& o, bool window) {
     Services& sv = app.services();
-    std::string dir = o.dataDir;
-    if (dir.empty() && window) dir = defaultDataDir();
+    std::string dir = dataDirOf(o, window);
     if (!dir.empty()) {
         std::unique_ptr<PreferenceStore> prefs = PreferenceStore::open(dir);
         if (!prefs->warning().empty()) printError("warning: " + prefs->warning());
@@ -144,6 +164,10 @@ Loaded loadGame(const Options& o, glm::ivec2 screen, bool window) {
     if (!app.assets().sceneExists(scene)) {
         printError("unknown scene " + quote(scene));
         l.exitCode = kExitBadInput;
+        return l;
+    }
+    if (o.fresh && !dataDirOf(o, window).empty() && !setAsideForFresh(dataDirOf(o, window))) {
+        l.exitCode = kExitCannotWrite;
         return l;
     }
     installServices(app, o, window);
@@ -261,6 +285,15 @@ std::string reportJson(const RunSummary& s) {
     for (size_t i = 0; i < s.skinsOwned.size(); ++i)
         j << (i ? ", " : "") << s.skinsOwned[i];
     j << "], \"worn\": " << s.skinWorn << "}";
+    j << ", \"prompts\": {\"consent\": " << (s.consentShown ? "true" : "false")
+      << ", \"rating\": " << (s.ratingShown ? "true" : "false") << "}";
+    j << ", \"events\": {";
+    first = true;
+    for (const auto& [kind, n] : s.events) {
+        j << (first ? "" : ", ") << jsonString(kind) << ": " << n;
+        first = false;
+    }
+    j << "}";
     std::snprintf(buf, sizeof buf, "%.3f", s.simSeconds);
     j << ", \"sim_seconds\": " << buf;
     std::snprintf(buf, sizeof buf, "%.1f", s.wallMs);
@@ -349,6 +382,10 @@ void summarise(App& app, RunSummary& s) {
     for (int n = 0; n < static_cast<int>(shared.universalData.buy.size()); ++n)
         if (shared.universalData.buy[n] == 1) s.skinsOwned.push_back(n);
     s.skinWorn = shared.universalData.skinPlayerNo;
+    s.consentShown = app.find("ConsentPanel") != nullptr;
+    s.ratingShown = app.find("RatingPanel") != nullptr;
+    if (auto* an = dynamic_cast<LocalAnalytics*>(&app.services().analytics()))
+        s.events = an->counts();
     s.peakRssKb = peakRssKb();
 }
 
@@ -400,6 +437,26 @@ int runHeadless(const Options& o) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     if (!o.report.empty() && !writeReport(o.report, reportJson(s) + "\n")) return kExitCannotWrite;
+    return kExitOk;
+}
+
+int printEventsSummary(const Options& o) {
+    std::string file = dataDirOf(o, true) + "/events.jsonl";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (std::filesystem::exists(file)) {
+            printError("cannot read " + file + ": " + std::strerror(errno));
+            return kExitBadInput;
+        }
+        std::printf("%s: no events yet\n", file.c_str());
+    } else {
+        std::string text = formatSummary(summariseEvents(in), file);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    if (std::fflush(stdout) != 0) {
+        printError(std::string("cannot write to standard output: ") + std::strerror(errno));
+        return kExitCannotWrite;
+    }
     return kExitOk;
 }
 

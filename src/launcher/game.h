@@ -40,6 +40,8 @@ struct RunSummary {
     float chestSeconds = 0, spinSeconds = 0; // until ready
     std::vector<int> skinsOwned;
     int skinWorn = 0;
+    bool consentShown = false, ratingShown = false; // the home screen's prompts, on screen
+    std::map<std::string, int> events;              // analytics calls, by kind
     double simSeconds = 0;
     double wallMs = 0;
     long peakRssKb = 0;
@@ -72,5 +74,7 @@ std::string stateOf(App& app);
 // Both return the process exit code.
 int runHeadless(const Options& o);
 int runWindow(const Options& o);
+// --events-summary: the data folder's events, summed up on standard output.
+int printEventsSummary(const Options& o);
 
 } // namespace hd

@@ -15,13 +15,14 @@ const char* usage() {
            "[--invincible]\n"
            "               [--own magnet,multiplier] [--data-dir DIR] [--offline]\n"
            "               [--ads fill|nofill|fail|slow] [--clock TICKS|+SECONDS|-SECONDS]\n"
-           "               [--shop-panel N] [--screenshot FILE --at FRAME] [--log]\n"
+           "               [--shop-panel N] [--fresh] [--screenshot FILE --at FRAME] [--log]\n"
            "       huedrop --headless --frames N [--seed S] [--dt SECONDS] [--screen WxH]\n"
            "               [--scene NAME] [--input FILE] [--autoplay] [--revive] [--invincible]\n"
            "               [--own magnet,multiplier] [--data-dir DIR] [--offline]\n"
            "               [--ads fill|nofill|fail|slow] [--clock TICKS|+SECONDS|-SECONDS]\n"
-           "               [--shop-panel N] [--report FILE|-]\n"
-           "               [--screenshot FILE --at FRAME] [--log]";
+           "               [--shop-panel N] [--fresh] [--report FILE|-]\n"
+           "               [--screenshot FILE --at FRAME] [--log]\n"
+           "       huedrop --events-summary [--data-dir DIR]";
 }
 
 namespace {
@@ -131,6 +132,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
             if (it == std::end(kPanels))
                 return fail("--shop-panel needs a panel from -3 to 3, got " + quote(v));
             o.shopPanel = static_cast<int>(it - std::begin(kPanels)) - 3;
+        } else if (a == "--fresh") {
+            o.fresh = true;
+        } else if (a == "--events-summary") {
+            o.eventsSummary = true;
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--help" || a == "-h") {
@@ -178,6 +183,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
         }
     }
     if (o.help) return true;
+    if (o.eventsSummary) {
+        for (const std::string& a : args)
+            if (a.rfind("--", 0) == 0 && a != "--events-summary" && a != "--data-dir")
+                return fail("--events-summary takes only --data-dir, got " + quote(a));
+        return true;
+    }
     if (o.headless && !o.frames) return fail("--headless needs --frames N");
     if (!o.screenshot.empty() && !o.screenshotAt) return fail("--screenshot needs --at FRAME");
     if (o.screenshotAt && o.screenshot.empty()) return fail("--at needs --screenshot FILE");

@@ -37,6 +37,9 @@ struct Options {
     std::optional<uint64_t> clockTicks;
     int64_t clockOffsetSeconds = 0;
     std::optional<int> shopPanel; // the shop's panel when a run starts in the shop
+    // A first run: the data folder's store and events are moved aside before the game starts.
+    bool fresh = false;
+    bool eventsSummary = false; // print a summary of the data folder's events and stop
     bool log = false;
     bool help = false;
 };

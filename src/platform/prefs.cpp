@@ -279,13 +279,16 @@ std::string localStamp() {
     return stamp;
 }
 
-// Renames FILE and its companions to FILE.broken-YYYYMMDD-HHMMSS[-N], all with the same
-// name, the companions first: if the database itself cannot move, they are put back, so a
-// -wal never ends up apart from its database.
-bool moveAside(const std::string& file, std::string& aside, std::string& error) {
+} // namespace
+
+// Renames FILE and its companions to FILE.TAG-YYYYMMDD-HHMMSS[-N], all with the same name,
+// the companions first: if the database itself cannot move, they are put back, so a -wal
+// never ends up apart from its database.
+bool moveFileAside(const std::string& file, const std::string& tag, std::string& aside,
+                   std::string& error) {
     const std::string stamp = localStamp();
     for (int n = 1; n <= 1000; ++n) {
-        std::string base = file + ".broken-" + stamp;
+        std::string base = file + "." + tag + "-" + stamp;
         if (n > 1) base.append("-").append(std::to_string(n));
         std::vector<std::pair<std::string, std::string>> moved;
         bool nameTaken = false;
@@ -317,7 +320,19 @@ bool moveAside(const std::string& file, std::string& aside, std::string& error) 
     return false;
 }
 
+namespace {
+
+bool moveAside(const std::string& file, std::string& aside, std::string& error) {
+    return moveFileAside(file, "broken", aside, error);
+}
+
 } // namespace
+
+bool setStoreAside(const std::string& dir, std::string& aside, std::string& error) {
+    const std::string file = (fs::path(dir.empty() ? "." : dir) / kFileName).string();
+    if (!exists(file)) return true;
+    return moveFileAside(file, "before-fresh", aside, error);
+}
 
 struct PreferenceStore::Impl {
     Db db; // declared first, so the statements are finalised before it closes
