@@ -90,6 +90,22 @@ struct Loaded {
     int exitCode = 0;
 };
 
+} // namespace
+
+std::unique_ptr<LocalGameServices> makeGameServices(App& app, const std::string& dir) {
+    const GameSettings& s = settings(app);
+    LocalGameServices::Config c;
+    c.leaderboards = {s.leaderboardId};
+    for (const std::string& id : s.achievementIds)
+        if (!id.empty()) c.achievements.push_back(id);
+    // Asked at each report: the launcher may put another device in after this.
+    c.clock = [&app] { return app.services().device().nowTicks(); };
+    if (dir.empty()) return std::make_unique<LocalGameServices>(std::move(c));
+    return LocalGameServices::open(dir, std::move(c));
+}
+
+namespace {
+
 AdMode adMode(const std::string& name) {
     if (name == "nofill") return AdMode::NoFill;
     if (name == "fail") return AdMode::Fail;
@@ -110,6 +126,9 @@ void installServices(App& app, const Options& o, bool window) {
         sv.setPrefs(std::move(prefs));
         sv.setAnalytics(std::make_unique<LocalAnalytics>(dir + "/events.jsonl"));
     }
+    std::unique_ptr<LocalGameServices> gs = makeGameServices(app, dir);
+    if (!gs->warning().empty()) printError("warning: " + gs->warning());
+    sv.setGameServices(std::move(gs));
     LocalDeviceOptions d;
     d.offline = o.offline;
     d.openForReal = window;
@@ -261,6 +280,10 @@ std::string reportJson(const RunSummary& s) {
     for (size_t i = 0; i < s.skinsOwned.size(); ++i)
         j << (i ? ", " : "") << s.skinsOwned[i];
     j << "], \"worn\": " << s.skinWorn << "}";
+    j << ", \"achievements\": [";
+    for (size_t i = 0; i < s.achievements.size(); ++i)
+        j << (i ? ", " : "") << jsonString(s.achievements[i]);
+    j << "]";
     std::snprintf(buf, sizeof buf, "%.3f", s.simSeconds);
     j << ", \"sim_seconds\": " << buf;
     std::snprintf(buf, sizeof buf, "%.1f", s.wallMs);
@@ -349,6 +372,7 @@ void summarise(App& app, RunSummary& s) {
     for (int n = 0; n < static_cast<int>(shared.universalData.buy.size()); ++n)
         if (shared.universalData.buy[n] == 1) s.skinsOwned.push_back(n);
     s.skinWorn = shared.universalData.skinPlayerNo;
+    if (LocalGameServices* gs = app.services().localGameServices()) s.achievements = gs->unlocked();
     s.peakRssKb = peakRssKb();
 }
 
