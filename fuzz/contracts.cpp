@@ -6,6 +6,7 @@
 #include "launcher/game.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
+#include "platform/game_services.h"
 #include "platform/input_script.h"
 #include "platform/prefs.h"
 
@@ -196,6 +197,89 @@ std::string checkStore(const std::string& input) {
     } catch (...) {
         return whatEscaped();
     }
+}
+
+namespace {
+
+const std::string kBoard = "CgkIq8hu3dRpEAIA";
+const std::vector<std::string> kAchievements = {"CgkIq8hu3dRpEAIB", "CgkIq8hu3dRpEAIC"};
+
+std::unique_ptr<LocalGameServices> openServices(const std::string& folder) {
+    return LocalGameServices::open(folder, {{kBoard}, kAchievements, [] { return uint64_t{7}; }});
+}
+
+// What the screens rely on, or what is wrong with it.
+std::string servicesShape(const LocalGameServices& gs) {
+    std::vector<LocalGameServices::Entry> top = gs.topScores(kBoard);
+    if (top.size() > LocalGameServices::kTopEntries) return "more than ten entries";
+    for (size_t i = 0; i < top.size(); ++i)
+        if (top[i].score <= 0 || (i > 0 && top[i].score >= top[i - 1].score))
+            return "entries not distinct, above 0 and best first";
+    for (const std::string& id : kAchievements) {
+        LocalGameServices::Achievement a = gs.achievement(id);
+        if (!(a.percent >= 0 && a.percent <= 100) || (a.unlocked != 0) != (a.percent == 100))
+            return "an achievement's progress out of shape: " + id;
+    }
+    return "";
+}
+
+std::string checkServicesIn(const std::string& folder, const std::string& input) {
+    const std::string file = folder + "/services.db";
+    if (!(std::ofstream(file, std::ios::binary) << input)) return "cannot write " + file;
+    std::unique_ptr<LocalGameServices> gs = openServices(folder);
+    const std::string warning = gs->warning();
+    if (gs->path() != file) return "fell back to memory: " + warning;
+    if (!oneLine(warning)) return "a warning of more than one line: " + warning;
+    if (!warning.empty() &&
+        (movedAsideTo(warning).empty() || readFile(movedAsideTo(warning)) != input))
+        return "the file moved aside is not what was there: " + warning;
+    if (std::string bad = servicesShape(*gs); !bad.empty()) return bad;
+    const std::vector<std::string> found = gs->unlocked();
+
+    gs->reportScore(kBoard, INT64_MAX);
+    gs->reportProgress(kAchievements[1], 100);
+    gs.reset();
+    gs = openServices(folder);
+    if (!gs->warning().empty()) return "the reopened file warns: " + gs->warning();
+    if (std::string bad = servicesShape(*gs); !bad.empty()) return "after reopening: " + bad;
+    if (gs->topScores(kBoard).empty() || gs->topScores(kBoard).front().score != INT64_MAX ||
+        gs->achievement(kAchievements[1]).unlocked == 0)
+        return "a report was lost on reopening";
+    for (const std::string& id : found)
+        if (gs->achievement(id).unlocked == 0) return "an unlocked achievement was lost";
+    return "";
+}
+
+} // namespace
+
+std::string checkServices(const std::string& input) {
+    ScratchFolder folder;
+    if (folder.path.empty()) return "cannot make a scratch folder";
+    try {
+        return checkServicesIn(folder.path, input);
+    } catch (...) {
+        return whatEscaped();
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> servicesSeeds() {
+    const std::pair<std::string, std::function<void(LocalGameServices&)>> writers[] = {
+        {"empty", [](LocalGameServices&) {}},
+        {"played",
+         [](LocalGameServices& gs) {
+             for (int64_t score : {12, 57, 31, 9, 140, 88, 23, 64, 5, 77, 200, 3})
+                 gs.reportScore(kBoard, score);
+             gs.reportProgress(kAchievements[0], 100);
+             gs.reportProgress(kAchievements[1], 35.5);
+         }},
+    };
+    std::vector<std::pair<std::string, std::string>> seeds;
+    for (const auto& [name, write] : writers) {
+        ScratchFolder folder;
+        write(*openServices(folder.path));
+        seeds.emplace_back(name, readFile(folder.path + "/services.db"));
+    }
+    return seeds;
 }
 
 std::vector<std::pair<std::string, std::string>> storeSeeds() {

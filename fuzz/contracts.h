@@ -40,6 +40,15 @@ std::string checkStore(const std::string& input);
 // Stores as the game's own code writes them, by name: where the store target starts.
 std::vector<std::pair<std::string, std::string>> storeSeeds();
 
+// A stored game-services file (services.db): the same promise as a preference file, and what
+// it gives is what the screens may show: at most ten distinct scores above 0 of the known
+// leaderboard, best first; progress within 0..100, unlocked exactly at 100. A report and a
+// reopen keep what was found and what was reported.
+std::string checkServices(const std::string& input);
+
+// Game-services files as the platform writes them, by name: where the services target starts.
+std::vector<std::pair<std::string, std::string>> servicesSeeds();
+
 // A file's bytes, as a fuzz target is given them; empty when it cannot be read.
 std::string readFile(const std::string& path);
 

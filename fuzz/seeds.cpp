@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     const fs::path assets = HUEDROP_ASSETS_DIR;
     fs::create_directories(out / "template");
     fs::create_directories(out / "store");
+    fs::create_directories(out / "services");
 
     const std::vector<std::string>& names = hd::fuzz::replaceableTemplates();
     for (size_t i = 0; i < names.size(); ++i) {
@@ -74,12 +75,18 @@ int main(int argc, char** argv) {
         }
     }
 
-    for (const auto& [name, bytes] : hd::fuzz::storeSeeds()) {
-        std::ofstream seed(out / "store" / name, std::ios::binary);
-        seed << bytes;
-        if (bytes.empty() || !seed) {
-            std::fprintf(stderr, "fuzz_seeds: cannot write the store seed %s\n", name.c_str());
-            return 1;
+    // The SQLite files, each in the folder of its target.
+    for (const char* target : {"store", "services"}) {
+        const auto seeds =
+            std::string(target) == "store" ? hd::fuzz::storeSeeds() : hd::fuzz::servicesSeeds();
+        for (const auto& [name, bytes] : seeds) {
+            std::ofstream seed(out / target / name, std::ios::binary);
+            seed << bytes;
+            if (bytes.empty() || !seed) {
+                std::fprintf(stderr, "fuzz_seeds: cannot write the %s seed %s\n", target,
+                             name.c_str());
+                return 1;
+            }
         }
     }
     // The header's magic, the schema's words, and what SQLite's own tables and pragmas are

@@ -507,9 +507,9 @@ TEST(Cli, FreshStartsAsOnANewPhoneAndTheSummarySumsTheFolderEvents) {
     EXPECT_EQ(field(fresh.out, "events"), "{\"initialize\": 2, \"userId\": 1}");
     int setAside = 0;
     for (const std::string& name : namesIn(data))
-        setAside += name.rfind("prefs.db.before-fresh-", 0) == 0 ||
-                    name.rfind("events.jsonl.before-fresh-", 0) == 0;
-    EXPECT_EQ(setAside, 2) << "the old store and events are kept, not deleted";
+        for (const char* kept : {"prefs.db.", "services.db.", "events.jsonl."})
+            setAside += name.rfind(kept + std::string("before-fresh-"), 0) == 0;
+    EXPECT_EQ(setAside, 3) << "the old store, records and events are kept, not deleted";
     Result after = run("--events-summary --data-dir " + data);
     EXPECT_NE(after.out.find("runs: 0 started, 0 completed\n"), std::string::npos) << after.out;
 

@@ -36,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions,
                                            Target{"scene", fuzz::checkScene},
                                            Target{"template", fuzz::checkTemplate},
                                            Target{"store", fuzz::checkStore},
+                                           Target{"services", fuzz::checkServices},
                                            Target{"settings", fuzz::checkSettings}),
                          [](const auto& info) { return std::string(info.param.folder); });
 
@@ -55,6 +56,10 @@ TEST(FuzzContracts, TheGamesOwnDataPasses) {
     }
     for (const auto& [name, bytes] : fuzz::storeSeeds())
         EXPECT_EQ(fuzz::checkStore(bytes), "") << name;
+    for (const auto& [name, bytes] : fuzz::servicesSeeds())
+        EXPECT_EQ(fuzz::checkServices(bytes), "") << name;
+    // A file that is not a database at all is moved aside, not trusted.
+    EXPECT_EQ(fuzz::checkServices("not a database"), "");
     EXPECT_EQ(fuzz::checkSettings(fuzz::readFile(fs::path(HUEDROP_ASSETS_DIR) / "settings.json")),
               "");
 }

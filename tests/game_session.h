@@ -40,6 +40,7 @@ public:
         if (o.clock) d.runningSeconds = [a] { return a->time().unscaledTime(); };
         app->services().setDevice(std::make_unique<LocalDevice>(d));
         if (o.prefs) app->services().setPrefs(std::move(o.prefs));
+        app->services().setGameServices(makeGameServices(*app, ""));
         PreferenceStore& p = app->services().prefs();
         if (!o.firstLaunch && !p.hasKey("GDPRPanel")) p.setInt("GDPRPanel", 1);
         if (o.shopPanel) s().uiManager.shopNumber = *o.shopPanel;
@@ -51,6 +52,7 @@ public:
     const LocalAnalytics& analytics() {
         return static_cast<const LocalAnalytics&>(app->services().analytics());
     }
+    LocalGameServices& gameServices() { return *app->services().localGameServices(); }
     std::string state() { return stateOf(*app); }
     int shownAds(const std::string& kind) {
         auto it = ads().shown().find(kind);

@@ -63,6 +63,8 @@ const Expected kExpected[] = {
     {"icon_shirt", 128, 128, true},       {"icon_check", 128, 128, true},
     {"prize_wheel", 512, 512, false},     {"wheel_pointer", 96, 128, false},
     {"ui_button_white", 256, 96, true},   {"skin_locked", 128, 128, false},
+    {"icon_podium", 128, 128, true},      {"icon_medal", 128, 128, true},
+    {"icon_lock", 128, 128, true},
 };
 
 // Pixels at least half covered: a picture that is all faint haze counts as blank.

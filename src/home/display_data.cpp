@@ -1,5 +1,6 @@
 #include "home/display_data.h"
 
+#include "home/services_screens.h"
 #include "services/saved_data.h"
 #include "services/settings.h"
 #include "services/universal_data.h"
@@ -22,6 +23,14 @@ void showSwitch(ImageWidget* img, int off, PictureRef on, PictureRef offPic) {
     if (!img) return;
     if (off == 0) img->picture = on;
     if (off == 1) img->picture = offPic;
+}
+
+// The back key goes to the topmost screen: an open leaderboard or achievements screen takes
+// it before the exit confirmation does.
+bool servicesScreenTookBack(App& app) {
+    for (servicesScreens* screens : app.findBehaviours<servicesScreens>())
+        if (screens->closeOnBack()) return true;
+    return false;
 }
 
 void showSwitchText(const Ref<GameObject>& o, int off) {
@@ -145,7 +154,7 @@ void displayData::onFrame() {
         s.gemCollision.newGemsCollected = 0;
     }
     if (s.displayData.serviceOptIn == 0) s.displayData.serviceOptIn = 1;
-    if (input().escapePressed()) {
+    if (input().escapePressed() && !servicesScreenTookBack(app())) {
         setActive(exitPanel, !pressedEscapeOnce);
         pressedEscapeOnce = !pressedEscapeOnce;
     }

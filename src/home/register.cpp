@@ -2,6 +2,7 @@
 
 #include "home/display_data.h"
 #include "home/link_website.h"
+#include "home/services_screens.h"
 
 namespace hd {
 
@@ -9,6 +10,7 @@ void registerHomeBehaviours(BehaviourRegistry& r) {
     r.add<displayData>("displayData");
     r.add<linkWebsite>("linkWebsite");
     r.add<GameLinkrand>("GameLinkrand");
+    r.add<servicesScreens>("servicesScreens");
 }
 
 } // namespace hd

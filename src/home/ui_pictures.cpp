@@ -678,6 +678,42 @@ Image paintStarIcon() {
     return finishIcon(blankGlyph().add(Poly{starOutline({64, 68}, 50, 22, 5), 6}));
 }
 
+// Three steps of a podium with a star over the top one: the leaderboard.
+Image paintPodiumIcon() {
+    Cover g = blankGlyph();
+    g.add(Box{{45, 52}, {83, 112}, 4});
+    g.add(Box{{10, 72}, {43, 112}, 4});
+    g.add(Box{{85, 86}, {118, 112}, 4});
+    g.cut(Poly{starOutline({64, 76}, 11, 4.5f, 5), 0});
+    g.add(Poly{starOutline({64, 28}, 19, 8, 5), 2});
+    return finishIcon(g);
+}
+
+// A medal on a ribbon, a star struck in it: an achievement.
+Image paintMedalIcon() {
+    Cover g = blankGlyph();
+    g.add(TurnedBox{{48, 30}, {11, 26}, 3, -0.42f});
+    g.add(TurnedBox{{80, 30}, {11, 26}, 3, 0.42f});
+    const vec2 c(64, 82);
+    g.cut(Circle{c, 40});
+    g.add(Circle{c, 34});
+    g.cut(Outline{Circle{c, 26}, 3});
+    g.cut(Poly{starOutline(c, 15, 6.5f, 5), 1});
+    return finishIcon(g);
+}
+
+// A padlock: what a locked achievement still waits for.
+Image paintLockIcon() {
+    Cover g = blankGlyph();
+    g.add(Arc{{64, 54}, 24, 11, kPi, 2 * kPi});
+    g.add(Box{{34, 52}, {46, 66}, 0});
+    g.add(Box{{82, 52}, {94, 66}, 0});
+    g.add(Box{{24, 60}, {104, 116}, 12});
+    g.cut(Circle{{64, 82}, 9});
+    g.cut(Box{{60, 84}, {68, 102}, 3});
+    return finishIcon(g);
+}
+
 Image paintNoInternetIcon() {
     Cover g = blankGlyph();
     const vec2 c(64, 100);
@@ -1247,6 +1283,9 @@ std::vector<NamedPicture> paintUiPictures() {
     add("skin_locked", paintSkinLocked());
     add("icon_trophy", paintTrophyIcon());
     add("icon_star", paintStarIcon());
+    add("icon_podium", paintPodiumIcon());
+    add("icon_medal", paintMedalIcon());
+    add("icon_lock", paintLockIcon());
     add("icon_no_internet", paintNoInternetIcon());
     add("icon_exit", paintExitIcon());
     add("icon_shield", paintShieldIcon());

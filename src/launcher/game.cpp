@@ -93,6 +93,22 @@ struct Loaded {
     int exitCode = 0;
 };
 
+} // namespace
+
+std::unique_ptr<LocalGameServices> makeGameServices(App& app, const std::string& dir) {
+    const GameSettings& s = settings(app);
+    LocalGameServices::Config c;
+    c.leaderboards = {s.leaderboardId};
+    for (const std::string& id : s.achievementIds)
+        if (!id.empty()) c.achievements.push_back(id);
+    // Asked at each report: the launcher may put another device in after this.
+    c.clock = [&app] { return app.services().device().nowTicks(); };
+    if (dir.empty()) return std::make_unique<LocalGameServices>(std::move(c));
+    return LocalGameServices::open(dir, std::move(c));
+}
+
+namespace {
+
 AdMode adMode(const std::string& name) {
     if (name == "nofill") return AdMode::NoFill;
     if (name == "fail") return AdMode::Fail;
@@ -111,12 +127,12 @@ std::string dataDirOf(const Options& o, bool window) {
 // --fresh: the folder's store and events go aside (nothing is deleted), so the game starts as
 // on a new phone. False, with the reason printed, if they cannot.
 bool setAsideForFresh(const std::string& dir) {
-    std::string aside, error;
-    if (!setStoreAside(dir, aside, error) ||
-        (std::filesystem::exists(dir + "/events.jsonl") &&
-         !moveFileAside(dir + "/events.jsonl", "before-fresh", aside, error))) {
-        printError("--fresh: cannot set the saved data aside: " + error);
-        return false;
+    for (const char* name : {"prefs.db", "services.db", "events.jsonl"}) {
+        std::string aside, error;
+        if (!moveFileAside(dir + "/" + name, "before-fresh", aside, error)) {
+            printError("--fresh: cannot set the saved data aside: " + error);
+            return false;
+        }
     }
     return true;
 }
@@ -130,6 +146,9 @@ void installServices(App& app, const Options& o, bool window) {
         sv.setPrefs(std::move(prefs));
         sv.setAnalytics(std::make_unique<LocalAnalytics>(dir + "/events.jsonl"));
     }
+    std::unique_ptr<LocalGameServices> gs = makeGameServices(app, dir);
+    if (!gs->warning().empty()) printError("warning: " + gs->warning());
+    sv.setGameServices(std::move(gs));
     LocalDeviceOptions d;
     d.offline = o.offline;
     d.openForReal = window;
@@ -294,6 +313,10 @@ std::string reportJson(const RunSummary& s) {
         first = false;
     }
     j << "}";
+    j << ", \"achievements\": [";
+    for (size_t i = 0; i < s.achievements.size(); ++i)
+        j << (i ? ", " : "") << jsonString(s.achievements[i]);
+    j << "]";
     std::snprintf(buf, sizeof buf, "%.3f", s.simSeconds);
     j << ", \"sim_seconds\": " << buf;
     std::snprintf(buf, sizeof buf, "%.1f", s.wallMs);
@@ -386,6 +409,7 @@ void summarise(App& app, RunSummary& s) {
     s.ratingShown = app.find("RatingPanel") != nullptr;
     if (auto* an = dynamic_cast<LocalAnalytics*>(&app.services().analytics()))
         s.events = an->counts();
+    if (LocalGameServices* gs = app.services().localGameServices()) s.achievements = gs->unlocked();
     s.peakRssKb = peakRssKb();
 }
 

@@ -15,6 +15,10 @@ namespace hd {
 // An app with every behaviour registered and every picture painted; no scene loaded.
 std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window = false);
 
+// The local game-services platform with the settings' ids, on the device's clock: its records
+// in DIR/services.db, or in memory when `dir` is empty.
+std::unique_ptr<LocalGameServices> makeGameServices(App& app, const std::string& dir);
+
 // What a headless run reports.
 struct RunSummary {
     uint64_t frames = 0;
@@ -42,6 +46,7 @@ struct RunSummary {
     int skinWorn = 0;
     bool consentShown = false, ratingShown = false; // the home screen's prompts, on screen
     std::map<std::string, int> events;              // analytics calls, by kind
+    std::vector<std::string> achievements; // unlocked, in the order of their depths
     double simSeconds = 0;
     double wallMs = 0;
     long peakRssKb = 0;

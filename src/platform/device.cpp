@@ -138,6 +138,15 @@ std::string isoLocalTime(uint64_t ticks) {
     return out;
 }
 
+std::string shortDate(uint64_t ticks) {
+    static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int64_t y;
+    unsigned mo, d;
+    civilFromDays(static_cast<int64_t>(ticks / kTicksPerDay) - kDaysFromYear1To1970, y, mo, d);
+    return std::to_string(d) + " " + kMonths[(mo - 1) % 12] + " " + std::to_string(y);
+}
+
 bool isWebAddress(const std::string& url) {
     for (char c : url) {
         auto b = static_cast<unsigned char>(c);

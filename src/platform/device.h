@@ -22,6 +22,8 @@ constexpr uint64_t kUnixEpochTicks = 621'355'968'000'000'000ull;
 uint64_t localTicks(std::chrono::system_clock::time_point t);
 // "YYYY-MM-DDThh:mm:ss.mmm": ticks as an ISO 8601 local time, to the millisecond.
 std::string isoLocalTime(uint64_t ticks);
+// "7 Mar 2025": the day of the moment, as the game's screens show a date.
+std::string shortDate(uint64_t ticks);
 
 class Device {
 public:

@@ -55,12 +55,10 @@ private:
 };
 
 // Renames FILE (and what SQLite keeps beside it) to FILE.TAG-YYYYMMDD-HHMMSS[-N], never over
-// another file; false with the reason in `error` when it cannot.
+// another file; false with the reason in `error` when it cannot. Nothing there: true, and
+// `aside` empty.
 bool moveFileAside(const std::string& file, const std::string& tag, std::string& aside,
                    std::string& error);
-// Moves the store of DIR aside, so the next open starts empty; true (and `aside` empty) when
-// there is none.
-bool setStoreAside(const std::string& dir, std::string& aside, std::string& error);
 
 // Where saved data lives: $XDG_DATA_HOME/huedrop, or ~/.local/share/huedrop when that is
 // unset, empty or relative (the XDG rules ignore a relative one).

@@ -5,6 +5,7 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/game_services.h"
 #include "platform/prefs.h"
 
 #include <memory>
@@ -12,18 +13,6 @@
 #include <vector>
 
 namespace hd {
-
-// Leaderboard and achievements, reported and forgotten.
-class GameServices {
-public:
-    virtual ~GameServices() = default;
-    virtual void activate() {}
-    virtual void signIn() {}
-    virtual void reportScore(const std::string& /*leaderboard*/, int64_t /*score*/) {}
-    virtual void reportProgress(const std::string& /*achievement*/, double /*percent*/) {}
-    virtual void showLeaderboard() {}
-    virtual void showAchievements() {}
-};
 
 class Services {
 public:
@@ -44,6 +33,11 @@ public:
 
     // The local ad provider when that is what runs (the host draws its cards).
     LocalAdProvider* localAds() { return dynamic_cast<LocalAdProvider*>(ads_.get()); }
+    // The local game-services platform when that is what runs (the home scene draws its
+    // screens).
+    LocalGameServices* localGameServices() {
+        return dynamic_cast<LocalGameServices*>(gameServices_.get());
+    }
 
 private:
     std::unique_ptr<PreferenceStore> prefs_;

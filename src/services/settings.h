@@ -9,6 +9,9 @@ namespace hd {
 
 class App;
 
+// The best depths, in metres, that unlock the six achievements, in the order of their ids.
+inline constexpr std::array<int, 6> kAchievementDepths = {10, 25, 50, 100, 150, 200};
+
 struct GameSettings {
     std::string adAppKey = "5e1f0c3a";              // 8 lowercase hexadecimal characters
     std::string analyticsUserId = "user1234567879"; // the same on every install

@@ -225,11 +225,10 @@ void universalData::RecordScore() {
 }
 
 void universalData::UnlockAchievement(App& app) {
-    static constexpr int kThresholds[6] = {10, 25, 50, 100, 150, 200};
     int best = app.context<SharedState>().universalData.scoreHighest;
     const GameSettings& s = settings(app);
-    for (int i = 0; i < 6; ++i)
-        if (best >= kThresholds[i] && !s.achievementIds[i].empty())
+    for (size_t i = 0; i < kAchievementDepths.size(); ++i)
+        if (best >= kAchievementDepths[i] && !s.achievementIds[i].empty())
             app.services().gameServices().reportProgress(s.achievementIds[i], 100.0);
 }
 
