@@ -261,6 +261,7 @@ std::string reportJson(const RunSummary& s) {
     for (size_t i = 0; i < s.skinsOwned.size(); ++i)
         j << (i ? ", " : "") << s.skinsOwned[i];
     j << "], \"worn\": " << s.skinWorn << "}";
+    j << ", \"tutorial\": " << (s.tutorial < 0 ? std::string("null") : std::to_string(s.tutorial));
     std::snprintf(buf, sizeof buf, "%.3f", s.simSeconds);
     j << ", \"sim_seconds\": " << buf;
     std::snprintf(buf, sizeof buf, "%.1f", s.wallMs);
@@ -349,6 +350,7 @@ void summarise(App& app, RunSummary& s) {
     for (int n = 0; n < static_cast<int>(shared.universalData.buy.size()); ++n)
         if (shared.universalData.buy[n] == 1) s.skinsOwned.push_back(n);
     s.skinWorn = shared.universalData.skinPlayerNo;
+    s.tutorial = app.context<RunFlow>().tutorialRow;
     s.peakRssKb = peakRssKb();
 }
 

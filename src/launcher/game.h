@@ -40,6 +40,7 @@ struct RunSummary {
     float chestSeconds = 0, spinSeconds = 0; // until ready
     std::vector<int> skinsOwned;
     int skinWorn = 0;
+    int tutorial = -1; // the first-run hint row shown (squares crossed); -1 when none
     double simSeconds = 0;
     double wallMs = 0;
     long peakRssKb = 0;
