@@ -72,12 +72,12 @@ std::set<std::string> namesIn(const std::string& dir) {
 }
 
 TEST(Cli, ReportAfterSixHundredFrames) {
-    // Untouched, the white ball comes to rest on the first brick.
+    // Untouched, the white ball comes to rest on the first brick, inside the first square.
     Result idle = run("--headless --frames 600 --seed 1 --report -");
     ASSERT_EQ(idle.code, 0) << idle.out;
     EXPECT_EQ(field(idle.out, "frames"), "600");
     EXPECT_EQ(field(idle.out, "screen"), "[540, 960]");
-    EXPECT_EQ(field(idle.out, "depth"), "0");
+    EXPECT_EQ(field(idle.out, "depth"), "1");
     EXPECT_EQ(field(idle.out, "color"), "\"white\"");
     EXPECT_EQ(field(idle.out, "deaths"), "0");
     EXPECT_EQ(field(idle.out, "sim_seconds"), "10.000");
@@ -454,6 +454,28 @@ TEST(Cli, TheShopOnAClockSetFromTheCommandLine) {
 
     Result next = run(base + std::to_string(t + 24 * hour + 10'000'000));
     EXPECT_EQ(field(field(next.out, "banked"), "coins"), "100") << next.out;
+}
+
+// The first run's hint row while the hints show; null past them and off the run screen.
+TEST(Cli, ReportsTheTutorialRowWhileItShows) {
+    test::TempAssets dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"--frames 5", "0"},
+        {"--frames 600", "1"}, // at rest on the first brick, inside the first square
+        {"--frames 600 --autoplay", "null"},
+        {"--frames 5 --scene Home", "null"},
+    };
+    int n = 0;
+    for (const auto& [args, want] : cases) {
+        std::string data = dir.root + "/fresh" + std::to_string(n++);
+        Result r =
+            run(std::string("--headless --seed 1 --report - --data-dir ") + data + " " + args);
+        ASSERT_EQ(r.code, 0) << r.out;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.out, m, std::regex("\"tutorial\": (null|[0-9]+)")))
+            << r.out;
+        EXPECT_EQ(m[1].str(), want) << args;
+    }
 }
 
 TEST(Cli, SavedDataAndEventsLiveInTheDataFolderAcrossRuns) {

@@ -323,6 +323,7 @@ const std::map<std::string, PngSize> kExpectedSizes = {
     {"particle", {32, 32}},
     {"square_white", {8, 8}},
     {"zone_helper", {64, 64}},
+    {"tutorial_zone", {128, 128}},
     {"plate", {128, 64}},
     {"best_line", {512, 32}},
 };
@@ -371,10 +372,10 @@ TEST_F(GamePictures, RoundOnesAreClearOutsideTheirCircle) {
 
 // Tinting multiplies, so a dark picture would swallow the colour the player must read.
 TEST_F(GamePictures, TintedOnesAreLight) {
-    const char* tinted[] = {"ball_0",       "ball_1",    "ball_2",      "ball_3",      "ball_4",
-                            "ball_5",       "ball_6",    "ball_7",      "ball_8",      "brick",
-                            "saw",          "swing_saw", "stair_block", "zone_helper", "particle",
-                            "square_white", "plate"};
+    const char* tinted[] = {
+        "ball_0",      "ball_1",      "ball_2",        "ball_3",   "ball_4",       "ball_5",
+        "ball_6",      "ball_7",      "ball_8",        "brick",    "saw",          "swing_saw",
+        "stair_block", "zone_helper", "tutorial_zone", "particle", "square_white", "plate"};
     for (const char* name : tinted) {
         const Image& img = picture(name);
         float light = 0, weight = 0;

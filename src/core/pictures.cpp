@@ -994,6 +994,25 @@ Image paintZoneHelper() {
     return img;
 }
 
+// The first run's highlighted touch zone: a bright rim with a glow fading out on both sides
+// and a faint fill, so it reads as lit over the shaft. Greys, for the template's colour.
+Image paintTutorialZone() {
+    Image img(128, 128);
+    constexpr float kRim = 14, kRadius = 22;
+    constexpr int kGlowRings = 6;
+    for (int i = kGlowRings; i >= 1; --i) {
+        float a = 0.3f * (1 - static_cast<float>(i) / (kGlowRings + 1));
+        float out = kRim - 2.f * i, in = kRim + 2.f * i;
+        strokeRoundedRect(img, out, out, 128 - 2 * out, 128 - 2 * out, kRadius + 2.f * i, 2,
+                          grey(1, a));
+        strokeRoundedRect(img, in, in, 128 - 2 * in, 128 - 2 * in, kRadius - 1.5f * i, 2,
+                          grey(1, a * 0.7f));
+    }
+    fillRoundedRect(img, kRim, kRim, 128 - 2 * kRim, 128 - 2 * kRim, kRadius, grey(1, 0.14f));
+    strokeRoundedRect(img, kRim, kRim, 128 - 2 * kRim, 128 - 2 * kRim, kRadius, 5, grey(1, 1));
+    return img;
+}
+
 } // namespace
 
 std::vector<NamedPicture> paintGamePictures() {
@@ -1025,6 +1044,7 @@ std::vector<NamedPicture> paintGamePictures() {
     pictures.push_back({"particle", paintParticle()});
     pictures.push_back({"square_white", paintSquare()});
     pictures.push_back({"zone_helper", paintZoneHelper()});
+    pictures.push_back({"tutorial_zone", paintTutorialZone()});
     pictures.push_back({"plate", paintPlate()});
     pictures.push_back({"best_line", paintBestLine()});
     // The bubble's film alone: the picture inside is its own object, gone when it bursts.

@@ -4,8 +4,10 @@
 #include "platform/log.h"
 #include "platform/routine.h"
 #include "services/rewarded_videos.h"
+#include "services/settings.h"
 #include "services/universal_data.h"
 
+#include <iterator>
 #include <string>
 
 namespace hd {
@@ -18,6 +20,104 @@ constexpr float kSlowRestartScale = 0.1f;
 void followSwitch(const Ref<GameObject>& o, int off) {
     if (off == 0) setActive(o, true);
     if (off == 1) setActive(o, false);
+}
+
+Ref<GameObject> refOf(GameObject* o) {
+    return o ? o->ref() : Ref<GameObject>();
+}
+
+// The touch zones in the order the tutorial names them, each where the run shows it.
+struct TutorialZone {
+    TemplateRef switchPauseMenu::*box;
+    Ref<GameObject> switchPauseMenu::*copy;
+    vec3 at;
+};
+const TutorialZone kTutorialZones[] = {
+    {&switchPauseMenu::greenTouchBox, &switchPauseMenu::newGreenTouchBox, {-1.25f, 0.1f, 0}},
+    {&switchPauseMenu::blueTouchBox, &switchPauseMenu::newBlueTouchBox, {-1.25f, -4, 0}},
+    {&switchPauseMenu::pinkTouchBox, &switchPauseMenu::newPinkTouchBox, {1.25f, -6, 0}},
+    {&switchPauseMenu::orangeTouchBox, &switchPauseMenu::newOrangeTouchBox, {1.25f, -4.5f, 0}},
+};
+constexpr int kNoZone = -1;
+
+enum class CursorStep { Stay, Move, Destroy };
+enum class HintStep { Keep, Set, Destroy };
+
+// What the tutorial shows once the ball has crossed a row's number of squares. A row is
+// carried out every frame its count lasts; only the first time changes anything.
+struct TutorialRow {
+    int gone = kNoZone; // the zone taken away
+    int made = kNoZone; // the zone brought in, only when the one before it was
+    CursorStep cursor = CursorStep::Stay;
+    vec3 cursorAt{0, 0, 0};
+    Color cursorColor = Color::white();
+    HintStep hint = HintStep::Keep;
+    const char* text = "";
+    Color textColor = Color::white();
+};
+const TutorialRow kTutorialRows[] = {
+    {},
+    {kNoZone,
+     kNoZone,
+     CursorStep::Move,
+     {-1.5f, 0, 0},
+     Color::green(),
+     HintStep::Set,
+     "Tap 'n' Hold there to cross Green Color Brick",
+     Color::green()},
+    {0,
+     1,
+     CursorStep::Move,
+     {-1.5f, -4.5f, 0},
+     Color::cyan(),
+     HintStep::Set,
+     "Tap 'n' Hold there to cross Blue Color Brick",
+     Color::cyan()},
+    {1,
+     2,
+     CursorStep::Move,
+     {1.5f, -6.5f, 0},
+     Color::magenta(),
+     HintStep::Set,
+     "Tap 'n' Hold there to cross Pink Color Brick",
+     Color::magenta()},
+    {2,
+     3,
+     CursorStep::Move,
+     {1.5f, -5, 0},
+     Color::yellow(),
+     HintStep::Set,
+     "Tap 'n' Hold there to cross Orange Color Brick",
+     Color::yellow()},
+    {3,
+     kNoZone,
+     CursorStep::Destroy,
+     {},
+     {},
+     HintStep::Set,
+     "Reach as deep as you can!",
+     Color::black()},
+    {kNoZone,
+     kNoZone,
+     CursorStep::Stay,
+     {},
+     {},
+     HintStep::Set,
+     "Switch on/off TouchHelper in Settings",
+     Color::white()},
+    {kNoZone, kNoZone, CursorStep::Stay, {}, {}, HintStep::Destroy},
+};
+constexpr int kTutorialLastRow = static_cast<int>(std::size(kTutorialRows)) - 1;
+
+// A zone is brought in once, in its turn: tutBoxNo counts the zones placed so far.
+void placeZone(switchPauseMenu& m, int index) {
+    const TutorialZone& z = kTutorialZones[index];
+    m.*z.copy = refOf(m.app().instantiate(m.*z.box, z.at, m.transform().rotation()));
+    m.tutBoxNo = index + 1;
+}
+
+void destroyIfThere(App& app, const Ref<GameObject>& o) {
+    if (GameObject* g = o.get()) app.destroy(*g);
 }
 
 } // namespace
@@ -47,6 +147,12 @@ void switchPauseMenu::fields(FieldBinder& f) {
     f("hsShow", hsShow);
     f("noInternet2xCoin", noInternet2xCoin);
     f("noInternetRevive", noInternetRevive);
+    f("cursor", cursor);
+    f("greenTouchBox", greenTouchBox);
+    f("blueTouchBox", blueTouchBox);
+    f("pinkTouchBox", pinkTouchBox);
+    f("orangeTouchBox", orangeTouchBox);
+    f("tutorialText", tutorialText);
 }
 
 void switchPauseMenu::handlers(HandlerBinder& h) {
@@ -59,6 +165,7 @@ void switchPauseMenu::handlers(HandlerBinder& h) {
     h("CollectButton", [this] { CollectButton(); });
     h("Collect2XButton", [this] { Collect2XButton(); });
     h("InterestitialAdShow", [this] { InterestitialAdShow(); });
+    h("TutorialVisit", [this] { TutorialVisit(); });
 }
 
 void switchPauseMenu::onFirstFrame() {
@@ -77,6 +184,8 @@ void switchPauseMenu::onFirstFrame() {
     setActive(hsShow, false);
     setActive(noInternet2xCoin, false);
     setActive(noInternetRevive, false);
+    tutBoxNo = 0;
+    cursorOn = false;
     if (!inGameCanvas)
         if (GameObject* c = app().findWithTag(tags::Canvas)) inGameCanvas = c->ref();
     const auto& u = shared().universalData;
@@ -90,6 +199,7 @@ void switchPauseMenu::onFirstFrame() {
 }
 
 void switchPauseMenu::onFrame() {
+    tutorialStep();
     if (input().touchCount() > 0) {
         setActive(iconColor, false);
         if (slowRestart_) {
@@ -101,6 +211,47 @@ void switchPauseMenu::onFrame() {
     deathCheck();
     if (input().escapePressed()) PauseGame();
     publishState();
+}
+
+void switchPauseMenu::tutorialStep() {
+    const SharedState& s = shared();
+    int crossed = s.player.blocksCrossed;
+    bool active = s.universalData.playFirst == 0 && crossed <= 7;
+    app().context<RunFlow>().tutorialRow = active ? crossed : -1;
+    if (!active) return;
+    if (!cursorOn) tutorialSetUp();
+    if (crossed < 0 || crossed > kTutorialLastRow) return;
+    const TutorialRow& row = kTutorialRows[crossed];
+    if (row.gone != kNoZone) destroyIfThere(app(), this->*kTutorialZones[row.gone].copy);
+    if (row.made != kNoZone && tutBoxNo == row.made) placeZone(*this, row.made);
+    if (GameObject* c = newCursor.get()) {
+        if (row.cursor == CursorStep::Move) {
+            c->transform().setPosition(row.cursorAt);
+            if (SpriteRenderer* sprite = c->sprite()) sprite->color = row.cursorColor;
+        } else if (row.cursor == CursorStep::Destroy) {
+            app().destroy(*c);
+        }
+    }
+    if (GameObject* t = newTutorialT.get()) {
+        if (row.hint == HintStep::Set) {
+            if (TextWidget* w = t->text()) {
+                w->text = row.text;
+                w->color = row.textColor;
+            }
+        } else if (row.hint == HintStep::Destroy) {
+            app().destroy(*t);
+        }
+    }
+}
+
+// The run's first active frame brings in the cursor, the hint line and the first zone.
+void switchPauseMenu::tutorialSetUp() {
+    quat rotation = transform().rotation();
+    newCursor = refOf(app().instantiate(cursor, {0, 7, 0}, rotation));
+    if (GameObject* canvas = inGameCanvas.get())
+        newTutorialT = refOf(app().instantiateUnder(tutorialText, *canvas));
+    if (tutBoxNo == 0) placeZone(*this, 0);
+    cursorOn = true;
 }
 
 void switchPauseMenu::newBestNotice() {
@@ -302,7 +453,12 @@ void switchPauseMenu::InterestitialAdShow() {
     universalData::showInterstitial(app());
 }
 
+void switchPauseMenu::TutorialVisit() {
+    app().services().device().openUrl(settings(app()).tutorialVideo);
+}
+
 void switchPauseMenu::onDestroy() {
+    app().context<RunFlow>().tutorialRow = -1;
     app().context<RewardedVideos>().cancel(app(), gameObject().liveness().get());
 }
 

@@ -10,8 +10,9 @@ namespace hd {
 
 // What the run's screens are doing, for reports and the autoplayer.
 struct RunFlow {
-    std::string state; // playing, paused, revive, slowRestart, gameOver
-    int runs = 0;      // run controllers started since the app began
+    std::string state;    // playing, paused, revive, slowRestart, gameOver
+    int runs = 0;         // run controllers started since the app began
+    int tutorialRow = -1; // the first-run hint row shown (squares crossed), -1 when none
 };
 
 class switchPauseMenu : public GameBehaviour {
@@ -39,6 +40,15 @@ public:
         sideHitPlayAudio;
     Ref<GameObject> x2CoinObj, hsShow;
     Ref<GameObject> noInternet2xCoin, noInternetRevive;
+    // The first-run tutorial: a pointing cursor, a highlighted zone and a hint line.
+    TemplateRef cursor;
+    Ref<GameObject> newCursor;
+    bool cursorOn = false;
+    TemplateRef greenTouchBox, blueTouchBox, pinkTouchBox, orangeTouchBox;
+    Ref<GameObject> newGreenTouchBox, newBlueTouchBox, newPinkTouchBox, newOrangeTouchBox;
+    TemplateRef tutorialText;
+    Ref<GameObject> newTutorialT;
+    int tutBoxNo = 0;
 
     void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;
@@ -56,12 +66,15 @@ public:
     void CollectButton();
     void Collect2XButton();
     void InterestitialAdShow();
+    void TutorialVisit();
 
     // The count-up step for a remaining difference d >= 1.
     static int countUpStep(int d);
 
 private:
     Routine CountTimer(int timer);
+    void tutorialStep();
+    void tutorialSetUp();
     void deathCheck();
     void newBestNotice();
     void publishState();

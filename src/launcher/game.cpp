@@ -304,8 +304,13 @@ std::string reportJson(const RunSummary& s) {
     for (size_t i = 0; i < s.skinsOwned.size(); ++i)
         j << (i ? ", " : "") << s.skinsOwned[i];
     j << "], \"worn\": " << s.skinWorn << "}";
+    j << ", \"tutorial\": " << (s.tutorial < 0 ? std::string("null") : std::to_string(s.tutorial));
     j << ", \"prompts\": {\"consent\": " << (s.consentShown ? "true" : "false")
       << ", \"rating\": " << (s.ratingShown ? "true" : "false") << "}";
+    j << ", \"achievements\": [";
+    for (size_t i = 0; i < s.achievements.size(); ++i)
+        j << (i ? ", " : "") << jsonString(s.achievements[i]);
+    j << "]";
     j << ", \"events\": {";
     first = true;
     for (const auto& [kind, n] : s.events) {
@@ -313,10 +318,6 @@ std::string reportJson(const RunSummary& s) {
         first = false;
     }
     j << "}";
-    j << ", \"achievements\": [";
-    for (size_t i = 0; i < s.achievements.size(); ++i)
-        j << (i ? ", " : "") << jsonString(s.achievements[i]);
-    j << "]";
     std::snprintf(buf, sizeof buf, "%.3f", s.simSeconds);
     j << ", \"sim_seconds\": " << buf;
     std::snprintf(buf, sizeof buf, "%.1f", s.wallMs);
@@ -405,6 +406,7 @@ void summarise(App& app, RunSummary& s) {
     for (int n = 0; n < static_cast<int>(shared.universalData.buy.size()); ++n)
         if (shared.universalData.buy[n] == 1) s.skinsOwned.push_back(n);
     s.skinWorn = shared.universalData.skinPlayerNo;
+    s.tutorial = app.context<RunFlow>().tutorialRow;
     s.consentShown = app.find("ConsentPanel") != nullptr;
     s.ratingShown = app.find("RatingPanel") != nullptr;
     if (auto* an = dynamic_cast<LocalAnalytics*>(&app.services().analytics()))

@@ -44,9 +44,10 @@ struct RunSummary {
     float chestSeconds = 0, spinSeconds = 0; // until ready
     std::vector<int> skinsOwned;
     int skinWorn = 0;
+    int tutorial = -1; // the first-run hint row shown (squares crossed); -1 when none
     bool consentShown = false, ratingShown = false; // the home screen's prompts, on screen
     std::map<std::string, int> events;              // analytics calls, by kind
-    std::vector<std::string> achievements; // unlocked, in the order of their depths
+    std::vector<std::string> achievements;          // unlocked, in the order of their depths
     double simSeconds = 0;
     double wallMs = 0;
     long peakRssKb = 0;

@@ -33,7 +33,8 @@ constexpr int kMaxOffsetPerSize = 100;
 constexpr Range kTiling{0, 256};
 // Text is rendered as a texture at its size: past this it is memory, not legibility.
 constexpr float kMaxFontSize = 1000;
-constexpr Range kLevel{0, 16}; // volume and pitch
+constexpr float kMaxOutline = 16; // reference pixels: thicker swallows the glyphs
+constexpr Range kLevel{0, 16};    // volume and pitch
 // Particles per system: a cap on memory and on the work of one frame.
 constexpr int kMaxParticles = 100000;
 constexpr Range kSpread{0, 360};
@@ -256,7 +257,7 @@ void rect(RectTransform& r, const json& j, const std::string& where) {
 }
 
 void text(TextWidget& t, const json& j, const std::string& where) {
-    onlyKeys(j, {"text", "size", "color", "align", "bold", "visible"}, where);
+    onlyKeys(j, {"text", "size", "color", "align", "bold", "visible", "outline", "wrap"}, where);
     optional(j, "text", where, t.text,
              [](const json& v, const std::string& w) { return data::text(v, w); });
     optional(j, "size", where, t.fontSize,
@@ -270,6 +271,8 @@ void text(TextWidget& t, const json& j, const std::string& where) {
     });
     optional(j, "bold", where, t.bold, onOff);
     optional(j, "visible", where, t.visible, onOff);
+    optional(j, "outline", where, t.outline, inRange({0, kMaxOutline}));
+    optional(j, "wrap", where, t.wrap, onOff);
 }
 
 void image(App& app, ImageWidget& im, const json& j, const std::string& where) {

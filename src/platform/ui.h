@@ -39,6 +39,10 @@ struct TextWidget {
     TextAlign align = TextAlign::Center;
     bool bold = true;
     bool visible = true;
+    // Width of a rim round the glyphs, in reference pixels (0: none). The rim takes the
+    // opposite lightness of the text, so a text whose colour changes stays readable.
+    float outline = 0;
+    bool wrap = false; // lines break between words to stay inside the box's width
 };
 
 // A picture stretched to its box. A sliced one keeps its border (left, top, right, bottom,

@@ -84,7 +84,7 @@ struct TextCache::Impl {
         uint64_t used = 0;
     };
     using FontKey = std::pair<int, bool>;
-    using TextKey = std::tuple<std::string, int, bool, TextAlign>;
+    using TextKey = std::tuple<std::string, int, bool, TextAlign, int>;
 
     SDL_Renderer* renderer;
     uint64_t frame = 0;
@@ -102,7 +102,7 @@ struct TextCache::Impl {
         return it->second.font;
     }
 
-    Text make(const std::string& text, int px, bool bold, TextAlign align) {
+    Text make(const std::string& text, int px, bool bold, TextAlign align, int wrap) {
         Text t;
         TTF_Font* f = font(px, bold);
         if (!f) return t;
@@ -110,7 +110,8 @@ struct TextCache::Impl {
                                    : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                : TTF_WRAPPED_ALIGN_CENTER);
         // Wrapping width 0 breaks lines only at the text's own newlines.
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, 0);
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, wrap);
         if (!s) return t;
         t.texture = SDL_CreateTextureFromSurface(renderer, s);
         t.size = {s->w, s->h};
@@ -143,13 +144,13 @@ TextCache::~TextCache() {
 }
 
 SDL_Texture* TextCache::get(const std::string& text, int px, bool bold, TextAlign align,
-                            glm::ivec2& size) {
+                            glm::ivec2& size, int wrapWidth) {
     if (text.empty() || px <= 0) return nullptr;
     px = std::min(px, kMaxPixelSize);
-    Impl::TextKey key{text, px, bold, align};
+    Impl::TextKey key{text, px, bold, align, std::max(wrapWidth, 0)};
     auto it = impl_->texts.find(key);
     if (it == impl_->texts.end())
-        it = impl_->texts.emplace(key, impl_->make(text, px, bold, align)).first;
+        it = impl_->texts.emplace(key, impl_->make(text, px, bold, align, std::get<4>(key))).first;
     it->second.used = impl_->frame;
     size = it->second.size;
     return it->second.texture;
@@ -278,9 +279,10 @@ struct UiPainter {
         if (col.a <= 0) return;
         int px = static_cast<int>(std::lround(w.fontSize * std::abs(box.unit.y)));
         glm::ivec2 size;
-        SDL_Texture* tex = texts.get(w.text, px, w.bold, w.align, size);
-        if (!tex) return;
         vec2 lo = box.screenMin(), hi = box.screenMax();
+        int wrap = w.wrap ? std::max(1, static_cast<int>(hi.x - lo.x)) : 0;
+        SDL_Texture* tex = texts.get(w.text, px, w.bold, w.align, size, wrap);
+        if (!tex) return;
         float x = w.align == TextAlign::Left    ? lo.x
                   : w.align == TextAlign::Right ? hi.x - static_cast<float>(size.x)
                                                 : (lo.x + hi.x - static_cast<float>(size.x)) / 2;
@@ -289,9 +291,29 @@ struct UiPainter {
         SDL_FRect dst{static_cast<float>(std::lround(topLeft.x)),
                       static_cast<float>(std::lround(topLeft.y)), static_cast<float>(size.x),
                       static_cast<float>(size.y)};
+        SDL_Rect src{0, 0, size.x, size.y};
+        if (w.outline > 0) rim(tex, src, dst, col, w.outline * std::abs(box.unit.y));
         SDL_SetTextureColorMod(tex, byte(col.r), byte(col.g), byte(col.b));
         SDL_SetTextureAlphaMod(tex, byte(col.a));
-        piece(tex, SDL_Rect{0, 0, size.x, size.y}, dst, 0);
+        piece(tex, src, dst, 0);
+    }
+
+    // The glyphs drawn eight times round their place in a dark shade under a light text and
+    // a light one under a dark text.
+    void rim(SDL_Texture* tex, const SDL_Rect& src, SDL_FRect dst, Color col, float width) {
+        float light = 0.3f * col.r + 0.59f * col.g + 0.11f * col.b;
+        Uint8 shade = light > 0.35f ? 12 : 240;
+        SDL_SetTextureColorMod(tex, shade, shade, static_cast<Uint8>(shade + 6));
+        SDL_SetTextureAlphaMod(tex, byte(col.a));
+        float d = std::max(1.f, std::round(width));
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx == 0 && dy == 0) continue;
+                float k = dx != 0 && dy != 0 ? 0.7071f : 1.f;
+                SDL_FRect at{dst.x + std::round(dx * d * k), dst.y + std::round(dy * d * k), dst.w,
+                             dst.h};
+                piece(tex, src, at, 0);
+            }
     }
 
     // Checkmarks of the toggles being drawn that are off: not drawn, wherever below they are.

@@ -25,8 +25,9 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // Null when the text is empty or no font can be opened; `size` is the texture's in pixels.
+    // A wrap width above 0 breaks lines between words to keep within that many pixels.
     SDL_Texture* get(const std::string& text, int pixelSize, bool bold, TextAlign align,
-                     glm::ivec2& size);
+                     glm::ivec2& size, int wrapWidth = 0);
     // Once per drawn frame: forgets the texts and fonts unused for a while.
     void endFrame();
     size_t textureCount() const;
