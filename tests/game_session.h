@@ -22,6 +22,9 @@ struct SessionOptions {
     std::optional<int> shopPanel; // the shop's panel, set before the scene opens
     // A player who has answered the consent prompt already, unless this is the first launch.
     bool firstLaunch = false;
+    // Saved data, records and events in this folder, as a player's game keeps them; the
+    // store in memory when empty (unless prefs is given).
+    std::string dataDir;
 };
 
 class Session {
@@ -39,8 +42,13 @@ public:
         App* a = app.get();
         if (o.clock) d.runningSeconds = [a] { return a->time().unscaledTime(); };
         app->services().setDevice(std::make_unique<LocalDevice>(d));
+        if (!o.dataDir.empty()) {
+            o.prefs = PreferenceStore::open(o.dataDir);
+            app->services().setAnalytics(
+                std::make_unique<LocalAnalytics>(o.dataDir + "/events.jsonl"));
+        }
         if (o.prefs) app->services().setPrefs(std::move(o.prefs));
-        app->services().setGameServices(makeGameServices(*app, ""));
+        app->services().setGameServices(makeGameServices(*app, o.dataDir));
         PreferenceStore& p = app->services().prefs();
         if (!o.firstLaunch && !p.hasKey("GDPRPanel")) p.setInt("GDPRPanel", 1);
         if (o.shopPanel) s().uiManager.shopNumber = *o.shopPanel;
