@@ -1,5 +1,6 @@
 #include "fuzz/contracts.h"
 
+#include "services/events_summary.h"
 #include "services/settings.h"
 
 #include "launcher/autoplay.h"
@@ -346,6 +347,32 @@ std::string checkInputScript(const std::string& input) {
             if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y))
                 return "frame " + std::to_string(frame) + ": a touch at (" +
                        std::to_string(e.position.x) + ", " + std::to_string(e.position.y) + ")";
+    return "";
+}
+
+std::string checkEvents(const std::string& input) {
+    EventsSummary s;
+    std::string text;
+    try {
+        std::istringstream in(input);
+        s = summariseEvents(in);
+        text = formatSummary(s, "events.jsonl");
+    } catch (...) {
+        return whatEscaped();
+    }
+    int64_t lines = 0;
+    std::istringstream again(input);
+    for (std::string line; std::getline(again, line);)
+        lines += !line.empty();
+    if (s.events + s.unreadable != lines)
+        return std::to_string(lines) + " lines but " + std::to_string(s.events) + " events and " +
+               std::to_string(s.unreadable) + " unreadable";
+    if (s.runsStarted < 0 || s.runsCompleted < 0 || s.runsStarted + s.runsCompleted > s.events)
+        return "more runs than events";
+    for (const auto* m : {&s.coinsEarned, &s.coinsSpent, &s.gemsEarned, &s.gemsSpent})
+        for (const auto& [key, v] : *m)
+            if (std::isnan(v)) return "an amount that is not a number for " + key;
+    if (text.rfind("events.jsonl: ", 0) != 0) return "a summary that does not name its file";
     return "";
 }
 

@@ -49,6 +49,11 @@ std::string checkServices(const std::string& input);
 // Game-services files as the platform writes them, by name: where the services target starts.
 std::vector<std::pair<std::string, std::string>> servicesSeeds();
 
+// The events file a player's game wrote, perhaps cut short or edited: summed up without an
+// exception, every non-empty line either an event or counted as unreadable, no amount that
+// is not a number.
+std::string checkEvents(const std::string& input);
+
 // A file's bytes, as a fuzz target is given them; empty when it cannot be read.
 std::string readFile(const std::string& path);
 

@@ -31,14 +31,13 @@ TEST_P(FuzzRegressions, EveryFoundInputNowKeepsThePromise) {
         EXPECT_EQ(GetParam().check(fuzz::readFile(e.path())), "") << e.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions,
-                         ::testing::Values(Target{"input_script", fuzz::checkInputScript},
-                                           Target{"scene", fuzz::checkScene},
-                                           Target{"template", fuzz::checkTemplate},
-                                           Target{"store", fuzz::checkStore},
-                                           Target{"services", fuzz::checkServices},
-                                           Target{"settings", fuzz::checkSettings}),
-                         [](const auto& info) { return std::string(info.param.folder); });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FuzzRegressions,
+    ::testing::Values(Target{"input_script", fuzz::checkInputScript},
+                      Target{"scene", fuzz::checkScene}, Target{"template", fuzz::checkTemplate},
+                      Target{"store", fuzz::checkStore}, Target{"services", fuzz::checkServices},
+                      Target{"settings", fuzz::checkSettings}, Target{"events", fuzz::checkEvents}),
+    [](const auto& info) { return std::string(info.param.folder); });
 
 // The checks themselves: the game's own scenes and templates must pass them untouched, or
 // every fuzz run would stop at its first seed.
@@ -61,6 +60,9 @@ TEST(FuzzContracts, TheGamesOwnDataPasses) {
     // A file that is not a database at all is moved aside, not trusted.
     EXPECT_EQ(fuzz::checkServices("not a database"), "");
     EXPECT_EQ(fuzz::checkSettings(fuzz::readFile(fs::path(HUEDROP_ASSETS_DIR) / "settings.json")),
+              "");
+    EXPECT_EQ(fuzz::checkEvents(fuzz::readFile(fs::path(HUEDROP_FUZZ_REGRESSIONS) /
+                                               "../seeds/events/session.jsonl")),
               "");
 }
 
