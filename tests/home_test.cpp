@@ -129,6 +129,10 @@ TEST(Home, CreditsOpenAndClose) {
     EXPECT_TRUE(g.shown("CreditsPanel"));
     g.tap("CrossCloseCredits");
     EXPECT_FALSE(g.shown("CreditsPanel"));
+    g.tap("IButtPressed");
+    g.escape();
+    EXPECT_FALSE(g.shown("CreditsPanel")) << "the back key closes the panel on top";
+    EXPECT_FALSE(g.shown("ExitPanel"));
 }
 
 TEST(Home, EveryThirdPlayFromHomeShowsAnInterstitial) {

@@ -155,8 +155,13 @@ void displayData::onFrame() {
     }
     if (s.displayData.serviceOptIn == 0) s.displayData.serviceOptIn = 1;
     if (input().escapePressed() && !servicesScreenTookBack(app())) {
-        setActive(exitPanel, !pressedEscapeOnce);
-        pressedEscapeOnce = !pressedEscapeOnce;
+        GameObject* credits = creditsPanel.get();
+        if (credits && credits->activeSelf()) {
+            CrossCloseCredits();
+        } else {
+            setActive(exitPanel, !pressedEscapeOnce);
+            pressedEscapeOnce = !pressedEscapeOnce;
+        }
     }
     setActive(resetNotice, u.resetPressed);
     // A reset changes the switches behind the panel's back: show what they are now.
