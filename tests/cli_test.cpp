@@ -538,6 +538,10 @@ TEST(Cli, FreshStartsAsOnANewPhoneAndTheSummarySumsTheFolderEvents) {
     Result none = run("--events-summary --data-dir " + dir.root + "/nobody");
     EXPECT_EQ(none.code, 0);
     EXPECT_NE(none.out.find("no events yet"), std::string::npos) << none.out;
+    std::filesystem::create_directories(dir.root + "/odd/events.jsonl");
+    Result folder = run("--events-summary --data-dir " + dir.root + "/odd");
+    EXPECT_EQ(folder.code, 2);
+    EXPECT_EQ(folder.out, "huedrop: cannot read " + dir.root + "/odd/events.jsonl: not a file\n");
     Result mixed = run("--events-summary --frames 3");
     EXPECT_EQ(mixed.code, 2);
     EXPECT_EQ(std::count(mixed.out.begin(), mixed.out.end(), '\n'), 1) << mixed.out;

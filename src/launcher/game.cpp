@@ -116,9 +116,6 @@ AdMode adMode(const std::string& name) {
     return AdMode::Fill;
 }
 
-// The outside world of this run: saved data and events in the data folder, this machine's
-// network and browser, the local ad provider. Headless runs keep nothing unless asked to,
-// never open a page, and see the network as up unless told it is down.
 // The data folder a run keeps its store and events in; empty for a store in memory.
 std::string dataDirOf(const Options& o, bool window) {
     return o.dataDir.empty() && window ? defaultDataDir() : o.dataDir;
@@ -137,6 +134,9 @@ bool setAsideForFresh(const std::string& dir) {
     return true;
 }
 
+// The outside world of this run: saved data and events in the data folder, this machine's
+// network and browser, the local ad provider. Headless runs keep nothing unless asked to,
+// never open a page, and see the network as up unless told it is down.
 void installServices(App& app, const Options& o, bool window) {
     Services& sv = app.services();
     std::string dir = dataDirOf(o, window);
@@ -468,15 +468,21 @@ int runHeadless(const Options& o) {
 
 int printEventsSummary(const Options& o) {
     std::string file = dataDirOf(o, true) + "/events.jsonl";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (std::filesystem::exists(file)) {
-            printError("cannot read " + file + ": " + std::strerror(errno));
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
+        std::printf("%s: no events yet\n", printable(file).c_str());
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!std::filesystem::is_regular_file(status) || !in) {
+            printError("cannot read " + file + (in ? ": not a file" : ""));
             return kExitBadInput;
         }
-        std::printf("%s: no events yet\n", file.c_str());
-    } else {
-        std::string text = formatSummary(summariseEvents(in), file);
+        std::string text = formatSummary(summariseEvents(in), printable(file));
+        if (in.bad()) {
+            printError("cannot read " + file);
+            return kExitBadInput;
+        }
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
     if (std::fflush(stdout) != 0) {
