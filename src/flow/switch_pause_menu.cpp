@@ -1,10 +1,10 @@
 #include "flow/switch_pause_menu.h"
 
+#include "home/link_website.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/routine.h"
 #include "services/rewarded_videos.h"
-#include "services/settings.h"
 #include "services/universal_data.h"
 
 #include <iterator>
@@ -454,7 +454,7 @@ void switchPauseMenu::InterestitialAdShow() {
 }
 
 void switchPauseMenu::TutorialVisit() {
-    app().services().device().openUrl(settings(app()).tutorialVideo);
+    linkWebsite::visit(app(), "TutorialVisit");
 }
 
 void switchPauseMenu::onDestroy() {

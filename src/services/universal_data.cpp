@@ -6,8 +6,6 @@
 #include "services/saved_data.h"
 #include "services/settings.h"
 
-#include <optional>
-
 namespace hd {
 
 void universalData::handlers(HandlerBinder& h) {
@@ -76,25 +74,10 @@ void universalData::onFrame() {
     s.chestCoin.visibility = s.chestCoin.sceneStat = home;
     s.spinUnlock.visibilitySpin = s.spinUnlock.sceneStatSpin = home;
     u.internetOff = !app().services().device().internetReachable();
-    // A reset or a loaded value may change the consent without a press.
-    tellConsent(app());
 }
 
-namespace {
-
-// What the ad service was last told, so it hears of each change once.
-struct ConsentTold {
-    std::optional<bool> consent;
-};
-
-} // namespace
-
 void universalData::tellConsent(App& app) {
-    bool given = app.context<SharedState>().universalData.GDPRon == 1;
-    std::optional<bool>& told = app.context<ConsentTold>().consent;
-    if (told == given) return;
-    app.services().ads().setConsent(given);
-    told = given;
+    app.services().ads().setConsent(app.context<SharedState>().universalData.GDPRon == 1);
 }
 
 void universalData::unsubscribeAll() {

@@ -30,8 +30,8 @@ public:
     void ShowLeaderboard();
     // Reports the depth achievements the best depth has reached.
     static void UnlockAchievement(App& app);
-    // Tells the ad service the consent the player has given (opted in or not), if it has not
-    // been told that already: at start, and whenever the status changes.
+    // Tells the ad service the consent the player has given (opted in or not): at start, and
+    // whenever the status changes.
     static void tellConsent(App& app);
     // An interstitial through the ad service.
     static void showInterstitial(App& app);
