@@ -3,6 +3,9 @@
 // state, time leaking in from the wall clock).
 #include "test_support.h"
 
+#include "core/dev_options.h"
+#include "launcher/autoplay.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -38,6 +41,47 @@ uint64_t hashRun(uint64_t seed) {
 
 TEST(Determinism, SameSeedSameRun) {
     EXPECT_EQ(hashRun(3), hashRun(3));
+}
+
+// Every placement of a seeded autoplay run, world pose and all, after a fixed number of
+// frames. The figure was taken from the engine that walked every parent chain on each read;
+// the cached poses, active flags and tags must give the same world bit for bit. A change of
+// scene content or game rules moves it too: then check the run is still right and take the
+// new figure.
+uint64_t hashWorld(App& app) {
+    uint64_t h = 1469598103934665603ULL;
+    auto mixBits = [&](uint32_t bits) { h = (h ^ bits) * 1099511628211ULL; };
+    auto mix = [&](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        mixBits(bits);
+    };
+    for (auto& o : app.objects()) {
+        if (o->destroyed()) continue;
+        const Transform& t = o->transform();
+        vec3 p = t.position(), s = t.lossyScale();
+        quat q = t.rotation();
+        for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z})
+            mix(v);
+        mixBits(o->activeInHierarchy() ? 1 : 0);
+        for (char c : o->tag())
+            mixBits(static_cast<unsigned char>(c));
+    }
+    return h;
+}
+
+TEST(Determinism, SeededAutoplayWorldMatchesTheGoldenHash) {
+    auto app = makeGameApp(5, {540, 960});
+    app->context<DevOptions>().invincible = true;
+    app->loadSceneNow("endlessMode");
+    Autoplay player;
+    std::vector<InputEvent> touches;
+    for (int f = 0; f < 3000; ++f) {
+        touches.clear();
+        player.addTouches(*app, touches);
+        app->frame(test::kFrame, touches);
+    }
+    EXPECT_EQ(hashWorld(*app), 0xc7ec56e775e47d8aULL) << std::hex << hashWorld(*app);
 }
 
 } // namespace
