@@ -131,6 +131,7 @@ size_t App::objectCount() const {
 void App::setActive(GameObject& obj, bool active) {
     if (obj.active_ == active) return;
     obj.active_ = active;
+    obj.forgetActive();
     if (!active) {
         stopRoutines(obj);   // as in the common engines: hiding an object ends its routines
         mixer_.stopHidden(); // and its sounds

@@ -22,10 +22,11 @@ void GameObject::setTag(std::string_view tag) {
     app_.tagChanged(*this, old);
 }
 
-bool GameObject::activeInHierarchy() const {
-    if (!active_) return false;
+void GameObject::learnActive() const {
     GameObject* p = parent();
-    return p ? p->activeInHierarchy() : true;
+    bool above = p ? p->activeInHierarchy() : true;
+    activeInHierarchy_ = active_ && above;
+    activeKnown_ = true;
 }
 
 void GameObject::setActive(bool active) {

@@ -41,7 +41,11 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept while nothing on the chain above is shown, hidden or re-parented.
+    bool activeInHierarchy() const {
+        if (!activeKnown_) learnActive();
+        return activeInHierarchy_;
+    }
     void setActive(bool active);
 
     // Marked for destruction (reads as absent through every Ref from then on).
@@ -94,12 +98,23 @@ private:
     friend class App;
     friend class PhysicsWorld;
     friend class SceneBuilder;
+    friend class Transform;
+    void learnActive() const;
+    // As with placements, an unknown flag has only unknown ones below it.
+    void forgetActive() {
+        if (!activeKnown_) return;
+        activeKnown_ = false;
+        for (Transform* c : transform_.children())
+            c->gameObject().forgetActive();
+    }
 
     App& app_;
     uint64_t id_;
     std::string name_;
     std::string tag_;
     bool active_ = true;
+    mutable bool activeKnown_ = false;
+    mutable bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool persistent_ = false;   // kept across scene changes
     uint64_t createdFrame_ = 0; // frame count when created; visibility starts a frame later

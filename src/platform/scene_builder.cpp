@@ -143,7 +143,10 @@ private:
         t.setLocalRotation(rotation ? *rotation : ownRotation);
         if (j.contains("scale"))
             t.setLocalScale(vector3(j["scale"], key("scale"), vec3(1), kScale));
-        if (j.contains("active")) obj.active_ = flag(j["active"], key("active"));
+        if (j.contains("active")) {
+            obj.active_ = flag(j["active"], key("active"));
+            obj.forgetActive();
+        }
         if (j.contains("persistent") && flag(j["persistent"], key("persistent")))
             obj.persistent_ = true;
         if (j.contains("sprite")) read::sprite(app_, obj.addSprite(), j["sprite"], key("sprite"));
@@ -226,6 +229,7 @@ private:
             if (active) {
                 // The bodies below were made for the template's own state: follow the override.
                 o.active_ = *active;
+                o.forgetActive();
                 app_.refreshBodies(o);
             }
             if (!first) first = &o;

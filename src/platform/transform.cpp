@@ -1,7 +1,8 @@
 #include "platform/transform.h"
 
+#include "platform/game_object.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace hd {
@@ -12,19 +13,24 @@ float angleZ(const quat& q) {
     return glm::degrees(std::atan2(x.y, x.x));
 }
 
-vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition_);
-}
-
-quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    return parent_->rotation() * localRotation_;
-}
-
-vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return parent_->lossyScale() * localScale_;
+// The same sums, in the same order, as reading the chain afresh: a cached pose is the very
+// pose a walk up the parents would give.
+void Transform::recompute() const {
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldVersion_ = version_;
+    } else {
+        parent_->clean();
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldPosition_ = parent_->worldPosition_ +
+                         parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+        worldVersion_ = version_ + parent_->worldVersion_;
+    }
+    ++poseStamp_;
+    stale_ = false;
 }
 
 void Transform::setPosition(vec3 world) {
@@ -83,26 +89,12 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.forgetActive();
     if (keepWorld) {
         setPosition(p);
         setRotation(q);
     }
     touch();
-}
-
-unsigned Transform::version() const {
-    return parent_ ? version_ + parent_->version() : version_;
-}
-
-// Stamps only grow, across every transform: the newest along the chain changes whenever
-// anything on it moves or is re-parented.
-uint64_t Transform::nextMoveStamp() {
-    static std::atomic<uint64_t> next{0};
-    return ++next;
-}
-
-uint64_t Transform::poseStamp() const {
-    return parent_ ? std::max(moved_, parent_->poseStamp()) : moved_;
 }
 
 void Transform::setWorldPoseFromPhysics(vec3 p, quat q) {

@@ -15,9 +15,16 @@ class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
-    vec3 position() const;
+    // World pose, read from a cache that a change here or above marks stale.
+    vec3 position() const {
+        clean();
+        return worldPosition_;
+    }
     void setPosition(vec3 world);
-    quat rotation() const;
+    quat rotation() const {
+        clean();
+        return worldRotation_;
+    }
     void setRotation(quat world);
 
     vec3 localPosition() const { return localPosition_; }
@@ -26,7 +33,10 @@ public:
     void setLocalRotation(quat q);
     vec3 localScale() const { return localScale_; }
     void setLocalScale(vec3 s);
-    vec3 lossyScale() const;
+    vec3 lossyScale() const {
+        clean();
+        return worldScale_;
+    }
 
     // Moves along the object's own axes (Space::Self) or the world's.
     void translate(vec3 delta, Space space = Space::Self);
@@ -43,17 +53,34 @@ public:
 
     // Counts every change made through this transform or one of its parents' setters;
     // physics uses it to tell code-driven moves from its own write-backs.
-    unsigned version() const;
+    unsigned version() const {
+        clean();
+        return worldVersion_;
+    }
     // Changes with every move of this placement or one above it, physics' own included.
-    uint64_t poseStamp() const;
+    uint64_t poseStamp() const {
+        clean();
+        return poseStamp_;
+    }
 
 private:
     friend class PhysicsWorld;
     void setWorldPoseFromPhysics(vec3 p, quat q);
     void touch() {
         ++version_;
-        moved_ = nextMoveStamp();
+        markStale();
     }
+    // A stale placement has only stale ones below it, so marking stops where it finds one.
+    void markStale() {
+        if (stale_) return;
+        stale_ = true;
+        for (Transform* c : children_)
+            c->markStale();
+    }
+    void clean() const {
+        if (stale_) recompute();
+    }
+    void recompute() const;
 
     GameObject& owner_;
     vec3 localPosition_{0, 0, 0};
@@ -62,8 +89,14 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
-    uint64_t moved_ = 0; // the stamp of this placement's last change
-    static uint64_t nextMoveStamp();
+    // The world pose as the parent chain gives it, the sum of the versions along the chain,
+    // and a count of recomputes (each follows a move here or above).
+    mutable bool stale_ = true;
+    mutable vec3 worldPosition_{0, 0, 0};
+    mutable quat worldRotation_{1, 0, 0, 0};
+    mutable vec3 worldScale_{1, 1, 1};
+    mutable unsigned worldVersion_ = 0;
+    mutable uint64_t poseStamp_ = 0;
 };
 
 } // namespace hd
