@@ -113,7 +113,7 @@ TEST_F(Ball, ZigZagsBetweenRealWalls) {
 struct ContactLog : Behaviour {
     std::vector<std::string> tags;
     void onContactBegin(GameObject& other) override { tags.push_back(other.tag()); }
-    int count(const char* tag) const {
+    int count(const std::string& tag) const {
         return static_cast<int>(std::count(tags.begin(), tags.end(), tag));
     }
 };
@@ -141,7 +141,7 @@ TEST(Walls, ABallThrownAtASeamTouchesThatSideOnce) {
         ball->body()->setVelocity({c.side * vx, c.vy});
         for (int i = 0; i < 20; ++i)
             app->frame(kFrame);
-        const char* wall = c.side < 0 ? tags::WallLeft : tags::WallRight;
+        const std::string& wall = (c.side < 0 ? tags::WallLeft : tags::WallRight).name();
         EXPECT_EQ(log.count(wall), 1)
             << "side " << c.side << ", at y " << c.y << ", along " << c.vy;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace hd {
@@ -458,6 +459,99 @@ TEST_F(Engine, VisibilityFollowsEveryKindOfMove) {
     test::frames(*app, 120);
     EXPECT_LT(falling->transform().position().y, -6);
     EXPECT_EQ(count("Box.invisible"), 1u) << "moved by physics alone";
+}
+
+// World poses and active flags are cached and marked stale from a change down. After each
+// step of a script of changes, every object's cached pose and flag must equal a fresh walk
+// up its parents.
+TEST_F(Engine, CachedPosesAndActiveFlagsFollowEveryChangeAbove) {
+    GameObject& a = app->createObject("A");
+    GameObject& b = app->createObject("B", &a);
+    GameObject& c = app->createObject("C", &b);
+    GameObject& d = app->createObject("D");
+    GameObject* all[] = {&a, &b, &c, &d};
+    b.transform().setLocalPosition({1, 2, 0});
+    c.transform().setLocalPosition({0.5f, -1, 0});
+    struct Fresh {
+        vec3 p;
+        quat q;
+        vec3 s;
+        bool active;
+    };
+    std::function<Fresh(const GameObject&)> walk = [&](const GameObject& o) {
+        const Transform& t = o.transform();
+        if (!o.parent())
+            return Fresh{t.localPosition(), t.localRotation(), t.localScale(), o.activeSelf()};
+        Fresh up = walk(*o.parent());
+        return Fresh{up.p + up.q * (up.s * t.localPosition()), up.q * t.localRotation(),
+                     up.s * t.localScale(), up.active && o.activeSelf()};
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"move the root",
+         [&] {
+             a.transform().setPosition({3, 4, 0});
+         }},
+        {"turn the middle",
+         [&] {
+             b.transform().rotate({0, 0, 1}, 30);
+         }},
+        {"scale the root",
+         [&] {
+             a.transform().setLocalScale({2, 0.5f, 1});
+         }},
+        {"hide the root", [&] { a.setActive(false); }},
+        {"move the leaf to a shown parent", [&] { c.transform().setParent(&d.transform()); }},
+        {"move the shown parent",
+         [&] {
+             d.transform().translate({1, 1, 0}, Space::World);
+         }},
+        {"put the hidden root under the leaf", [&] { a.transform().setParent(&c.transform()); }},
+        {"show the root again", [&] { a.setActive(true); }},
+        {"hide the top", [&] { d.setActive(false); }},
+        {"set the leaf's world pose",
+         [&] {
+             c.transform().setPosition({-2, 5, 0});
+         }},
+        {"cut the leaf loose", [&] { c.transform().setParent(nullptr, false); }},
+    };
+    for (const Step& st : steps) {
+        // Read every cache first, so a stale mark that fails to reach one is caught.
+        for (GameObject* o : all) {
+            (void)o->transform().position();
+            (void)o->activeInHierarchy();
+        }
+        st.change();
+        for (GameObject* o : all) {
+            Fresh f = walk(*o);
+            SCOPED_TRACE(std::string(st.what) + ": " + o->name());
+            EXPECT_EQ(o->transform().position(), f.p);
+            EXPECT_EQ(o->transform().rotation(), f.q);
+            EXPECT_EQ(o->transform().lossyScale(), f.s);
+            EXPECT_EQ(o->activeInHierarchy(), f.active);
+        }
+    }
+}
+
+// Tags are interned: the string API and the index behave as before.
+TEST_F(Engine, TagsChangeTheIndexAndCompareByName) {
+    GameObject& o = app->createObject("O");
+    EXPECT_EQ(o.tag(), "");
+    EXPECT_EQ(app->findWithTag("never-used-anywhere"), nullptr);
+    o.setTag("first");
+    EXPECT_EQ(app->findWithTag("first"), &o);
+    o.setTag(Tag("second"));
+    EXPECT_EQ(app->findWithTag("first"), nullptr);
+    EXPECT_EQ(app->findWithTag(Tag("second")), &o);
+    EXPECT_TRUE(o.compareTag("second"));
+    EXPECT_TRUE(o.compareTag(Tag("second")));
+    EXPECT_FALSE(o.compareTag(Tag("first")));
+    o.setTag("");
+    EXPECT_TRUE(app->findAllWithTag("second").empty());
+    EXPECT_TRUE(o.compareTag(Tag()));
 }
 
 struct BadData {

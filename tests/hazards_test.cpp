@@ -96,7 +96,7 @@ TEST_F(Hazards, BladeDeathFlagHoldsWhatTheLastSawToStepWrote) {
 
     // A swinging saw's kill raises the flag until the next saw step overwrites it.
     player& self = app.addBehaviour<player>(b);
-    self.onContactBegin(tagged(tags::SwingSaw));
+    self.onContactBegin(tagged(tags::SwingSaw.name()));
     EXPECT_TRUE(shared.blade.playerDeath);
     app.frame(kFrame);
     EXPECT_FALSE(shared.blade.playerDeath);

@@ -36,8 +36,8 @@ struct World {
         return *o;
     }
     // A round body that stays where it is put: the ball, or anything else by its tag.
-    GameObject& body(vec2 at, float radius, const char* tag = tags::Player) {
-        GameObject& o = app->createObject(tag);
+    GameObject& body(vec2 at, float radius, Tag tag = tags::Player) {
+        GameObject& o = app->createObject(tag.name());
         o.setTag(tag);
         o.transform().setPosition({at.x, at.y, 0});
         BodyDef d;
@@ -67,7 +67,7 @@ struct World {
 
 TEST(Pickups, APatternCountsEachCoinOnceForTheBallOnly) {
     struct Case {
-        const char* tag;
+        Tag tag;
         bool multiplier;
         int audioOff;
         int counted;
@@ -75,9 +75,9 @@ TEST(Pickups, APatternCountsEachCoinOnceForTheBallOnly) {
     };
     for (const Case& c :
          {Case{tags::Player, false, 0, 9, true}, Case{tags::Player, true, 0, 18, true},
-          Case{tags::Player, false, 1, 9, false}, Case{"crate", true, 0, 0, false}}) {
-        SCOPED_TRACE(std::string(c.tag) + " multiplier " + std::to_string(c.multiplier) +
-                     " audioOff " + std::to_string(c.audioOff));
+          Case{tags::Player, false, 1, 9, false}, Case{Tag("crate"), true, 0, 0, false}}) {
+        SCOPED_TRACE(c.tag.name() + " multiplier " + std::to_string(c.multiplier) + " audioOff " +
+                     std::to_string(c.audioOff));
         World f;
         f.shared.doubleCoinPower.coinMultiplier = c.multiplier;
         f.shared.universalData.audioOff = c.audioOff;
@@ -227,14 +227,14 @@ TEST(Pickups, ACoinTumblesAndGoesOnceSeenAndLeftBehind) {
 // ---- gems ----
 
 TEST(Pickups, AGemCountsOneForTheBallEvenWithTheMultiplier) {
-    for (const char* tag : {tags::Player, "crate"}) {
-        SCOPED_TRACE(tag);
+    for (Tag tag : {tags::Player, Tag("crate")}) {
+        SCOPED_TRACE(tag.name());
         World f;
         f.shared.doubleCoinPower.coinMultiplier = true;
         Ref<GameObject> gem = f.place("diamondGem", {0, 0, 0}).ref();
         f.body({0, 0}, 0.25f, tag);
         f.frames(2);
-        bool ball = std::string(tag) == tags::Player;
+        bool ball = tag == tags::Player;
         EXPECT_EQ(f.shared.gemCollision.newGemsCollected, ball ? 1 : 0);
         EXPECT_EQ(static_cast<bool>(gem), !ball);
         EXPECT_EQ(f.shared.coinCollision.goldCoinCounting, 0);
@@ -301,7 +301,7 @@ TEST(Pickups, AnyColliderBurstsABubbleOnce) {
         Ref<GameObject> background = child(bubble, "bubbleBG")->ref();
         Ref<GameObject> picture = child(bubble, k->picture)->ref();
         f.frames(1);
-        f.body({1, -3}, 0.2f, "freezingMissile");
+        f.body({1, -3}, 0.2f, tags::FreezingMissile);
         f.frames(2);
         EXPECT_TRUE(k->flag(f.shared));
         EXPECT_EQ(k->soundHelper(f.shared), 1);

@@ -99,7 +99,7 @@ TEST(HighScoreMarker, CheersForTheBallUnlessSoundIsOff) {
         test::frames(app, 40);
         EXPECT_EQ(speaker.clip, cheer) << "given on the first frame";
         EXPECT_FALSE(speaker.isPlaying()) << "not for a crate";
-        body(app, "Ball", tags::Player, {0, 1}, BodyType::Dynamic, false);
+        body(app, "Ball", tags::Player.name().c_str(), {0, 1}, BodyType::Dynamic, false);
         test::frames(app, 40);
         EXPECT_EQ(speaker.isPlaying(), audioOff == 0) << "audioOff " << audioOff;
     }
@@ -129,7 +129,7 @@ TEST(SpecialBox, VanishesForTheBallOnly) {
     Ref<GameObject> forCrate =
         body(app, "Glass", "Untagged", {5, 0}, BodyType::Static, true)->ref();
     app.addBehaviour<specialBox>(*forCrate);
-    body(app, "Ball", tags::Player, {0, 1}, BodyType::Dynamic, false);
+    body(app, "Ball", tags::Player.name().c_str(), {0, 1}, BodyType::Dynamic, false);
     body(app, "Crate", "crate", {5, 1}, BodyType::Dynamic, false);
     test::frames(app, 60);
     EXPECT_FALSE(forBall);

@@ -13,7 +13,7 @@ void ColourBrick::TileColorSwitcher() {
     const Color* tints[4] = {&yellow, &green, &blue, &pink};
     if (colorNumber < 0 || colorNumber > 3) return;
     if (tileSRC) tileSRC->color = *tints[colorNumber];
-    gameObject().setTag(kBrickColorNames[colorNumber]);
+    gameObject().setTag(kBrickColorTags[colorNumber]);
 }
 
 void ColourBrick::ColorCollisionDetector() {

@@ -52,7 +52,7 @@ void player::onContactBegin(GameObject& other) {
         p.ballStairCollision = true;
     }
     if (other.compareTag(tags::SwingSaw)) {
-        if (killBall(app(), gameObject(), tags::SwingSaw)) {
+        if (killBall(app(), gameObject(), tags::SwingSaw.name().c_str())) {
             shared().blade.playerDeath = true;
             p.death = true;
         }

@@ -4,6 +4,7 @@
 // app: two apps in one process never share a value. Every field starts at zero, false or
 // empty, except universalData.buy (nine zeros).
 #include "platform/math.h"
+#include "platform/tag.h"
 
 #include <array>
 #include <cstdint>
@@ -20,16 +21,18 @@ constexpr int White = 0, Blue = 1, Green = 2, Pink = 3, Yellow = 4;
 inline constexpr const char* kBallColorNames[5] = {"white", "blue", "green", "pink", "yellow"};
 // Brick colour numbers index this table: a brick's tag is its colour name.
 inline constexpr const char* kBrickColorNames[4] = {"yellow", "green", "blue", "pink"};
+inline const Tag kBrickColorTags[4] = {Tag("yellow"), Tag("green"), Tag("blue"), Tag("pink")};
 
+// Interned once, so the per-frame contact and search code compares pointers, not text.
 namespace tags {
-inline constexpr const char* Player = "Player";
-inline constexpr const char* WallLeft = "v_left";
-inline constexpr const char* WallRight = "v_right";
-inline constexpr const char* SwingSaw = "swingSaw";
-inline constexpr const char* SquareTrigger = "squareTrigger";
-inline constexpr const char* SpaceShip = "spaceShip";
-inline constexpr const char* FreezingMissile = "freezingMissile";
-inline constexpr const char* Canvas = "Canvas";
+inline const Tag Player{"Player"};
+inline const Tag WallLeft{"v_left"};
+inline const Tag WallRight{"v_right"};
+inline const Tag SwingSaw{"swingSaw"};
+inline const Tag SquareTrigger{"squareTrigger"};
+inline const Tag SpaceShip{"spaceShip"};
+inline const Tag FreezingMissile{"freezingMissile"};
+inline const Tag Canvas{"Canvas"};
 } // namespace tags
 
 namespace scenes {

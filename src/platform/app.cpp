@@ -77,35 +77,38 @@ GameObject& App::createObject(std::string name, GameObject* parent) {
 void App::attach(GameObject& obj, std::unique_ptr<Behaviour> b) {
     b->object_ = &obj;
     Behaviour* raw = b.get();
+    if (obj.behaviours_.empty()) newListeners_.push_back(&obj);
     obj.behaviours_.push_back(std::move(b));
     order_.push_back(raw);
     byType_[typeid(*raw)].push_back(raw);
 }
 
 // Untagged objects (most of them) stay out of the index, so it holds only what is searched.
-void App::unindexTag(GameObject& obj, const std::string& tag) {
+void App::unindexTag(GameObject& obj, Tag tag) {
     if (tag.empty()) return;
     auto& v = byTag_[tag];
     v.erase(std::remove(v.begin(), v.end(), &obj), v.end());
 }
 
-void App::tagChanged(GameObject& obj, const std::string& oldTag) {
+void App::tagChanged(GameObject& obj, Tag oldTag) {
     if (obj.destroyed_) return;
     unindexTag(obj, oldTag);
     if (!obj.tag_.empty()) byTag_[obj.tag_].push_back(&obj);
 }
 
-GameObject* App::findWithTag(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
+GameObject* App::findWithTag(Tag tag) const {
+    if (tag.empty()) return nullptr;
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return nullptr;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy()) return o;
     return nullptr;
 }
 
-std::vector<GameObject*> App::findAllWithTag(std::string_view tag) const {
+std::vector<GameObject*> App::findAllWithTag(Tag tag) const {
     std::vector<GameObject*> out;
-    auto it = byTag_.find(std::string(tag));
+    if (tag.empty()) return out;
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return out;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy()) out.push_back(o);
@@ -429,16 +432,11 @@ void App::updateVisibility() {
     vec2 viewMin(c.x - halfW, c.y - halfH), viewMax(c.x + halfW, c.y + halfH);
 
     // A shown sprite makes its object, and every object above it, take up room in the world.
-    for (auto& o : objects_)
-        o->hasBounds_ = false;
-    for (auto& up : objects_) {
-        GameObject& o = *up;
-        if (!o.sprite_ || !o.sprite_->visible || o.destroyed_) continue;
-        // Only objects with behaviours hear of visibility; skip sprites none of them sits above.
-        bool heard = false;
-        for (GameObject* g = &o; g && !heard; g = g->parent())
-            heard = !g->behaviours_.empty();
-        if (!heard || !o.activeInHierarchy()) continue;
+    // Only objects with behaviours hear of it; the others' bounds are kept but never read.
+    uint64_t pass = ++visibilityPass_;
+    for (GameObject* op : sprited_) {
+        GameObject& o = *op;
+        if (!o.sprite_->visible || o.destroyed_ || !o.activeInHierarchy()) continue;
         const Transform& t = o.transform();
         GameObject::SpriteBox& box = o.spriteBox_;
         uint64_t stamp = t.poseStamp();
@@ -454,8 +452,8 @@ void App::updateVisibility() {
         }
         vec2 lo = box.lo, hi = box.hi;
         for (GameObject* g = &o; g; g = g->parent()) {
-            if (!g->hasBounds_) {
-                g->hasBounds_ = true;
+            if (g->boundsPass_ != pass) {
+                g->boundsPass_ = pass;
                 g->boundsMin_ = lo;
                 g->boundsMax_ = hi;
             } else {
@@ -464,14 +462,19 @@ void App::updateVisibility() {
             }
         }
     }
+    if (!newListeners_.empty()) {
+        listeners_.insert(listeners_.end(), newListeners_.begin(), newListeners_.end());
+        newListeners_.clear();
+        std::sort(listeners_.begin(), listeners_.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; });
+    }
     uint64_t now = time_.frameCount();
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (o.behaviours_.empty() || o.destroyed_ || o.createdFrame_ >= now ||
-            !o.activeInHierarchy())
-            continue;
-        bool vis = o.hasBounds_ && o.boundsMax_.x >= viewMin.x && o.boundsMin_.x <= viewMax.x &&
-                   o.boundsMax_.y >= viewMin.y && o.boundsMin_.y <= viewMax.y;
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        GameObject& o = *listeners_[i];
+        if (o.destroyed_ || o.createdFrame_ >= now || !o.activeInHierarchy()) continue;
+        bool vis = o.boundsPass_ == pass && o.boundsMax_.x >= viewMin.x &&
+                   o.boundsMin_.x <= viewMax.x && o.boundsMax_.y >= viewMin.y &&
+                   o.boundsMin_.y <= viewMax.y;
         if (vis == o.visible_) continue;
         o.visible_ = vis;
         for (size_t k = 0; k < o.behaviours_.size(); ++k) {
@@ -525,6 +528,10 @@ void App::freeDestroyed() {
     std::erase_if(order_, [](Behaviour* b) { return b->object_->destroyed_; });
     std::erase_if(emitters_, [](const Emitter& e) { return e.obj->destroyed_; });
     std::erase_if(animated_, [](GameObject* o) { return o->destroyed_; });
+    auto gone = [](const GameObject* o) { return o->destroyed_; };
+    std::erase_if(sprited_, gone);
+    std::erase_if(listeners_, gone);
+    std::erase_if(newListeners_, gone);
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }

@@ -135,8 +135,12 @@ public:
     void dontDestroyOnLoad(GameObject& obj);
     void setActive(GameObject& obj, bool active);
 
-    GameObject* findWithTag(std::string_view tag) const;
-    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    GameObject* findWithTag(Tag tag) const;
+    GameObject* findWithTag(std::string_view tag) const { return findWithTag(Tag::find(tag)); }
+    std::vector<GameObject*> findAllWithTag(Tag tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const {
+        return findAllWithTag(Tag::find(tag));
+    }
     GameObject* find(std::string_view name) const;
     template <class T> T* findBehaviour() const {
         auto it = byType_.find(typeid(T));
@@ -191,8 +195,8 @@ public:
 private:
     friend class SceneBuilder;
     void attach(GameObject& obj, std::unique_ptr<Behaviour> b);
-    void tagChanged(GameObject& obj, const std::string& oldTag);
-    void unindexTag(GameObject& obj, const std::string& tag);
+    void tagChanged(GameObject& obj, Tag oldTag);
+    void unindexTag(GameObject& obj, Tag tag);
     void markDestroyed(GameObject& obj);
     void refreshBodies(GameObject& obj);
     void stopRoutines(GameObject& obj);
@@ -230,7 +234,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> order_; // creation order
-    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    std::unordered_map<Tag, std::vector<GameObject*>, TagHash> byTag_;
     std::unordered_map<std::type_index, std::vector<Behaviour*>> byType_;
     std::vector<GameObject*> doomed_;
     // Objects with a particle system, in the order the systems were added.
@@ -241,6 +245,13 @@ private:
     };
     std::vector<Emitter> emitters_;
     std::vector<GameObject*> animated_; // objects with an animator, in the order they got it
+    // What the visibility pass looks at: objects with a sprite, and objects with behaviours in
+    // creation order (those that got their first behaviour since the last pass wait in
+    // newListeners_, so a pass never sees the list change under it).
+    std::vector<GameObject*> sprited_;
+    std::vector<GameObject*> listeners_;
+    std::vector<GameObject*> newListeners_;
+    uint64_t visibilityPass_ = 0;
     std::set<const Template*> checkedTemplates_;
     uint64_t nextId_ = 1;
     size_t liveCount_ = 0;

@@ -16,9 +16,13 @@ GameObject::GameObject(App& app, uint64_t id, std::string name)
 GameObject::~GameObject() = default;
 
 void GameObject::setTag(std::string_view tag) {
+    if (tag_.name() != tag) setTag(Tag(tag));
+}
+
+void GameObject::setTag(Tag tag) {
     if (tag_ == tag) return;
-    std::string old = std::move(tag_);
-    tag_ = std::string(tag);
+    Tag old = tag_;
+    tag_ = tag;
     app_.tagChanged(*this, old);
 }
 
@@ -33,13 +37,11 @@ void GameObject::setActive(bool active) {
     app_.setActive(*this, active);
 }
 
-GameObject* GameObject::parent() const {
-    Transform* p = transform_.parent();
-    return p ? &p->gameObject() : nullptr;
-}
-
 SpriteRenderer& GameObject::addSprite() {
-    if (!sprite_) sprite_ = std::make_unique<SpriteRenderer>();
+    if (!sprite_) {
+        sprite_ = std::make_unique<SpriteRenderer>();
+        app_.sprited_.push_back(this);
+    }
     return *sprite_;
 }
 

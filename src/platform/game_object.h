@@ -3,6 +3,7 @@
 // particles, animator and physics body, and the behaviours that give it a role.
 #include "platform/ref.h"
 #include "platform/sprite.h"
+#include "platform/tag.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/ui_controls.h"
@@ -36,9 +37,13 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string_view tag); // keeps the tag index current; free when unchanged
-    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return tag_.name(); }
+    Tag tagId() const { return tag_; }
+    // Both keep the tag index current and are free when the tag is unchanged.
+    void setTag(std::string_view tag);
+    void setTag(Tag tag);
+    bool compareTag(std::string_view tag) const { return tag_.name() == tag; }
+    bool compareTag(Tag tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return active_; }
     // Kept while nothing on the chain above is shown, hidden or re-parented.
@@ -53,7 +58,10 @@ public:
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
-    GameObject* parent() const;
+    GameObject* parent() const {
+        Transform* p = transform_.parent();
+        return p ? &p->gameObject() : nullptr;
+    }
 
     SpriteRenderer* sprite() const { return sprite_.get(); }
     SpriteRenderer& addSprite();
@@ -111,7 +119,7 @@ private:
     App& app_;
     uint64_t id_;
     std::string name_;
-    std::string tag_;
+    Tag tag_;
     bool active_ = true;
     mutable bool activeKnown_ = false;
     mutable bool activeInHierarchy_ = false;
@@ -119,7 +127,7 @@ private:
     bool persistent_ = false;   // kept across scene changes
     uint64_t createdFrame_ = 0; // frame count when created; visibility starts a frame later
     bool visible_ = false;      // inside the camera's view at the last check
-    bool hasBounds_ = false;    // this frame: a shown sprite in this object or below it
+    uint64_t boundsPass_ = 0;   // the visibility pass that last found a shown sprite here or below
     vec2 boundsMin_{0, 0}, boundsMax_{0, 0};
     // The own sprite's world box, kept while nothing moved (most of the shaft stands still).
     struct SpriteBox {
