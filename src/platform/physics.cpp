@@ -95,6 +95,8 @@ void RevoluteJoint::setMotorSpeed(float dps) {
 // ---- RigidBody ----
 
 RigidBody::~RigidBody() {
+    if (queued_) std::erase(world_.queued_, this);
+    owner_.transform().hasBody_ = false;
     b2World* w = world_.world_.get();
     if (hinge_ && hinge_->joint_) {
         w->DestroyJoint(hinge_->joint_);
@@ -255,7 +257,9 @@ RigidBody& PhysicsWorld::createBody(GameObject& owner, const BodyDef& def) {
     owner.body_.reset(new RigidBody(*this, owner, b));
     RigidBody& rb = *owner.body_;
     rb.massOverride_ = def.mass;
-    rb.syncedVersion_ = owner.transform().version();
+    rb.order_ = nextOrder_++;
+    owner.transform().hasBody_ = true;
+    rb.syncedVersion_ = owner.transform().version(); // leaves the placement fresh
     b->GetUserData().pointer = reinterpret_cast<uintptr_t>(&rb);
     return rb;
 }
@@ -286,10 +290,20 @@ bool roundAboutItsCentre(const b2Body* b) {
 
 } // namespace
 
+// Only bodies whose placement went stale since the last step can have been moved by code;
+// they are taken in Box2D's own list order, as a walk of every body would, so the broad phase
+// sees its moves in the same order.
 void PhysicsWorld::syncToBodies() {
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-        RigidBody* rb = bodyOf(b);
-        if (!rb || !b->IsEnabled()) continue;
+    if (queued_.empty()) return;
+    std::sort(queued_.begin(), queued_.end(),
+              [](const RigidBody* x, const RigidBody* y) { return x->order_ > y->order_; });
+    std::vector<RigidBody*> due;
+    due.swap(queued_);
+    for (RigidBody* rb : due) {
+        rb->queued_ = false;
+        b2Body* b = rb->body_;
+        // A hidden body is placed afresh when it is shown again.
+        if (!b->IsEnabled()) continue;
         Transform& t = rb->owner_.transform();
         unsigned v = t.version();
         if (v == rb->syncedVersion_) continue;
@@ -302,6 +316,8 @@ void PhysicsWorld::syncToBodies() {
         if (samePlace && b->GetType() == b2_staticBody && roundAboutItsCentre(b)) continue;
         b->SetTransform({p.x, p.y}, glm::radians(angleZ(t.rotation())));
     }
+    due.clear();
+    if (queued_.empty()) queued_.swap(due); // keeps the capacity
 }
 
 void PhysicsWorld::syncFromBodies() {

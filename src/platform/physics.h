@@ -2,6 +2,7 @@
 // 2D rigid bodies on Box2D. Game code sees only these classes; Box2D stays behind them.
 #include "platform/math.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -116,6 +117,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Collider;
+    friend class Transform;
     RigidBody(PhysicsWorld& world, GameObject& owner, b2Body* body)
         : world_(world), owner_(owner), body_(body) {}
     void applyMass();
@@ -125,6 +127,8 @@ private:
     b2Body* body_;
     float massOverride_ = 0;
     unsigned syncedVersion_ = ~0u;
+    uint64_t order_ = 0;  // creation order: Box2D lists the newest body first
+    bool queued_ = false; // waiting in the world's list of bodies whose placement changed
     std::vector<std::unique_ptr<Collider>> colliders_;
     std::unique_ptr<RevoluteJoint> hinge_;
 };
@@ -162,8 +166,17 @@ private:
     friend class RigidBody;
     friend class Collider;
     struct Listener;
+    friend class Transform;
     void syncToBodies();
     void syncFromBodies();
+    // A body's placement (or one above it) changed: the next step looks at it.
+    void queueSync(RigidBody& rb) {
+        if (rb.queued_) return;
+        rb.queued_ = true;
+        queued_.push_back(&rb);
+    }
+    std::vector<RigidBody*> queued_;
+    uint64_t nextOrder_ = 0;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     b2Body* ground_ = nullptr;

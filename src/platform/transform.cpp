@@ -1,6 +1,7 @@
 #include "platform/transform.h"
 
 #include "platform/game_object.h"
+#include "platform/physics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,11 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         setRotation(q);
     }
     touch();
+}
+
+void Transform::queueBodySync() {
+    RigidBody* rb = owner_.body();
+    if (rb) rb->world_.queueSync(*rb);
 }
 
 void Transform::setWorldPoseFromPhysics(vec3 p, quat q) {

@@ -65,6 +65,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class RigidBody;
     void setWorldPoseFromPhysics(vec3 p, quat q);
     void touch() {
         ++version_;
@@ -74,15 +75,18 @@ private:
     void markStale() {
         if (stale_) return;
         stale_ = true;
+        if (hasBody_) queueBodySync();
         for (Transform* c : children_)
             c->markStale();
     }
+    void queueBodySync();
     void clean() const {
         if (stale_) recompute();
     }
     void recompute() const;
 
     GameObject& owner_;
+    bool hasBody_ = false;
     vec3 localPosition_{0, 0, 0};
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1, 1, 1};
