@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -130,7 +131,8 @@ long rssKb() {
 void coldStart() {
     auto t0 = std::chrono::steady_clock::now();
     auto ms = [&] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+            .count();
     };
     std::unique_ptr<hd::App> app = hd::makeGameApp(1, {540, 960}, true);
     double made = ms();
@@ -147,27 +149,51 @@ void coldStart() {
     std::string err;
     hd::renderToImage(*app, img, &err);
     double drawn = ms();
-    std::printf("cold start to the first drawn frame of Home: %.1f ms (app with pictures and sounds "
-                "%.1f ms, loading scene and %d frames to Home %.1f ms, drawing it %.1f ms)\n",
-                drawn, made, frames + 1, homeFrame - made, drawn - homeFrame);
+    std::printf(
+        "cold start to the first drawn frame of Home: %.1f ms (app with pictures and sounds "
+        "%.1f ms, loading scene and %d frames to Home %.1f ms, drawing it %.1f ms)\n",
+        drawn, made, frames + 1, homeFrame - made, drawn - homeFrame);
     std::fflush(stdout);
 }
 
 void soak() {
     GameRun r = startRun();
     // Objects alive rise with each burst and fall as the view leaves chunks behind, so the
-    // most seen over the last 10 000 frames is what must stay flat.
+    // most seen over the last 10 000 frames is what must stay flat. So must the cost of a
+    // frame for each object alive: the median over the 1 000 frames before each report, so
+    // the frames that build a chunk, and the machine's hiccups, do not decide it.
     size_t most = 0;
+    std::vector<double> window; // ns per object alive, frame by frame
+    double perObject[2] = {0, 0};
     for (int f = 1; f <= 100000; ++f) {
+        bool timed = f % 10000 > 9000 || f % 10000 == 0;
+        auto t0 = std::chrono::steady_clock::now();
         r.frame();
+        if (timed) {
+            double ns =
+                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            window.push_back(ns / static_cast<double>(std::max<size_t>(1, r.app->objectCount())));
+        }
         most = std::max(most, r.app->objectCount());
-        if (f == 10000 || f == 100000)
+        if (f % 10000 != 0) continue;
+        std::nth_element(window.begin(), window.begin() + window.size() / 2, window.end());
+        double median = window[window.size() / 2];
+        if (f == 10000 || f == 100000) {
+            perObject[f == 100000] = median;
             std::printf("soak frame %6d: depth %d, objects alive %zu (at most %zu in the last "
-                        "10 000 frames), chunks alive %d, rss %ld kB, peak rss %ld kB\n",
+                        "10 000 frames), chunks alive %d, rss %ld kB, peak rss %ld kB, "
+                        "%.1f ns a frame per object alive\n",
                         f, r.app->context<hd::SharedState>().player.blocksCrossed,
-                        r.app->objectCount(), most, chunksAlive(*r.app), rssKb(), peakRssKb());
-        if (f % 10000 == 0) most = 0;
+                        r.app->objectCount(), most, chunksAlive(*r.app), rssKb(), peakRssKb(),
+                        median);
+        }
+        most = 0;
+        window.clear();
     }
+    if (perObject[0] > 0)
+        std::printf("soak cost per object alive, frame 100 000 against frame 10 000: %+.1f %%\n",
+                    (perObject[1] / perObject[0] - 1) * 100);
     std::fflush(stdout);
 }
 
