@@ -13,6 +13,42 @@
 
 namespace hd {
 
+void DrawCounts::addQuad(const std::array<vec2, 4>& corners, glm::ivec4 clip, bool blend) {
+    // Sutherland-Hodgman against the four sides of the clip, then the shoelace formula. Each
+    // side adds at most one corner to the quad's four.
+    std::array<vec2, 8> poly, next;
+    std::copy(corners.begin(), corners.end(), poly.begin());
+    size_t n = 4;
+    auto cut = [&](auto inside, auto cross) {
+        size_t kept = 0;
+        for (size_t i = 0; i < n; ++i) {
+            vec2 a = poly[i], b = poly[(i + 1) % n];
+            if (inside(a)) next[kept++] = a;
+            if (inside(a) != inside(b)) next[kept++] = cross(a, b);
+        }
+        poly = next;
+        n = kept;
+    };
+    auto alongX = [](float x) {
+        return [x](vec2 a, vec2 b) { return vec2(x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)); };
+    };
+    auto alongY = [](float y) {
+        return [y](vec2 a, vec2 b) { return vec2(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y); };
+    };
+    float x0 = static_cast<float>(clip.x), x1 = static_cast<float>(clip.x + clip.z);
+    float y0 = static_cast<float>(clip.y), y1 = static_cast<float>(clip.y + clip.w);
+    cut([&](vec2 p) { return p.x >= x0; }, alongX(x0));
+    cut([&](vec2 p) { return p.x <= x1; }, alongX(x1));
+    cut([&](vec2 p) { return p.y >= y0; }, alongY(y0));
+    cut([&](vec2 p) { return p.y <= y1; }, alongY(y1));
+    double twice = 0;
+    for (size_t i = 0; i < n; ++i) {
+        vec2 a = poly[i], b = poly[(i + 1) % n];
+        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    (blend ? blended : opaque) += std::abs(twice) / 2;
+}
+
 TextureCache::~TextureCache() {
     for (SDL_Texture* t : textures_)
         if (t) SDL_DestroyTexture(t);
@@ -66,6 +102,7 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
     SDL_Color c = toSdl(bg);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
     SDL_RenderFillRect(r, &clip);
+    if (textures.counts) textures.counts->opaque += static_cast<double>(vp.z) * vp.w;
     if (camObj) {
         View view;
         vec3 cp = camObj->transform().position();
@@ -123,6 +160,12 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
             int base = static_cast<int>(verts.size());
             for (int k = 0; k < 4; ++k)
                 verts.push_back({view.toScreen(corners[k]), col, {uv[k][0], uv[k][1]}});
+            if (textures.counts) {
+                std::array<vec2, 4> at;
+                for (int k = 0; k < 4; ++k)
+                    at[k] = {verts[base + k].position.x, verts[base + k].position.y};
+                textures.counts->addQuad(at, vp, true);
+            }
             for (int k : {0, 1, 2, 0, 2, 3})
                 indices.push_back(base + k);
         };
@@ -191,44 +234,91 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
     SDL_RenderSetClipRect(r, nullptr);
 }
 
-bool renderToImage(App& app, Image& out, std::string* error) {
-    glm::ivec2 size = app.input().screenSize();
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        if (error) *error = std::string("cannot make a picture: ") + SDL_GetError();
-        return false;
+void drawFrame(SDL_Renderer* r, TextureCache& textures, TextCache& texts, App& app,
+               glm::ivec2 output, glm::ivec4 vp) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    if (textures.counts) textures.counts->opaque += static_cast<double>(output.x) * output.y;
+    drawWorld(r, textures, app, vp);
+    drawUi(r, textures, texts, app, vp);
+    if (const LocalAdProvider* ads = app.services().localAds())
+        drawAdOverlay(r, texts, *ads, {vp.z, vp.w}, {vp.x, vp.y});
+}
+
+struct OffscreenFrame::Impl {
+    glm::ivec2 size;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<TextCache> texts;
+    std::string error;
+};
+
+OffscreenFrame::OffscreenFrame(glm::ivec2 size) : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    m.size = size;
+    m.surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!m.surface) {
+        m.error = std::string("cannot make a picture: ") + SDL_GetError();
+        return;
     }
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    if (!r) {
-        if (error) *error = std::string("cannot render: ") + SDL_GetError();
-        SDL_FreeSurface(surface);
-        return false;
+    m.renderer = SDL_CreateSoftwareRenderer(m.surface);
+    if (!m.renderer) {
+        m.error = std::string("cannot render: ") + SDL_GetError();
+        return;
     }
-    {
-        TextureCache textures(r);
-        TextCache texts(r);
-        drawWorld(r, textures, app, {0, 0, size.x, size.y});
-        drawUi(r, textures, texts, app, {0, 0, size.x, size.y});
-        if (const LocalAdProvider* ads = app.services().localAds())
-            drawAdOverlay(r, texts, *ads, size);
-        SDL_RenderPresent(r);
-    }
-    out = Image(size.x, size.y);
-    SDL_LockSurface(surface);
-    for (int y = 0; y < size.y; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-        uint8_t* dst = out.data() + y * size.x * 4;
-        for (int x = 0; x < size.x; ++x) {
+    m.textures = std::make_unique<TextureCache>(m.renderer);
+    m.texts = std::make_unique<TextCache>(m.renderer);
+}
+
+OffscreenFrame::~OffscreenFrame() {
+    // The textures belong to the renderer, and the renderer draws into the surface.
+    impl_->texts.reset();
+    impl_->textures.reset();
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->surface) SDL_FreeSurface(impl_->surface);
+}
+
+bool OffscreenFrame::ready(std::string* error) const {
+    if (impl_->renderer) return true;
+    if (error) *error = impl_->error;
+    return false;
+}
+
+void OffscreenFrame::countInto(DrawCounts* counts) {
+    if (impl_->textures) impl_->textures->counts = counts;
+}
+
+void OffscreenFrame::draw(App& app) {
+    Impl& m = *impl_;
+    if (!m.renderer) return;
+    drawFrame(m.renderer, *m.textures, *m.texts, app, m.size, {0, 0, m.size.x, m.size.y});
+    SDL_RenderPresent(m.renderer);
+}
+
+void OffscreenFrame::read(Image& out) const {
+    const Impl& m = *impl_;
+    out = Image(m.size.x, m.size.y);
+    if (!m.surface) return;
+    SDL_LockSurface(m.surface);
+    for (int y = 0; y < m.size.y; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(m.surface->pixels) + y * m.surface->pitch;
+        uint8_t* dst = out.data() + y * m.size.x * 4;
+        for (int x = 0; x < m.size.x; ++x) {
             dst[x * 4 + 0] = row[x * 4 + 0];
             dst[x * 4 + 1] = row[x * 4 + 1];
             dst[x * 4 + 2] = row[x * 4 + 2];
             dst[x * 4 + 3] = 255; // the screen is opaque
         }
     }
-    SDL_UnlockSurface(surface);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surface);
+    SDL_UnlockSurface(m.surface);
+}
+
+bool renderToImage(App& app, Image& out, std::string* error) {
+    OffscreenFrame frame(app.input().screenSize());
+    if (!frame.ready(error)) return false;
+    frame.draw(app);
+    frame.read(out);
     return true;
 }
 
