@@ -5,6 +5,7 @@
 #include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,14 +37,27 @@ public:
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
+    // Textures blend by default; a draw that knows better sets its own mode for its call.
     SDL_Texture* get(const App& app, int pictureId);
+    // The picture laid `across` by `down` times edge to edge in one texture, so a tiled sprite
+    // is one quad; null where that texture would be too large for the renderer or memory.
+    SDL_Texture* tiled(const App& app, int pictureId, int across, int down);
+    // Whether every pixel of the picture is opaque; known once its texture is made by get().
+    bool opaque(int pictureId) const;
 
     // Where the draws through this cache's renderer are counted, when they are.
     DrawCounts* counts = nullptr;
 
 private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+    };
+    SDL_Texture* upload(const Image& img);
+
     SDL_Renderer* renderer_;
-    std::vector<SDL_Texture*> textures_;
+    std::vector<Entry> textures_;
+    std::map<std::array<int, 3>, SDL_Texture*> tiled_;
 };
 
 // Draws the world through the main camera into the viewport (x, y, w, h in renderer pixels).
