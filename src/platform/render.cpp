@@ -326,8 +326,25 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
 void drawFrame(SDL_Renderer* r, TextureCache& textures, TextCache& texts, App& app,
                glm::ivec2 output, glm::ivec4 vp) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    if (textures.counts) textures.counts->opaque += static_cast<double>(output.x) * output.y;
+    // drawWorld lays down every pixel of the viewport, so clearing it first is wasted work
+    // for the software renderer: it paints the bars alone. A GPU clears for next to nothing,
+    // and a phone's tiled GPU would otherwise read the last frame back in: it clears.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        int below = vp.y + vp.w, right = vp.x + vp.z;
+        const SDL_Rect bars[4] = {{0, 0, output.x, vp.y},
+                                  {0, below, output.x, output.y - below},
+                                  {0, vp.y, vp.x, vp.w},
+                                  {right, vp.y, output.x - right, vp.w}};
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w <= 0 || bar.h <= 0) continue;
+            SDL_RenderFillRect(r, &bar);
+            if (textures.counts) textures.counts->opaque += static_cast<double>(bar.w) * bar.h;
+        }
+    } else {
+        SDL_RenderClear(r);
+        if (textures.counts) textures.counts->opaque += static_cast<double>(output.x) * output.y;
+    }
     drawWorld(r, textures, app, vp);
     drawUi(r, textures, texts, app, vp);
     if (const LocalAdProvider* ads = app.services().localAds())
