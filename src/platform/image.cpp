@@ -84,6 +84,26 @@ Image::Image(int w, int h)
     : width_(std::max(0, w)), height_(std::max(0, h)),
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
 
+bool Image::opaque() const {
+    for (size_t i = 3; i < pixels_.size(); i += 4)
+        if (pixels_[i] != 255) return false;
+    return true;
+}
+
+Image repeated(const Image& img, int across, int down) {
+    across = std::max(1, across);
+    down = std::max(1, down);
+    Image out(img.width() * across, img.height() * down);
+    size_t row = static_cast<size_t>(img.width()) * 4;
+    for (int y = 0; y < out.height(); ++y) {
+        const uint8_t* from = img.data() + static_cast<size_t>(y % img.height()) * row;
+        uint8_t* to = out.data() + static_cast<size_t>(y) * row * across;
+        for (int i = 0; i < across; ++i)
+            std::copy(from, from + row, to + row * i);
+    }
+    return out;
+}
+
 Color Image::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];

@@ -20,6 +20,9 @@ public:
     bool empty() const { return width_ == 0 || height_ == 0; }
     uint8_t* data() { return pixels_.data(); }
     const uint8_t* data() const { return pixels_.data(); }
+    // Every pixel at full alpha: the picture hides whatever it is drawn over, so it may be
+    // copied there without blending. Reads every pixel: ask once, when the picture is done.
+    bool opaque() const;
 
     // Reads outside the picture see transparent black and writes there are dropped, so shapes
     // may hang over the edge without every caller clipping them.
@@ -34,6 +37,9 @@ private:
     int height_ = 0;
     std::vector<uint8_t> pixels_;
 };
+
+// The picture laid `across` by `down` times edge to edge (each at least once).
+Image repeated(const Image& img, int across, int down);
 
 // Mixes two colours as light mixes: through premultiplied alpha, so fading towards a
 // transparent colour never darkens the edge.

@@ -208,6 +208,7 @@ struct UiPainter {
     // carried by the current turn.
     void piece(SDL_Texture* tex, const SDL_Rect& src, SDL_FRect dst, int flip) {
         if (turn.none()) {
+            if (pictures.counts) count(dst);
             SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
             return;
         }
@@ -217,8 +218,17 @@ struct UiPainter {
         SDL_FPoint c = toRenderer(turn.apply(centre));
         SDL_FRect moved{c.x - dst.w / 2, c.y - dst.h / 2, dst.w, dst.h};
         double degrees = -turn.radians * 180.0 / 3.14159265358979323846;
+        if (pictures.counts) count(moved);
         SDL_RenderCopyExF(r, tex, &src, &moved, degrees, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
+    }
+
+    // UI pictures and texts always blend. A turned piece is counted upright about its centre: the
+    // same area, clipped a little differently at the edge of the view.
+    void count(SDL_FRect dst) const {
+        std::array<vec2, 4> corners{vec2(dst.x, dst.y), vec2(dst.x + dst.w, dst.y),
+                                    vec2(dst.x + dst.w, dst.y + dst.h), vec2(dst.x, dst.y + dst.h)};
+        pictures.counts->addQuad(corners, vp, true);
     }
 
     void image(const ImageWidget& w, const UiBox& box, Color tint) {

@@ -1,6 +1,5 @@
 #include "platform/window.h"
 
-#include "platform/ad_view.h"
 #include "platform/app.h"
 #include "platform/render.h"
 #include "platform/ui_render.h"
@@ -228,14 +227,9 @@ bool Window::poll(App& app, std::vector<InputEvent>& events) {
 
 void Window::present(App& app) {
     Impl& m = *impl_;
-    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m.renderer);
-    drawWorld(m.renderer, *m.textures, app, m.viewport());
-    drawUi(m.renderer, *m.textures, *m.texts, app, m.viewport());
-    if (const LocalAdProvider* ads = app.services().localAds()) {
-        glm::ivec4 vp = m.viewport();
-        drawAdOverlay(m.renderer, *m.texts, *ads, {vp.z, vp.w}, {vp.x, vp.y});
-    }
+    glm::ivec2 output{0, 0};
+    SDL_GetRendererOutputSize(m.renderer, &output.x, &output.y);
+    drawFrame(m.renderer, *m.textures, *m.texts, app, output, m.viewport());
     SDL_RenderPresent(m.renderer);
     // Without vsync (a software renderer) hold about 60 frames a second instead of
     // spinning a core at full speed.

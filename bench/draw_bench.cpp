@@ -1,0 +1,83 @@
+// The cost of drawing one frame with SDL's software renderer, as the window draws it when it
+// has no GPU: microseconds per frame, and how many screens' worth of pixels the frame hands
+// the renderer (copied over what was there, and mixed with it).
+#include "core/dev_options.h"
+#include "launcher/autoplay.h"
+#include "launcher/game.h"
+#include "platform/render.h"
+#include "services/settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kCountedFrames = 120;
+
+struct Scene {
+    std::unique_ptr<hd::App> app;
+    std::optional<hd::Autoplay> player; // the run plays itself; the menus wait, untouched
+    std::vector<hd::InputEvent> touches;
+    void frame() {
+        touches.clear();
+        if (player) player->addTouches(*app, touches);
+        app->frame(kFrame, touches);
+    }
+};
+
+// endlessMode thirty seconds into an autoplayed run, or a screen of the menus a few frames in.
+Scene startScene(const std::string& name, glm::ivec2 screen) {
+    Scene s;
+    s.app = hd::makeGameApp(1, screen);
+    s.app->context<hd::DevOptions>().invincible = true;
+    hd::settings(*s.app) = hd::loadSettings(s.app->assets().root());
+    s.app->loadSceneNow(name);
+    bool run = name == "endlessMode";
+    if (run) s.player.emplace();
+    int warmUp = run ? 1800 : 60;
+    for (int i = 0; i < warmUp; ++i)
+        s.frame();
+    return s;
+}
+
+void BM_SoftwareFrame(benchmark::State& state, const std::string& scene) {
+    glm::ivec2 screen{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    Scene s = startScene(scene, screen);
+    hd::OffscreenFrame frame(screen);
+    std::string err;
+    if (!frame.ready(&err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    frame.draw(*s.app); // textures made before the clock starts
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.frame();
+        state.ResumeTiming();
+        frame.draw(*s.app);
+    }
+    // Counted on frames of their own, so the counting costs the timed frames nothing.
+    hd::DrawCounts counts;
+    frame.countInto(&counts);
+    for (int i = 0; i < kCountedFrames; ++i) {
+        s.frame();
+        frame.draw(*s.app);
+    }
+    double perFrame = static_cast<double>(screen.x) * screen.y * kCountedFrames;
+    state.counters["screens_opaque"] = counts.opaque / perFrame;
+    state.counters["screens_blended"] = counts.blended / perFrame;
+    state.counters["screens"] = (counts.opaque + counts.blended) / perFrame;
+}
+
+void phoneScreens(benchmark::internal::Benchmark* b) {
+    b->Args({540, 960})->Args({1080, 1920});
+    b->Unit(benchmark::kMicrosecond)->Iterations(100)->Repetitions(3)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK_CAPTURE(BM_SoftwareFrame, endlessMode, std::string("endlessMode"))->Apply(phoneScreens);
+BENCHMARK_CAPTURE(BM_SoftwareFrame, Home, std::string("Home"))->Apply(phoneScreens);
+
+} // namespace
