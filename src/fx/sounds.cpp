@@ -463,16 +463,16 @@ AudioClip music() {
 
 } // namespace
 
+std::vector<SoundRecipe> gameSoundRecipes() {
+    return {{"coin", coin},   {"wall_hit", wallHit}, {"power_up", powerUp},
+            {"slide", slide}, {"hscore", highScore}, {"game_over", gameOver},
+            {"click", click}, {"music", music}};
+}
+
 std::vector<NamedClip> synthGameSounds() {
     std::vector<NamedClip> clips;
-    clips.push_back({"coin", coin()});
-    clips.push_back({"wall_hit", wallHit()});
-    clips.push_back({"power_up", powerUp()});
-    clips.push_back({"slide", slide()});
-    clips.push_back({"hscore", highScore()});
-    clips.push_back({"game_over", gameOver()});
-    clips.push_back({"click", click()});
-    clips.push_back({"music", music()});
+    for (const SoundRecipe& r : gameSoundRecipes())
+        clips.push_back({r.name, r.make()});
     return clips;
 }
 

@@ -16,6 +16,7 @@
 #include "home/register.h"
 #include "home/ui_pictures.h"
 #include "pickups/register.h"
+#include "platform/background.h"
 #include "platform/image.h"
 #include "platform/input_script.h"
 #include "platform/log.h"
@@ -47,21 +48,45 @@ namespace hd {
 
 namespace {
 
-// Pictures are painted once per process and copied into each app.
-const std::vector<NamedPicture>& pictures() {
-    static const std::vector<NamedPicture> painted = [] {
-        std::vector<NamedPicture> all = paintGamePictures();
-        for (NamedPicture& p : paintUiPictures())
-            all.push_back(std::move(p));
-        return all;
-    }();
-    return painted;
-}
+// The pictures and sounds, made once per process on the workers and shared by every app. Every
+// name is registered with each app at once; whatever reads the pixels or samples first waits
+// for them, or makes them itself if no worker has begun.
+struct Made {
+    struct Picture {
+        std::string name;
+        std::shared_ptr<Later<Image>> painting;
+        std::optional<glm::ivec2> size;
+    };
+    struct Sound {
+        std::string name;
+        std::shared_ptr<Later<AudioClip>> making;
+    };
+    std::vector<Picture> pictures;
+    std::vector<Sound> sounds;
+};
 
-// Sounds too: synthesised once, shared by every app.
-const std::vector<NamedClip>& sounds() {
-    static const std::vector<NamedClip> made = synthGameSounds();
-    return made;
+const Made& made() {
+    static const Made all = [] {
+        Made m;
+        std::vector<std::shared_ptr<BackgroundJob>> jobs;
+        // The sounds first: a run plays them from its first frames, and how long each lasts is
+        // part of the run. The pictures wait for a window to draw them.
+        for (const SoundRecipe& r : gameSoundRecipes()) {
+            m.sounds.push_back({r.name, std::make_shared<Later<AudioClip>>(r.make)});
+            jobs.push_back(m.sounds.back().making);
+        }
+        std::vector<PictureRecipe> recipes = gamePictureRecipes();
+        for (PictureRecipe& r : uiPictureRecipes())
+            recipes.push_back(std::move(r));
+        for (PictureRecipe& r : recipes) {
+            m.pictures.push_back(
+                {r.name, std::make_shared<Later<Image>>(std::move(r.paint)), r.size});
+            jobs.push_back(m.pictures.back().painting);
+        }
+        runInBackground(jobs);
+        return m;
+    }();
+    return all;
 }
 
 long peakRssKb() {
@@ -252,10 +277,11 @@ std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window) 
     registerHomeBehaviours(app->registry());
     registerServiceBehaviours(app->registry());
     registerShopBehaviours(app->registry());
-    for (const NamedPicture& p : pictures())
-        app->pictures().add(p.name, p.image);
-    for (const NamedClip& c : sounds())
-        app->clips().add(c.name, c.clip);
+    const Made& m = made();
+    for (const Made::Picture& p : m.pictures)
+        app->pictures().add(p.name, p.painting, p.size);
+    for (const Made::Sound& c : m.sounds)
+        app->clips().add(c.name, c.making);
     return app;
 }
 

@@ -12,7 +12,8 @@
 
 namespace hd {
 
-// An app with every behaviour registered and every picture painted; no scene loaded.
+// An app with every behaviour registered and every picture and sound named (made once per
+// process, on worker threads, and waited for where they are first read); no scene loaded.
 std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window = false);
 
 // The local game-services platform with the settings' ids, on the device's clock: its records

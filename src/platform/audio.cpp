@@ -266,25 +266,20 @@ float AudioClip::duration() const {
 }
 
 ClipRef ClipLibrary::add(const std::string& name, AudioClip clip) {
-    auto it = byName_.find(name);
-    if (it != byName_.end()) {
-        clips_[it->second] = std::move(clip);
-        return {it->second};
-    }
-    int id = static_cast<int>(clips_.size());
-    clips_.push_back(std::move(clip));
-    byName_[name] = id;
-    return {id};
+    return add(name, Later<AudioClip>::ready(std::move(clip)));
+}
+
+ClipRef ClipLibrary::add(const std::string& name, std::shared_ptr<Later<AudioClip>> making) {
+    return {clips_.add(name, std::move(making))};
 }
 
 ClipRef ClipLibrary::find(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? ClipRef{} : ClipRef{it->second};
+    return {clips_.find(name)};
 }
 
 const AudioClip* ClipLibrary::clip(ClipRef ref) const {
-    if (ref.id < 0 || ref.id >= static_cast<int>(clips_.size())) return nullptr;
-    return &clips_[ref.id];
+    const auto* making = clips_.at(ref.id);
+    return making && *making ? &(*making)->get() : nullptr;
 }
 
 // ---- sources ----
