@@ -1,6 +1,7 @@
 #include "launcher/game.h"
 
 #include "launcher/autoplay.h"
+#include "launcher/start_trace.h"
 
 #include "core/ball_death.h"
 #include "core/dev_options.h"
@@ -87,6 +88,17 @@ const Made& made() {
         return m;
     }();
     return all;
+}
+
+template <class Items, class Job>
+std::optional<std::chrono::steady_clock::time_point> lastMade(const Items& items, Job job) {
+    std::chrono::steady_clock::time_point last{};
+    for (const auto& item : items) {
+        const BackgroundJob& j = *(item.*job);
+        if (!j.done()) return std::nullopt;
+        last = std::max(last, j.doneAt());
+    }
+    return last;
 }
 
 long peakRssKb() {
@@ -195,6 +207,7 @@ void installServices(App& app, const Options& o, bool window) {
 Loaded loadGame(const Options& o, glm::ivec2 screen, bool window) {
     Loaded l;
     l.app = makeGameApp(o.seed, screen, window);
+    markStart("app");
     App& app = *l.app;
     app.context<DevOptions>().invincible = o.invincible;
     try {
@@ -283,6 +296,12 @@ std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window) 
     for (const Made::Sound& c : m.sounds)
         app->clips().add(c.name, c.making);
     return app;
+}
+
+MadeMoments madeMoments() {
+    const Made& m = made();
+    return {lastMade(m.sounds, &Made::Sound::making),
+            lastMade(m.pictures, &Made::Picture::painting)};
 }
 
 std::string reportJson(const RunSummary& s) {
@@ -457,6 +476,7 @@ int runHeadless(const Options& o) {
     Loaded l = loadGame(o, o.screen, false);
     if (l.exitCode) return l.exitCode;
     App& app = *l.app;
+    markStart("scene");
 
     RunSummary s;
     DeathCounter deaths;
@@ -478,6 +498,7 @@ int runHeadless(const Options& o) {
                 app.pause(e == AppEvent::Pause);
         if (o.autoplay) autoplay.addTouches(app, events);
         if (adHost.frame(app, o.dt, events) && !app.paused()) app.frame(o.dt, events);
+        if (f == 1) markStart("first-frame");
         deaths.look(app, s);
         if (o.screenshotAt && *o.screenshotAt == f)
             if (int code = writeScreenshot(app, o.screenshot)) return code;
@@ -489,6 +510,7 @@ int runHeadless(const Options& o) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     if (!o.report.empty() && !writeReport(o.report, reportJson(s) + "\n")) return kExitCannotWrite;
+    markMadeSoFar();
     return kExitOk;
 }
 
@@ -525,10 +547,12 @@ int runWindow(const Options& o) {
         printError(err);
         return kExitNoMachine;
     }
+    markStart("window");
     window.setKeyFingers(keyFingers());
     Loaded l = loadGame(o, window.screenSize(), true);
     if (l.exitCode) return l.exitCode;
     App& app = *l.app;
+    markStart("scene");
     auto last = std::chrono::steady_clock::now();
     Autoplay autoplay(o.revive);
     AdHost adHost;
@@ -544,7 +568,9 @@ int runWindow(const Options& o) {
         // A frame after a stall (a dragged window) must not fling the ball.
         if (dt > 0.1f) dt = 0.1f;
         if (adHost.frame(app, dt, events) && !app.paused()) app.frame(dt, events);
+        if (f == 1) markStart("first-frame");
         window.present(app);
+        if (f == 1) markStart("presented");
         if (o.screenshotAt && *o.screenshotAt == f)
             if (int code = writeScreenshot(app, o.screenshot)) return code;
         if (app.services().device().quitRequested()) break;
@@ -553,6 +579,7 @@ int runWindow(const Options& o) {
     // Closing the window, the exit panel's confirm or the last frame: what the player has is
     // kept.
     saveIfLoaded(app);
+    markMadeSoFar();
     return kExitOk;
 }
 

@@ -15,6 +15,7 @@ bool BackgroundJob::runIfWaiting() {
     } catch (...) {
         error_ = std::current_exception();
     }
+    doneAt_ = std::chrono::steady_clock::now();
     {
         // Under the lock, so a waiter between its check and its sleep cannot miss the signal.
         std::lock_guard lock(mutex_);

@@ -4,6 +4,7 @@
 // worker has taken yet runs on the caller's thread, one a worker is on is waited for. Either
 // way the result is the same, so nothing that reads it can tell who made it.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -26,6 +27,8 @@ public:
     // is thrown again here.
     void finish();
     bool done() const { return state_.load(std::memory_order_acquire) == kDone; }
+    // When it was done; only once done().
+    std::chrono::steady_clock::time_point doneAt() const { return doneAt_; }
 
 protected:
     virtual void make() = 0;
@@ -37,6 +40,7 @@ private:
     std::mutex mutex_;
     std::condition_variable doneSignal_;
     std::exception_ptr error_;
+    std::chrono::steady_clock::time_point doneAt_;
 };
 
 // A value made once by a job: `get()` waits for it (or makes it here).
