@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "platform/render.h"
 #include "services/settings.h"
+#include "start_up.h"
 
 #include <chrono>
 
@@ -130,7 +131,8 @@ long rssKb() {
 void coldStart() {
     auto t0 = std::chrono::steady_clock::now();
     auto ms = [&] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+            .count();
     };
     std::unique_ptr<hd::App> app = hd::makeGameApp(1, {540, 960}, true);
     double made = ms();
@@ -147,9 +149,10 @@ void coldStart() {
     std::string err;
     hd::renderToImage(*app, img, &err);
     double drawn = ms();
-    std::printf("cold start to the first drawn frame of Home: %.1f ms (app with pictures and sounds "
-                "%.1f ms, loading scene and %d frames to Home %.1f ms, drawing it %.1f ms)\n",
-                drawn, made, frames + 1, homeFrame - made, drawn - homeFrame);
+    std::printf(
+        "cold start to the first drawn frame of Home: %.1f ms (app with pictures and sounds "
+        "%.1f ms, loading scene and %d frames to Home %.1f ms, drawing it %.1f ms)\n",
+        drawn, made, frames + 1, homeFrame - made, drawn - homeFrame);
     std::fflush(stdout);
 }
 
@@ -179,6 +182,7 @@ int main(int argc, char** argv) {
     // null one) would add its mixer to every frame and its buffers to the memory.
     hd::audio::setDeviceAllowed(false);
     coldStart();
+    bench::startUpOfTheGame();
     // Before the benchmarks, so the peak memory it prints is its own.
     soak();
     RatioReporter reporter;

@@ -385,9 +385,13 @@ AudioClip click() {
 // Bass, a soft pad, a kick and an echoing arpeggio over A minor, F, C and G: four bars at
 // 120 beats a minute. Only a few low harmonics anywhere, so at twice the pitch it is brighter,
 // never shrill.
+constexpr double kEighth = 0.25;
+constexpr int kMusicBars = 4;
+constexpr double kMusicSeconds = kMusicBars * 8 * kEighth;
+
 AudioClip music() {
-    constexpr double eighth = 0.25;
-    constexpr int bars = 4;
+    constexpr double eighth = kEighth;
+    constexpr int bars = kMusicBars;
     constexpr double barLength = 8 * eighth;
     struct Chord {
         int bass;
@@ -464,9 +468,15 @@ AudioClip music() {
 } // namespace
 
 std::vector<SoundRecipe> gameSoundRecipes() {
-    return {{"coin", coin},   {"wall_hit", wallHit}, {"power_up", powerUp},
-            {"slide", slide}, {"hscore", highScore}, {"game_over", gameOver},
-            {"click", click}, {"music", music}};
+    return {{"coin", coin},
+            {"wall_hit", wallHit},
+            {"power_up", powerUp},
+            {"slide", slide},
+            {"hscore", highScore},
+            {"game_over", gameOver},
+            {"click", click},
+            // As long as its mix: the bars end to end.
+            {"music", music, static_cast<size_t>(std::lround(kMusicSeconds * kRate))}};
 }
 
 std::vector<NamedClip> synthGameSounds() {

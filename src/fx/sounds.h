@@ -19,6 +19,9 @@ constexpr int kSoundRate = 44100;
 struct SoundRecipe {
     std::string name;
     AudioClip (*make)();
+    // How many samples it makes, where known before it is made (0 where not): a run reads a
+    // sound's length as soon as it plays, long before anyone hears its samples.
+    size_t samples = 0;
 };
 
 // 44.1 kHz mono: "coin", "wall_hit", "power_up", "slide", "hscore", "game_over", "click", and

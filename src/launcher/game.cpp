@@ -60,6 +60,7 @@ struct Made {
     };
     struct Sound {
         std::string name;
+        std::shared_ptr<Later<AudioClip>> clip; // as registered
         std::shared_ptr<Later<AudioClip>> making;
     };
     std::vector<Picture> pictures;
@@ -73,8 +74,17 @@ const Made& made() {
         // The sounds first: a run plays them from its first frames, and how long each lasts is
         // part of the run. The pictures wait for a window to draw them.
         for (const SoundRecipe& r : gameSoundRecipes()) {
-            m.sounds.push_back({r.name, std::make_shared<Later<AudioClip>>(r.make)});
-            jobs.push_back(m.sounds.back().making);
+            auto making = std::make_shared<Later<AudioClip>>(r.make);
+            // Where its length is known, a clip stands ready at once and only its samples are
+            // waited for: a run reads lengths, a sound device reads samples.
+            if (r.samples)
+                m.sounds.push_back(
+                    {r.name,
+                     Later<AudioClip>::ready(AudioClip::madeLater(r.samples, kSoundRate, making)),
+                     making});
+            else
+                m.sounds.push_back({r.name, making, making});
+            jobs.push_back(making);
         }
         std::vector<PictureRecipe> recipes = gamePictureRecipes();
         for (PictureRecipe& r : uiPictureRecipes())
@@ -294,8 +304,12 @@ std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window) 
     for (const Made::Picture& p : m.pictures)
         app->pictures().add(p.name, p.painting, p.size);
     for (const Made::Sound& c : m.sounds)
-        app->clips().add(c.name, c.making);
+        app->clips().add(c.name, c.clip);
     return app;
+}
+
+void startMaking() {
+    made();
 }
 
 MadeMoments madeMoments() {
@@ -463,6 +477,7 @@ void summarise(App& app, RunSummary& s) {
 } // namespace
 
 int runHeadless(const Options& o) {
+    startMaking();
     audio::setDeviceAllowed(false); // headless runs are silent, whatever the machine has
     InputScript script;
     if (!o.inputFile.empty()) {
@@ -541,6 +556,7 @@ int printEventsSummary(const Options& o) {
 }
 
 int runWindow(const Options& o) {
+    startMaking();
     Window window;
     std::string err;
     if (!window.open("Huedrop", {540, 960}, &err)) {

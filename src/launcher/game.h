@@ -18,6 +18,10 @@ namespace hd {
 // process, on worker threads, and waited for where they are first read); no scene loaded.
 std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window = false);
 
+// Sets the workers to making the game's pictures and sounds, if they are not at it yet: a start
+// calls it first, so they paint while the window opens and the settings and scene load.
+void startMaking();
+
 // When the last of the game's sounds and the last of its pictures were made, each only once all
 // of them are; nothing is waited for.
 struct MadeMoments {

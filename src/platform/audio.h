@@ -31,6 +31,10 @@ class AudioClip {
 public:
     AudioClip() = default;
     AudioClip(std::vector<int16_t> samples, int sampleRate);
+    // A clip `samples` long whose samples are still being made: its length and duration are
+    // there at once, and only reading the samples waits for them (or makes them here).
+    static AudioClip madeLater(size_t samples, int sampleRate,
+                               std::shared_ptr<Later<AudioClip>> making);
     // Samples from -1 to 1; anything beyond is clipped.
     static AudioClip fromFloat(std::span<const float> samples, int sampleRate);
 
