@@ -54,7 +54,7 @@ public:
         return l;
     }
     const T& get() {
-        if (!done()) finish();
+        finish();
         return value_;
     }
 
