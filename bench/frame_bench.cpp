@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "platform/render.h"
 #include "services/settings.h"
+#include "start_up.h"
 
 #include <chrono>
 
@@ -19,6 +20,7 @@
 #include <map>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -125,15 +127,17 @@ long rssKb() {
 }
 
 // From nothing to the first drawn frame of the home screen, the way a player starts the
-// game: pictures painted, sounds made, the loading scene, its background load of "Home",
-// and that scene's first frame drawn (offscreen, by SDL's software renderer). It runs first,
-// while nothing is painted yet, so it pays every cost a real start pays.
+// game: the workers set to painting and synthesising, the app, the loading scene, its
+// background load of "Home", and that scene's first frame drawn (offscreen, by SDL's software
+// renderer), which waits for whatever pictures it needs that are not painted yet. It runs
+// first, while nothing is painted yet, so it pays every cost a real start pays.
 void coldStart() {
     auto t0 = std::chrono::steady_clock::now();
-    auto ms = [&] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-            .count();
+    auto since = [&](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - t0).count();
     };
+    auto ms = [&] { return since(std::chrono::steady_clock::now()); };
+    hd::startMaking();
     std::unique_ptr<hd::App> app = hd::makeGameApp(1, {540, 960}, true);
     double made = ms();
     hd::settings(*app) = hd::loadSettings(app->assets().root());
@@ -149,10 +153,16 @@ void coldStart() {
     std::string err;
     hd::renderToImage(*app, img, &err);
     double drawn = ms();
-    std::printf(
-        "cold start to the first drawn frame of Home: %.1f ms (app with pictures and sounds "
-        "%.1f ms, loading scene and %d frames to Home %.1f ms, drawing it %.1f ms)\n",
-        drawn, made, frames + 1, homeFrame - made, drawn - homeFrame);
+    hd::MadeMoments all = hd::madeMoments();
+    while (!all.sounds || !all.pictures) {
+        std::this_thread::yield();
+        all = hd::madeMoments();
+    }
+    std::printf("cold start to the first drawn frame of Home: %.1f ms (app made %.1f ms, loading "
+                "scene and %d frames to Home %.1f ms, drawing it %.1f ms; on the workers, sounds "
+                "all made at %.1f ms, pictures at %.1f ms)\n",
+                drawn, made, frames + 1, homeFrame - made, drawn - homeFrame, since(*all.sounds),
+                since(*all.pictures));
     std::fflush(stdout);
 }
 
@@ -205,6 +215,7 @@ int main(int argc, char** argv) {
     // null one) would add its mixer to every frame and its buffers to the memory.
     hd::audio::setDeviceAllowed(false);
     coldStart();
+    bench::startUpOfTheGame();
     // Before the benchmarks, so the peak memory it prints is its own.
     soak();
     RatioReporter reporter;

@@ -1,4 +1,5 @@
-// The cost of synthesising every game sound, paid once per process at start-up.
+// The cost of synthesising every game sound: the whole of it, which the workers share out at
+// start-up.
 #include "fx/sounds.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
-// The cost of painting the pictures of the screens around the run, paid once per process at
-// start-up.
+// The cost of painting the pictures of the screens around the run: the whole of it, which the
+// workers share out at start-up.
 #include "home/ui_pictures.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,6 @@
 #include "launcher/game.h"
 #include "launcher/options.h"
+#include "launcher/start_trace.h"
 #include "platform/log.h"
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    hd::markStart("main");
     std::vector<std::string> args(argv + 1, argv + argc);
     hd::Options options;
     std::string error;

@@ -252,7 +252,8 @@ std::vector<vec3> spiralPoints(int count, float turn) {
 }
 
 float dotsAlbedo(vec3 n, vec2) {
-    static const std::vector<vec3> dots = spiralPoints(22, 0);
+    // Never destroyed: a worker may still be painting a ball while the process exits.
+    static const std::vector<vec3>& dots = *new std::vector<vec3>(spiralPoints(22, 0));
     static const quat q = tilt(0.3f, 0.2f);
     vec3 m = q * n;
     for (vec3 p : dots)
@@ -269,8 +270,10 @@ float ringsAlbedo(vec3 n, vec2) {
 // Stars strewn over the whole ball, each drawn on the surface, so the ones near the edge lean
 // away as the ball turns from us.
 float starAlbedo(vec3 n, vec2) {
-    static const std::vector<vec3> centres = spiralPoints(14, 0.6f);
-    static const std::vector<vec2> star = starPoints(vec2(0), 0.36f, 0.15f, 5, 0);
+    // Never destroyed, as the dots above.
+    static const std::vector<vec3>& centres = *new std::vector<vec3>(spiralPoints(14, 0.6f));
+    static const std::vector<vec2>& star =
+        *new std::vector<vec2>(starPoints(vec2(0), 0.36f, 0.15f, 5, 0));
     static const quat q = tilt(0.15f, -0.2f);
     vec3 m = q * n;
     for (vec3 c : centres) {
@@ -1015,41 +1018,55 @@ Image paintTutorialZone() {
 
 } // namespace
 
-std::vector<NamedPicture> paintGamePictures() {
+std::vector<PictureRecipe> gamePictureRecipes() {
     static const Albedo ballDesigns[] = {plainAlbedo,   stripesAlbedo, dotsAlbedo,
                                          ringsAlbedo,   starAlbedo,    swirlAlbedo,
                                          checkerAlbedo, faceAlbedo,    heartAlbedo};
-    std::vector<NamedPicture> pictures;
-    for (size_t i = 0; i < std::size(ballDesigns); ++i)
-        pictures.push_back({"ball_" + std::to_string(i), paintBall(ballDesigns[i])});
-    pictures.push_back({"brick", paintBrick()});
-    pictures.push_back({"wall", paintWall()});
-    pictures.push_back({"border", paintBorder()});
-    pictures.push_back({"background", paintBackground()});
-    pictures.push_back({"saw", paintSaw()});
-    pictures.push_back({"swing_saw", paintSwingSaw()});
-    pictures.push_back({"blade_arm", paintBladeArm()});
-    pictures.push_back({"coin", paintCoin()});
-    pictures.push_back({"gem", paintGem()});
-    pictures.push_back({"bubble_magnet", paintBubble(paintMagnetIcon)});
-    pictures.push_back({"bubble_multiplier", paintBubble(paintMultiplierIcon)});
-    pictures.push_back({"icon_magnet", paintIcon(paintMagnetIcon)});
-    pictures.push_back({"icon_multiplier", paintIcon(paintMultiplierIcon)});
-    pictures.push_back({"spike_man", paintSpikeMan()});
-    pictures.push_back({"hammer_head", paintHammerHead()});
-    pictures.push_back({"hammer_handle", paintHammerHandle()});
-    pictures.push_back({"ship", paintShip()});
-    pictures.push_back({"missile", paintMissile()});
-    pictures.push_back({"stair_block", paintStairBlock()});
-    pictures.push_back({"particle", paintParticle()});
-    pictures.push_back({"square_white", paintSquare()});
-    pictures.push_back({"zone_helper", paintZoneHelper()});
-    pictures.push_back({"tutorial_zone", paintTutorialZone()});
-    pictures.push_back({"plate", paintPlate()});
-    pictures.push_back({"best_line", paintBestLine()});
+    std::vector<PictureRecipe> recipes;
+    auto add = [&](std::string name, std::function<Image()> paint) {
+        recipes.push_back({std::move(name), std::move(paint), std::nullopt});
+    };
+    for (Albedo design : ballDesigns)
+        add("ball_" + std::to_string(recipes.size()), [design] { return paintBall(design); });
+    add("brick", paintBrick);
+    add("wall", paintWall);
+    add("border", paintBorder);
+    add("background", paintBackground);
+    add("saw", paintSaw);
+    add("swing_saw", paintSwingSaw);
+    add("blade_arm", paintBladeArm);
+    add("coin", paintCoin);
+    add("gem", paintGem);
+    add("bubble_magnet", [] { return paintBubble(paintMagnetIcon); });
+    add("bubble_multiplier", [] { return paintBubble(paintMultiplierIcon); });
+    add("icon_magnet", [] { return paintIcon(paintMagnetIcon); });
+    add("icon_multiplier", [] { return paintIcon(paintMultiplierIcon); });
+    add("spike_man", paintSpikeMan);
+    add("hammer_head", paintHammerHead);
+    add("hammer_handle", paintHammerHandle);
+    add("ship", paintShip);
+    add("missile", paintMissile);
+    add("stair_block", paintStairBlock);
+    add("particle", paintParticle);
+    add("square_white", paintSquare);
+    add("zone_helper", paintZoneHelper);
+    add("tutorial_zone", paintTutorialZone);
+    add("plate", paintPlate);
+    add("best_line", paintBestLine);
     // The bubble's film alone: the picture inside is its own object, gone when it bursts.
-    pictures.push_back({"bubble_film", paintBubble([](Image&, vec2, float) {})});
+    add("bubble_film", [] { return paintBubble([](Image&, vec2, float) {}); });
+    return recipes;
+}
+
+std::vector<NamedPicture> paintAll(const std::vector<PictureRecipe>& recipes) {
+    std::vector<NamedPicture> pictures;
+    for (const PictureRecipe& r : recipes)
+        pictures.push_back({r.name, r.paint()});
     return pictures;
+}
+
+std::vector<NamedPicture> paintGamePictures() {
+    return paintAll(gamePictureRecipes());
 }
 
 } // namespace hd

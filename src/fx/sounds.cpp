@@ -385,9 +385,13 @@ AudioClip click() {
 // Bass, a soft pad, a kick and an echoing arpeggio over A minor, F, C and G: four bars at
 // 120 beats a minute. Only a few low harmonics anywhere, so at twice the pitch it is brighter,
 // never shrill.
+constexpr double kEighth = 0.25;
+constexpr int kMusicBars = 4;
+constexpr double kMusicSeconds = kMusicBars * 8 * kEighth;
+
 AudioClip music() {
-    constexpr double eighth = 0.25;
-    constexpr int bars = 4;
+    constexpr double eighth = kEighth;
+    constexpr int bars = kMusicBars;
     constexpr double barLength = 8 * eighth;
     struct Chord {
         int bass;
@@ -463,16 +467,22 @@ AudioClip music() {
 
 } // namespace
 
+std::vector<SoundRecipe> gameSoundRecipes() {
+    return {{"coin", coin},
+            {"wall_hit", wallHit},
+            {"power_up", powerUp},
+            {"slide", slide},
+            {"hscore", highScore},
+            {"game_over", gameOver},
+            {"click", click},
+            // As long as its mix: the bars end to end.
+            {"music", music, static_cast<size_t>(std::lround(kMusicSeconds * kRate))}};
+}
+
 std::vector<NamedClip> synthGameSounds() {
     std::vector<NamedClip> clips;
-    clips.push_back({"coin", coin()});
-    clips.push_back({"wall_hit", wallHit()});
-    clips.push_back({"power_up", powerUp()});
-    clips.push_back({"slide", slide()});
-    clips.push_back({"hscore", highScore()});
-    clips.push_back({"game_over", gameOver()});
-    clips.push_back({"click", click()});
-    clips.push_back({"music", music()});
+    for (const SoundRecipe& r : gameSoundRecipes())
+        clips.push_back({r.name, r.make()});
     return clips;
 }
 

@@ -13,7 +13,8 @@ namespace hd {
 // (no hue) so the UI tints them by multiplying, and skin_locked in darker ones; icons are white on
 // transparent with a soft grey shade and a faint drop shadow. Everything else carries its own
 // colours. Row 0 is the top of each picture.
-std::vector<NamedPicture> paintUiPictures();
+std::vector<PictureRecipe> uiPictureRecipes();
+std::vector<NamedPicture> paintUiPictures(); // every one of them, here and now
 
 // How far in from each edge the unscaled corners of a 9-sliced picture reach, in pixels of the
 // picture. Between the margins every row is the same from column to column and the edge
@@ -22,8 +23,8 @@ struct SliceMargins {
     int left, top, right, bottom;
 };
 
-// The stretchable pictures and their slice margins. Draw a sliced picture at least as large as
-// its margins together (a button 72×80, the plate 72×68), or its corners overlap.
+// The stretchable pictures, their sizes and slice margins. Draw a sliced picture at least as large
+// as its margins together (a button 72×80, the plate 72×68), or its corners overlap.
 //
 //   picture            size      left top right bottom   notes
 //   ui_button_*        256×96     36   36   36    44     the bottom margin holds the lip;
@@ -38,15 +39,16 @@ struct SliceMargins {
 //   ui_vignette        128×128    -    -    -     -      stretch it whole over the screen
 struct UiSlice {
     std::string_view picture;
+    int width, height;
     SliceMargins margins;
 };
 inline constexpr UiSlice kUiSlices[] = {
-    {"ui_button_green", {36, 36, 36, 44}},  {"ui_button_blue", {36, 36, 36, 44}},
-    {"ui_button_orange", {36, 36, 36, 44}}, {"ui_button_pink", {36, 36, 36, 44}},
-    {"ui_button_grey", {36, 36, 36, 44}},   {"ui_button_white", {36, 36, 36, 44}},
-    {"ui_panel", {44, 44, 44, 44}},         {"ui_panel_light", {40, 40, 40, 44}},
-    {"ui_plate", {36, 34, 36, 34}},         {"ui_bar_back", {24, 24, 24, 24}},
-    {"ui_bar_fill", {20, 20, 20, 20}},
+    {"ui_button_green", 256, 96, {36, 36, 36, 44}},  {"ui_button_blue", 256, 96, {36, 36, 36, 44}},
+    {"ui_button_orange", 256, 96, {36, 36, 36, 44}}, {"ui_button_pink", 256, 96, {36, 36, 36, 44}},
+    {"ui_button_grey", 256, 96, {36, 36, 36, 44}},   {"ui_button_white", 256, 96, {36, 36, 36, 44}},
+    {"ui_panel", 192, 192, {44, 44, 44, 44}},        {"ui_panel_light", 192, 192, {40, 40, 40, 44}},
+    {"ui_plate", 192, 72, {36, 34, 36, 34}},         {"ui_bar_back", 256, 52, {24, 24, 24, 24}},
+    {"ui_bar_fill", 256, 44, {20, 20, 20, 20}},
 };
 
 // The slice margins of a picture from the table above; none for pictures drawn unsliced.

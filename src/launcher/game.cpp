@@ -1,6 +1,7 @@
 #include "launcher/game.h"
 
 #include "launcher/autoplay.h"
+#include "launcher/start_trace.h"
 
 #include "core/ball_death.h"
 #include "core/dev_options.h"
@@ -16,6 +17,7 @@
 #include "home/register.h"
 #include "home/ui_pictures.h"
 #include "pickups/register.h"
+#include "platform/background.h"
 #include "platform/image.h"
 #include "platform/input_script.h"
 #include "platform/log.h"
@@ -47,21 +49,66 @@ namespace hd {
 
 namespace {
 
-// Pictures are painted once per process and copied into each app.
-const std::vector<NamedPicture>& pictures() {
-    static const std::vector<NamedPicture> painted = [] {
-        std::vector<NamedPicture> all = paintGamePictures();
-        for (NamedPicture& p : paintUiPictures())
-            all.push_back(std::move(p));
-        return all;
+// The pictures and sounds, made once per process on the workers and shared by every app. Every
+// name is registered with each app at once; whatever reads the pixels or samples first waits
+// for them, or makes them itself if no worker has begun.
+struct Made {
+    struct Picture {
+        std::string name;
+        std::shared_ptr<Later<Image>> painting;
+        std::optional<glm::ivec2> size;
+    };
+    struct Sound {
+        std::string name;
+        std::shared_ptr<Later<AudioClip>> clip; // as registered
+        std::shared_ptr<Later<AudioClip>> making;
+    };
+    std::vector<Picture> pictures;
+    std::vector<Sound> sounds;
+};
+
+const Made& made() {
+    static const Made all = [] {
+        Made m;
+        std::vector<std::shared_ptr<BackgroundJob>> jobs;
+        // The sounds first: a run plays them from its first frames, and how long each lasts is
+        // part of the run. The pictures wait for a window to draw them.
+        for (const SoundRecipe& r : gameSoundRecipes()) {
+            auto making = std::make_shared<Later<AudioClip>>(r.make);
+            // Where its length is known, a clip stands ready at once and only its samples are
+            // waited for: a run reads lengths, a sound device reads samples.
+            if (r.samples)
+                m.sounds.push_back(
+                    {r.name,
+                     Later<AudioClip>::ready(AudioClip::madeLater(r.samples, kSoundRate, making)),
+                     making});
+            else
+                m.sounds.push_back({r.name, making, making});
+            jobs.push_back(making);
+        }
+        std::vector<PictureRecipe> recipes = gamePictureRecipes();
+        for (PictureRecipe& r : uiPictureRecipes())
+            recipes.push_back(std::move(r));
+        for (PictureRecipe& r : recipes) {
+            m.pictures.push_back(
+                {r.name, std::make_shared<Later<Image>>(std::move(r.paint)), r.size});
+            jobs.push_back(m.pictures.back().painting);
+        }
+        runInBackground(jobs);
+        return m;
     }();
-    return painted;
+    return all;
 }
 
-// Sounds too: synthesised once, shared by every app.
-const std::vector<NamedClip>& sounds() {
-    static const std::vector<NamedClip> made = synthGameSounds();
-    return made;
+template <class Items, class Job>
+std::optional<std::chrono::steady_clock::time_point> lastMade(const Items& items, Job job) {
+    std::chrono::steady_clock::time_point last{};
+    for (const auto& item : items) {
+        const BackgroundJob& j = *(item.*job);
+        if (!j.done()) return std::nullopt;
+        last = std::max(last, j.doneAt());
+    }
+    return last;
 }
 
 long peakRssKb() {
@@ -170,6 +217,7 @@ void installServices(App& app, const Options& o, bool window) {
 Loaded loadGame(const Options& o, glm::ivec2 screen, bool window) {
     Loaded l;
     l.app = makeGameApp(o.seed, screen, window);
+    markStart("app");
     App& app = *l.app;
     app.context<DevOptions>().invincible = o.invincible;
     try {
@@ -252,11 +300,22 @@ std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window) 
     registerHomeBehaviours(app->registry());
     registerServiceBehaviours(app->registry());
     registerShopBehaviours(app->registry());
-    for (const NamedPicture& p : pictures())
-        app->pictures().add(p.name, p.image);
-    for (const NamedClip& c : sounds())
+    const Made& m = made();
+    for (const Made::Picture& p : m.pictures)
+        app->pictures().add(p.name, p.painting, p.size);
+    for (const Made::Sound& c : m.sounds)
         app->clips().add(c.name, c.clip);
     return app;
+}
+
+void startMaking() {
+    made();
+}
+
+MadeMoments madeMoments() {
+    const Made& m = made();
+    return {lastMade(m.sounds, &Made::Sound::making),
+            lastMade(m.pictures, &Made::Picture::painting)};
 }
 
 std::string reportJson(const RunSummary& s) {
@@ -418,6 +477,7 @@ void summarise(App& app, RunSummary& s) {
 } // namespace
 
 int runHeadless(const Options& o) {
+    startMaking();
     audio::setDeviceAllowed(false); // headless runs are silent, whatever the machine has
     InputScript script;
     if (!o.inputFile.empty()) {
@@ -431,6 +491,7 @@ int runHeadless(const Options& o) {
     Loaded l = loadGame(o, o.screen, false);
     if (l.exitCode) return l.exitCode;
     App& app = *l.app;
+    markStart("scene");
 
     RunSummary s;
     DeathCounter deaths;
@@ -452,6 +513,7 @@ int runHeadless(const Options& o) {
                 app.pause(e == AppEvent::Pause);
         if (o.autoplay) autoplay.addTouches(app, events);
         if (adHost.frame(app, o.dt, events) && !app.paused()) app.frame(o.dt, events);
+        if (f == 1) markStart("first-frame");
         deaths.look(app, s);
         if (o.screenshotAt && *o.screenshotAt == f)
             if (int code = writeScreenshot(app, o.screenshot)) return code;
@@ -463,6 +525,7 @@ int runHeadless(const Options& o) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     if (!o.report.empty() && !writeReport(o.report, reportJson(s) + "\n")) return kExitCannotWrite;
+    markMadeSoFar();
     return kExitOk;
 }
 
@@ -493,16 +556,19 @@ int printEventsSummary(const Options& o) {
 }
 
 int runWindow(const Options& o) {
+    startMaking();
     Window window;
     std::string err;
     if (!window.open("Huedrop", {540, 960}, &err)) {
         printError(err);
         return kExitNoMachine;
     }
+    markStart("window");
     window.setKeyFingers(keyFingers());
     Loaded l = loadGame(o, window.screenSize(), true);
     if (l.exitCode) return l.exitCode;
     App& app = *l.app;
+    markStart("scene");
     auto last = std::chrono::steady_clock::now();
     Autoplay autoplay(o.revive);
     AdHost adHost;
@@ -518,7 +584,9 @@ int runWindow(const Options& o) {
         // A frame after a stall (a dragged window) must not fling the ball.
         if (dt > 0.1f) dt = 0.1f;
         if (adHost.frame(app, dt, events) && !app.paused()) app.frame(dt, events);
+        if (f == 1) markStart("first-frame");
         window.present(app);
+        if (f == 1) markStart("presented");
         if (o.screenshotAt && *o.screenshotAt == f)
             if (int code = writeScreenshot(app, o.screenshot)) return code;
         if (app.services().device().quitRequested()) break;
@@ -527,6 +595,7 @@ int runWindow(const Options& o) {
     // Closing the window, the exit panel's confirm or the last frame: what the player has is
     // kept.
     saveIfLoaded(app);
+    markMadeSoFar();
     return kExitOk;
 }
 

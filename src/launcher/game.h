@@ -5,15 +5,29 @@
 #include "platform/app.h"
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace hd {
 
-// An app with every behaviour registered and every picture painted; no scene loaded.
+// An app with every behaviour registered and every picture and sound named (made once per
+// process, on worker threads, and waited for where they are first read); no scene loaded.
 std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window = false);
+
+// Sets the workers to making the game's pictures and sounds, if they are not at it yet: a start
+// calls it first, so they paint while the window opens and the settings and scene load.
+void startMaking();
+
+// When the last of the game's sounds and the last of its pictures were made, each only once all
+// of them are; nothing is waited for.
+struct MadeMoments {
+    std::optional<std::chrono::steady_clock::time_point> sounds, pictures;
+};
+MadeMoments madeMoments();
 
 // The local game-services platform with the settings' ids, on the device's clock: its records
 // in DIR/services.db, or in memory when `dir` is empty.

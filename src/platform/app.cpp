@@ -16,31 +16,6 @@ std::unique_ptr<Behaviour> BehaviourRegistry::create(const std::string& name) co
     return it == factories_.end() ? nullptr : it->second();
 }
 
-PictureLibrary::PictureLibrary() = default;
-PictureLibrary::~PictureLibrary() = default;
-
-PictureRef PictureLibrary::add(const std::string& name, Image image) {
-    auto it = byName_.find(name);
-    if (it != byName_.end()) {
-        *images_[it->second] = std::move(image);
-        return {it->second};
-    }
-    int id = static_cast<int>(images_.size());
-    images_.push_back(std::make_unique<Image>(std::move(image)));
-    byName_[name] = id;
-    return {id};
-}
-
-PictureRef PictureLibrary::find(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? PictureRef{} : PictureRef{it->second};
-}
-
-const Image* PictureLibrary::image(PictureRef ref) const {
-    if (ref.id < 0 || ref.id >= static_cast<int>(images_.size())) return nullptr;
-    return images_[ref.id].get();
-}
-
 // ---------------------------------------------------------------------------
 
 size_t App::nextContextSlot() {

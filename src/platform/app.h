@@ -7,6 +7,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "platform/picture_library.h"
 #include "platform/random.h"
 #include "platform/routine.h"
 #include "platform/services.h"
@@ -38,21 +39,6 @@ public:
 
 private:
     std::map<std::string, std::function<std::unique_ptr<Behaviour>()>> factories_;
-};
-
-// Pictures painted at start-up, by name; the renderer turns them into textures.
-class PictureLibrary {
-public:
-    PictureLibrary();
-    ~PictureLibrary();
-    PictureRef add(const std::string& name, Image image);
-    PictureRef find(const std::string& name) const;
-    const Image* image(PictureRef ref) const;
-    size_t size() const { return images_.size(); }
-
-private:
-    std::map<std::string, int> byName_;
-    std::vector<std::unique_ptr<Image>> images_;
 };
 
 // A scene being loaded by build index in the background.

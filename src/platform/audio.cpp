@@ -19,6 +19,14 @@ namespace hd {
 struct AudioClip::Data {
     std::vector<int16_t> pcm;
     int rate = 0;
+    // Samples still being made elsewhere: how many is known, the samples are waited for.
+    size_t length = 0;
+    std::shared_ptr<Later<AudioClip>> making;
+
+    size_t size() const { return making ? length : pcm.size(); }
+    std::span<const int16_t> samples() const {
+        return making ? making->get().samples() : std::span<const int16_t>(pcm);
+    }
     ~Data();
 };
 
@@ -96,8 +104,9 @@ public:
         alGetError();
         alGenBuffers(1, &b);
         if (alGetError() != AL_NO_ERROR) return 0;
-        alBufferData(b, AL_FORMAT_MONO16, d.pcm.data(),
-                     static_cast<ALsizei>(d.pcm.size() * sizeof(int16_t)), d.rate);
+        std::span<const int16_t> pcm = d.samples();
+        alBufferData(b, AL_FORMAT_MONO16, pcm.data(),
+                     static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), d.rate);
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &b);
             return 0;
@@ -236,7 +245,14 @@ AudioClip::Data::~Data() {
 // ---- clips ----
 
 AudioClip::AudioClip(std::vector<int16_t> samples, int sampleRate)
-    : data_(std::make_shared<Data>(Data{std::move(samples), sampleRate})) {}
+    : data_(std::make_shared<Data>(Data{std::move(samples), sampleRate, 0, nullptr})) {}
+
+AudioClip AudioClip::madeLater(size_t samples, int sampleRate,
+                               std::shared_ptr<Later<AudioClip>> making) {
+    AudioClip c;
+    c.data_ = std::make_shared<Data>(Data{{}, sampleRate, samples, std::move(making)});
+    return c;
+}
 
 AudioClip AudioClip::fromFloat(std::span<const float> samples, int sampleRate) {
     std::vector<int16_t> pcm(samples.size());
@@ -248,7 +264,7 @@ AudioClip AudioClip::fromFloat(std::span<const float> samples, int sampleRate) {
 }
 
 size_t AudioClip::size() const {
-    return data_ ? data_->pcm.size() : 0;
+    return data_ ? data_->size() : 0;
 }
 
 int AudioClip::sampleRate() const {
@@ -257,7 +273,7 @@ int AudioClip::sampleRate() const {
 
 std::span<const int16_t> AudioClip::samples() const {
     if (!data_) return {};
-    return data_->pcm;
+    return data_->samples();
 }
 
 float AudioClip::duration() const {
@@ -266,25 +282,20 @@ float AudioClip::duration() const {
 }
 
 ClipRef ClipLibrary::add(const std::string& name, AudioClip clip) {
-    auto it = byName_.find(name);
-    if (it != byName_.end()) {
-        clips_[it->second] = std::move(clip);
-        return {it->second};
-    }
-    int id = static_cast<int>(clips_.size());
-    clips_.push_back(std::move(clip));
-    byName_[name] = id;
-    return {id};
+    return add(name, Later<AudioClip>::ready(std::move(clip)));
+}
+
+ClipRef ClipLibrary::add(const std::string& name, std::shared_ptr<Later<AudioClip>> making) {
+    return {clips_.add(name, std::move(making))};
 }
 
 ClipRef ClipLibrary::find(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? ClipRef{} : ClipRef{it->second};
+    return {clips_.find(name)};
 }
 
 const AudioClip* ClipLibrary::clip(ClipRef ref) const {
-    if (ref.id < 0 || ref.id >= static_cast<int>(clips_.size())) return nullptr;
-    return &clips_[ref.id];
+    const auto* making = clips_.at(ref.id);
+    return making && *making ? &(*making)->get() : nullptr;
 }
 
 // ---- sources ----

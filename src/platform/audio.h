@@ -3,10 +3,11 @@
 // A source's playing state follows the app's unscaled clock and the clip's length, never the
 // device, so a run with no sound device (headless, or a machine without one) gives the same
 // answers as one that plays aloud.
+#include "platform/background.h"
+#include "platform/named_table.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,6 +31,10 @@ class AudioClip {
 public:
     AudioClip() = default;
     AudioClip(std::vector<int16_t> samples, int sampleRate);
+    // A clip `samples` long whose samples are still being made: its length and duration are
+    // there at once, and only reading the samples waits for them (or makes them here).
+    static AudioClip madeLater(size_t samples, int sampleRate,
+                               std::shared_ptr<Later<AudioClip>> making);
     // Samples from -1 to 1; anything beyond is clipped.
     static AudioClip fromFloat(std::span<const float> samples, int sampleRate);
 
@@ -47,17 +52,20 @@ private:
     std::shared_ptr<const Data> data_;
 };
 
+// The app's clips by name. A clip may still be being made (on a worker, shared by every app in
+// the process) when it is registered: reading it waits for it, or makes it on this thread if no
+// worker has begun, so what a source plays and how long it lasts never depend on the timing.
 class ClipLibrary {
 public:
     // A second clip under a name replaces the first; sounds already playing finish with it.
     ClipRef add(const std::string& name, AudioClip clip);
+    ClipRef add(const std::string& name, std::shared_ptr<Later<AudioClip>> making);
     ClipRef find(const std::string& name) const;
     const AudioClip* clip(ClipRef ref) const;
     size_t size() const { return clips_.size(); }
 
 private:
-    std::map<std::string, int> byName_;
-    std::deque<AudioClip> clips_; // a deque, so pointers handed out survive later adds
+    NamedTable<std::shared_ptr<Later<AudioClip>>> clips_;
 };
 
 class AudioMixer;

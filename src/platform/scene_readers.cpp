@@ -7,6 +7,7 @@
 #include "platform/ui_controls.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace hd::read {
 
@@ -74,8 +75,9 @@ PictureRef pictureNamed(App& app, const json& j, const std::string& where) {
 // [left, top, right, bottom] or one number for all four, in pixels of the picture, which
 // the border must fit inside.
 glm::vec4 slice(App& app, PictureRef picture, const json& j, const std::string& where) {
-    const Image* img = picture.valid() ? app.pictures().image(picture) : nullptr;
-    if (!img) throw DataError(where + ": a sliced image needs a picture");
+    // Only the size: the pixels may still be being painted.
+    std::optional<glm::ivec2> size = app.pictures().dimensions(picture);
+    if (!size) throw DataError(where + ": a sliced image needs a picture");
     glm::vec4 s;
     if (j.is_number()) {
         s = glm::vec4(number(j, where, kExtent));
@@ -86,10 +88,9 @@ glm::vec4 slice(App& app, PictureRef picture, const json& j, const std::string& 
         for (int i = 0; i < 4; ++i)
             s[i] = number(j[i], where, kExtent);
     }
-    if (s.x + s.z > static_cast<float>(img->width()) ||
-        s.y + s.w > static_cast<float>(img->height()))
+    if (s.x + s.z > static_cast<float>(size->x) || s.y + s.w > static_cast<float>(size->y))
         throw DataError(where + ": the border is wider or taller than the picture (" +
-                        std::to_string(img->width()) + "x" + std::to_string(img->height()) + ")");
+                        std::to_string(size->x) + "x" + std::to_string(size->y) + ")");
     return s;
 }
 
