@@ -94,6 +94,15 @@ double at(const Moments& m, const char* what) {
     return it == m.end() ? -1 : it->second;
 }
 
+// A moment some runs never reach (a one-frame run may end before the workers are done).
+std::string whenMade(const Moments& m, const char* what) {
+    auto it = m.find(what);
+    if (it == m.end()) return "not before the end";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "at %.1f", it->second);
+    return buf;
+}
+
 std::string gameBinary() {
     std::error_code ec;
     return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "huedrop").string();
@@ -109,9 +118,9 @@ void startUpOfTheGame() {
     } else {
         std::printf("start-up headless, from the process's start to its first frame done: %.1f ms "
                     "(main %.1f, app made %.1f, run scene loaded %.1f, first frame %.1f; "
-                    "sounds all made at %.1f; process ended at %.1f; medians of %d)\n",
+                    "sounds all made %s; process ended at %.1f; medians of %d)\n",
                     at(h, "first-frame"), at(h, "main"), at(h, "app"), at(h, "scene"),
-                    at(h, "first-frame"), at(h, "sounds-made"), at(h, "exit"), kRuns);
+                    at(h, "first-frame"), whenMade(h, "sounds-made").c_str(), at(h, "exit"), kRuns);
     }
     std::filesystem::path data = std::filesystem::temp_directory_path() /
                                  ("huedrop-start-bench-" + std::to_string(getpid()));
@@ -123,11 +132,12 @@ void startUpOfTheGame() {
     } else {
         std::printf("start-up in a window (offscreen), from the process's start to its first "
                     "frame presented: %.1f ms (main %.1f, window open %.1f, app made %.1f, "
-                    "loading scene %.1f, first frame %.1f, presented %.1f; sounds all made at "
-                    "%.1f, pictures all made at %.1f; medians of %d)\n",
+                    "loading scene %.1f, first frame %.1f, presented %.1f; sounds all made %s, "
+                    "pictures all made %s; medians of %d)\n",
                     at(w, "presented"), at(w, "main"), at(w, "window"), at(w, "app"),
-                    at(w, "scene"), at(w, "first-frame"), at(w, "presented"), at(w, "sounds-made"),
-                    at(w, "pictures-made"), kRuns);
+                    at(w, "scene"), at(w, "first-frame"), at(w, "presented"),
+                    whenMade(w, "sounds-made").c_str(), whenMade(w, "pictures-made").c_str(),
+                    kRuns);
     }
     std::fflush(stdout);
 }
