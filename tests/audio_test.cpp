@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 namespace hd {
 namespace {
@@ -144,6 +146,27 @@ TEST_P(Sound, StopDisableAndReplay) {
     EXPECT_TRUE(a.isPlaying());
     run(0.2);
     EXPECT_FALSE(a.isPlaying());
+}
+
+// Clips are made on the start-up workers while the frame thread plays others: a clip made
+// and dropped over there must leave the device's buffers alone (the thread sanitizer build
+// sees any touch; a plain build may crash on a map being rehashed).
+TEST_P(Sound, ClipsMadeAndDroppedOnAnotherThreadLeaveTheDeviceAlone) {
+    std::atomic<bool> stop{false};
+    std::thread maker([&] {
+        while (!stop)
+            (void)sineClip(0.01f);
+    });
+    for (int i = 0; i < 40; ++i) {
+        // Each a new clip, so the device makes a buffer for it as it plays.
+        AudioSource& a = source();
+        a.clip = app->clips().add("fresh" + std::to_string(i), sineClip(0.02f, 300.f + i));
+        a.play();
+        app->frame(kStep);
+    }
+    stop = true;
+    maker.join();
+    run(0.1);
 }
 
 TEST_P(Sound, ALoopSwitchedOffEndsWithThePassItIsIn) {

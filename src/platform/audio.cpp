@@ -22,6 +22,9 @@ struct AudioClip::Data {
     // Samples still being made elsewhere: how many is known, the samples are waited for.
     size_t length = 0;
     std::shared_ptr<Later<AudioClip>> making;
+    // Set on the frame thread when the device makes a buffer of these samples. Clips are made
+    // (and their temporaries dropped) on workers too, and those must never reach the device.
+    mutable bool onDevice = false;
 
     size_t size() const { return making ? length : pcm.size(); }
     std::span<const int16_t> samples() const {
@@ -112,6 +115,7 @@ public:
             return 0;
         }
         buffers_[&d] = b;
+        d.onDevice = true;
         return b;
     }
 
@@ -239,18 +243,18 @@ Device& device() {
 } // namespace
 
 AudioClip::Data::~Data() {
-    if (gLive) gLive->forget(*this);
+    if (onDevice && gLive) gLive->forget(*this);
 }
 
 // ---- clips ----
 
 AudioClip::AudioClip(std::vector<int16_t> samples, int sampleRate)
-    : data_(std::make_shared<Data>(Data{std::move(samples), sampleRate, 0, nullptr})) {}
+    : data_(std::make_shared<Data>(Data{std::move(samples), sampleRate, 0, nullptr, false})) {}
 
 AudioClip AudioClip::madeLater(size_t samples, int sampleRate,
                                std::shared_ptr<Later<AudioClip>> making) {
     AudioClip c;
-    c.data_ = std::make_shared<Data>(Data{{}, sampleRate, samples, std::move(making)});
+    c.data_ = std::make_shared<Data>(Data{{}, sampleRate, samples, std::move(making), false});
     return c;
 }
 
