@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-sanitizers configure build run test test-asan fuzz bench clean
+.PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench clean
 
 # What every test run gets: no display, no sound card.
 TEST_ENV = ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -48,6 +48,15 @@ test-asan: deps-sanitizers
 	$(TEST_ENV) $(SAN_ENV) $(BUILD)-asan/huedrop --headless --frames 20000 --seed 1 --autoplay \
 		--invincible --report -
 
+# Every test under ThreadSanitizer: pictures and sounds are made on worker threads while the
+# game starts. sanitize/tsan.supp says what is left out and why.
+TSAN_ENV = TSAN_OPTIONS=suppressions=$(CURDIR)/sanitize/tsan.supp:halt_on_error=1
+test-tsan: deps-sanitizers
+	@cmake -S . -B $(BUILD)-tsan -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DHUEDROP_TSAN=ON >/dev/null
+	@cmake --build $(BUILD)-tsan -j $(JOBS) --target huedrop_tests huedrop
+	cd $(BUILD)-tsan && $(TEST_ENV) $(TSAN_ENV) ctest --output-on-failure -j $(JOBS)
+
 # Builds the libFuzzer targets under fuzz/ and runs them; fails if any input broke a promise.
 fuzz: deps-sanitizers
 	@cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -61,4 +70,4 @@ bench: deps
 	ALSOFT_DRIVERS=null $(BUILD)-bench/huedrop_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz
