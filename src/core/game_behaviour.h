@@ -35,7 +35,14 @@ inline void setInteractable(const Ref<GameObject>& object, bool on) {
 
 class GameBehaviour : public Behaviour {
 public:
-    SharedState& shared() const { return app().context<SharedState>(); }
+    // Looked up once: the app's shared state lives as long as the app, so longer than this.
+    SharedState& shared() const {
+        if (!shared_) shared_ = &app().context<SharedState>();
+        return *shared_;
+    }
+
+private:
+    mutable SharedState* shared_ = nullptr;
 };
 
 } // namespace hd

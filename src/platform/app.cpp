@@ -55,6 +55,7 @@ void App::attach(GameObject& obj, std::unique_ptr<Behaviour> b) {
     if (obj.behaviours_.empty()) newListeners_.push_back(&obj);
     obj.behaviours_.push_back(std::move(b));
     order_.push_back(raw);
+    unstarted_.push_back(raw);
     byType_[typeid(*raw)].push_back(raw);
 }
 
@@ -309,15 +310,19 @@ void App::frame(float dt, const std::vector<InputEvent>& events) {
 }
 
 void App::runFirstFrames() {
-    size_t n = order_.size();
+    // Those made during this pass wait for the next frame, as do hidden objects' behaviours.
+    size_t n = unstarted_.size();
+    bool anyStarted = false;
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = order_[i];
+        Behaviour* b = unstarted_[i];
         GameObject& o = *b->object_;
         if (b->started_ || o.destroyed_ || !o.activeInHierarchy()) continue;
         if (o.createdFrame_ >= time_.frameCount()) continue; // created during this frame: next one
         b->started_ = true;
+        anyStarted = true;
         b->onFirstFrame();
     }
+    if (anyStarted) std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
 }
 
 // As sounds do: a system that plays on awake starts on its object's first frame, which for a
@@ -501,6 +506,7 @@ void App::freeDestroyed() {
             c->setParent(nullptr, false);
     }
     std::erase_if(order_, [](Behaviour* b) { return b->object_->destroyed_; });
+    std::erase_if(unstarted_, [](const Behaviour* b) { return b->object_->destroyed_; });
     std::erase_if(emitters_, [](const Emitter& e) { return e.obj->destroyed_; });
     std::erase_if(animated_, [](GameObject* o) { return o->destroyed_; });
     auto gone = [](const GameObject* o) { return o->destroyed_; };

@@ -219,7 +219,8 @@ private:
     std::vector<std::shared_ptr<void>> contexts_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> order_; // creation order
+    std::vector<Behaviour*> order_;     // creation order
+    std::vector<Behaviour*> unstarted_; // those still waiting for their first frame, in order
     std::unordered_map<Tag, std::vector<GameObject*>, TagHash> byTag_;
     std::unordered_map<std::type_index, std::vector<Behaviour*>> byType_;
     std::vector<GameObject*> doomed_;
