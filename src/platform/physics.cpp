@@ -290,15 +290,14 @@ bool roundAboutItsCentre(const b2Body* b) {
 
 } // namespace
 
-// Only bodies whose placement went stale since the last step can have been moved by code;
-// they are taken in Box2D's own list order, as a walk of every body would, so the broad phase
-// sees its moves in the same order.
+// Only bodies whose placement went stale since the last step can have been moved by code.
+// Those Box2D must move are moved in its own list order, as a walk of every body would, so
+// the broad phase sees its moves in the same order.
 void PhysicsWorld::syncToBodies() {
     if (queued_.empty()) return;
-    std::sort(queued_.begin(), queued_.end(),
-              [](const RigidBody* x, const RigidBody* y) { return x->order_ > y->order_; });
     std::vector<RigidBody*> due;
     due.swap(queued_);
+    moves_.clear();
     for (RigidBody* rb : due) {
         rb->queued_ = false;
         b2Body* b = rb->body_;
@@ -314,8 +313,12 @@ void PhysicsWorld::syncToBodies() {
         // angle back, so it may lag behind.
         bool samePlace = b->GetPosition() == b2Vec2(p.x, p.y);
         if (samePlace && b->GetType() == b2_staticBody && roundAboutItsCentre(b)) continue;
-        b->SetTransform({p.x, p.y}, glm::radians(angleZ(t.rotation())));
+        moves_.push_back({rb, {p.x, p.y}, glm::radians(angleZ(t.rotation()))});
     }
+    std::sort(moves_.begin(), moves_.end(),
+              [](const Move& x, const Move& y) { return x.body->order_ > y.body->order_; });
+    for (const Move& m : moves_)
+        m.body->body_->SetTransform({m.position.x, m.position.y}, m.angle);
     due.clear();
     if (queued_.empty()) queued_.swap(due); // keeps the capacity
 }

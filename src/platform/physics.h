@@ -176,6 +176,12 @@ private:
         queued_.push_back(&rb);
     }
     std::vector<RigidBody*> queued_;
+    struct Move {
+        RigidBody* body;
+        vec2 position;
+        float angle;
+    };
+    std::vector<Move> moves_;
     uint64_t nextOrder_ = 0;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
