@@ -11,7 +11,7 @@
 namespace hd {
 
 GameObject::GameObject(App& app, uint64_t id, std::string name)
-    : app_(app), id_(id), name_(std::move(name)), transform_(*this) {}
+    : app_(app), transform_(*this), id_(id), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

@@ -116,19 +116,18 @@ private:
             c->gameObject().forgetActive();
     }
 
+    // What every frame's passes read comes first, so one object costs them few cache lines.
     App& app_;
-    uint64_t id_;
-    std::string name_;
-    Tag tag_;
     bool active_ = true;
     mutable bool activeKnown_ = false;
     mutable bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool persistent_ = false;   // kept across scene changes
-    uint64_t createdFrame_ = 0; // frame count when created; visibility starts a frame later
     bool visible_ = false;      // inside the camera's view at the last check
+    uint64_t createdFrame_ = 0; // frame count when created; visibility starts a frame later
     uint64_t boundsPass_ = 0;   // the visibility pass that last found a shown sprite here or below
     vec2 boundsMin_{0, 0}, boundsMax_{0, 0};
+    std::unique_ptr<SpriteRenderer> sprite_;
     // The own sprite's world box, kept while nothing moved (most of the shaft stands still).
     struct SpriteBox {
         uint64_t stamp = ~uint64_t(0);
@@ -137,7 +136,9 @@ private:
         vec2 lo{0, 0}, hi{0, 0};
     } spriteBox_;
     Transform transform_;
-    std::unique_ptr<SpriteRenderer> sprite_;
+    uint64_t id_;
+    std::string name_;
+    Tag tag_;
     std::unique_ptr<Camera> camera_;
     std::unique_ptr<RigidBody> body_;
     std::unique_ptr<Canvas> canvas_;

@@ -86,21 +86,22 @@ private:
     void recompute() const;
 
     GameObject& owner_;
-    bool hasBody_ = false;
-    vec3 localPosition_{0, 0, 0};
-    quat localRotation_{1, 0, 0, 0};
-    vec3 localScale_{1, 1, 1};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    unsigned version_ = 0;
     // The world pose as the parent chain gives it, the sum of the versions along the chain,
-    // and a count of recomputes (each follows a move here or above).
+    // and a count of recomputes (each follows a move here or above): read every frame, so
+    // first.
     mutable bool stale_ = true;
+    bool hasBody_ = false;
+    Transform* parent_ = nullptr;
+    mutable uint64_t poseStamp_ = 0;
     mutable vec3 worldPosition_{0, 0, 0};
     mutable quat worldRotation_{1, 0, 0, 0};
     mutable vec3 worldScale_{1, 1, 1};
     mutable unsigned worldVersion_ = 0;
-    mutable uint64_t poseStamp_ = 0;
+    unsigned version_ = 0;
+    vec3 localPosition_{0, 0, 0};
+    quat localRotation_{1, 0, 0, 0};
+    vec3 localScale_{1, 1, 1};
+    std::vector<Transform*> children_;
 };
 
 } // namespace hd
