@@ -166,15 +166,30 @@ void coldStart() {
     std::fflush(stdout);
 }
 
+int withBehaviours(const hd::App& app) {
+    int n = 0;
+    for (auto& o : app.objects())
+        if (!o->destroyed() && !o->behaviours().empty()) ++n;
+    return n;
+}
+
+double median(std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
 void soak() {
     GameRun r = startRun();
     // Objects alive rise with each burst and fall as the view leaves chunks behind, so the
     // most seen over the last 10 000 frames is what must stay flat. So must the cost of a
     // frame for each object alive: the median over the 1 000 frames before each report, so
-    // the frames that build a chunk, and the machine's hiccups, do not decide it.
+    // the frames that build a chunk, and the machine's hiccups, do not decide it. What the
+    // objects are matters as much as how many (one with behaviours and a body costs more than
+    // a wall tile, and the deep shaft holds more of them), so the cost per object with
+    // behaviours is given too.
     size_t most = 0;
-    std::vector<double> window; // ns per object alive, frame by frame
-    double perObject[2] = {0, 0};
+    std::vector<double> perAlive, perActor; // ns, frame by frame
+    double at[2][2] = {{0, 0}, {0, 0}};
     for (int f = 1; f <= 100000; ++f) {
         bool timed = f % 10000 > 9000 || f % 10000 == 0;
         auto t0 = std::chrono::steady_clock::now();
@@ -183,27 +198,32 @@ void soak() {
             double ns =
                 std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
                     .count();
-            window.push_back(ns / static_cast<double>(std::max<size_t>(1, r.app->objectCount())));
+            perAlive.push_back(ns / static_cast<double>(std::max<size_t>(1, r.app->objectCount())));
+            perActor.push_back(ns / std::max(1, withBehaviours(*r.app)));
         }
         most = std::max(most, r.app->objectCount());
         if (f % 10000 != 0) continue;
-        std::nth_element(window.begin(), window.begin() + window.size() / 2, window.end());
-        double median = window[window.size() / 2];
         if (f == 10000 || f == 100000) {
-            perObject[f == 100000] = median;
+            double* m = at[f == 100000];
+            m[0] = median(perAlive);
+            m[1] = median(perActor);
             std::printf("soak frame %6d: depth %d, objects alive %zu (at most %zu in the last "
-                        "10 000 frames), chunks alive %d, rss %ld kB, peak rss %ld kB, "
-                        "%.1f ns a frame per object alive\n",
+                        "10 000 frames; %d with behaviours, %d bodies), chunks alive %d, rss %ld "
+                        "kB, peak rss %ld kB; a frame costs %.1f ns per object alive, %.1f ns "
+                        "per object with behaviours\n",
                         f, r.app->context<hd::SharedState>().player.blocksCrossed,
-                        r.app->objectCount(), most, chunksAlive(*r.app), rssKb(), peakRssKb(),
-                        median);
+                        r.app->objectCount(), most, withBehaviours(*r.app),
+                        r.app->physics().bodyCount(), chunksAlive(*r.app), rssKb(), peakRssKb(),
+                        m[0], m[1]);
         }
         most = 0;
-        window.clear();
+        perAlive.clear();
+        perActor.clear();
     }
-    if (perObject[0] > 0)
-        std::printf("soak cost per object alive, frame 100 000 against frame 10 000: %+.1f %%\n",
-                    (perObject[1] / perObject[0] - 1) * 100);
+    if (at[0][0] > 0 && at[0][1] > 0)
+        std::printf("soak cost, frame 100 000 against frame 10 000: %+.1f %% per object alive, "
+                    "%+.1f %% per object with behaviours\n",
+                    (at[1][0] / at[0][0] - 1) * 100, (at[1][1] / at[0][1] - 1) * 100);
     std::fflush(stdout);
 }
 
