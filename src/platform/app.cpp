@@ -443,10 +443,14 @@ void App::updateVisibility() {
         }
     }
     if (!newListeners_.empty()) {
+        // Mostly objects made since the last pass, so newer than every one in the list.
+        auto byId = [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; };
+        std::sort(newListeners_.begin(), newListeners_.end(), byId);
+        size_t old = listeners_.size();
         listeners_.insert(listeners_.end(), newListeners_.begin(), newListeners_.end());
         newListeners_.clear();
-        std::sort(listeners_.begin(), listeners_.end(),
-                  [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; });
+        std::inplace_merge(listeners_.begin(), listeners_.begin() + static_cast<long>(old),
+                           listeners_.end(), byId);
     }
     uint64_t now = time_.frameCount();
     for (size_t i = 0; i < listeners_.size(); ++i) {
