@@ -17,10 +17,11 @@ public:
     static Tag find(std::string_view name);
 
     const std::string& name() const;
-    bool empty() const { return !name_ || name_->empty(); }
-    bool operator==(const Tag& o) const { return name_ == o.name_ || (empty() && o.empty()); }
+    // The empty name is never interned: untagged is the null pointer and nothing else.
+    bool empty() const { return !name_; }
+    bool operator==(const Tag& o) const { return name_ == o.name_; }
     bool operator==(std::string_view other) const { return name() == other; }
-    size_t hash() const { return std::hash<const void*>()(empty() ? nullptr : name_); }
+    size_t hash() const { return std::hash<const void*>()(name_); }
 
 private:
     const std::string* name_ = nullptr;
