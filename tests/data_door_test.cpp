@@ -38,6 +38,18 @@ std::string nested(int depth) {
     return obj(s);
 }
 
+// `copies` objects named B, each with `n` of `item` in its list `key`.
+std::string listed(const std::string& key, const std::string& item, int n, int copies = 1) {
+    std::string list;
+    for (int i = 0; i < n; ++i)
+        list += std::string(i ? ", " : "") + item;
+    std::string objects;
+    for (int i = 0; i < copies; ++i)
+        objects +=
+            std::string(i ? ", " : "") + R"({"name": "B", ")" + key + R"(": [)" + list + "]}";
+    return obj(objects);
+}
+
 class SceneDataAtTheDoor : public ::testing::TestWithParam<Refused> {
 protected:
     void SetUp() override {
@@ -146,8 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{R"({"objects": [], "x": 1e999})", "bad.json: number overflow"},
         Refused{R"({"objects": [], "extra": 1})", "bad.json: unknown key 'extra'"},
         Refused{nested(10000), "objects nest more than 64 deep"},
-        Refused{obj(R"({"template": "coin3x3", "repeat": 200})"),
+        Refused{obj(R"({"template": "chunkFrame", "repeat": 300})"),
                 "bad.json: more than 1000 objects in one build"},
+        Refused{listed("behaviours", R"({"type": "destroyOnTouch"})", 17),
+                "B: behaviours: more than 16 on one object"},
+        Refused{listed("colliders", "{}", 17), "B: colliders: more than 16 on one object"},
+        Refused{obj(R"({"template": "coin3x3", "repeat": 200})"),
+                "bad.json: more than 1000 behaviours in one build"},
+        Refused{listed("colliders", "{}", 16, 70),
+                "bad.json: more than 1000 colliders in one build"},
         Refused{obj(R"({"template": "coin3x3", "repeat": 0})"),
                 "(template coin3x3): repeat: expected a whole number from 1 to 1000, got 0"},
         Refused{obj(R"({"template": "coin3x3", "repeat": 3, "step": [6e4, 0]})"),

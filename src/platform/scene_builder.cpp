@@ -23,6 +23,12 @@ public:
     // One scene or one template copy, `repeat` counted: the largest chunk has a few dozen.
     static constexpr size_t kMaxObjects = 1000;
     static constexpr int kMaxRepeat = 1000;
+    // Behaviours and colliders on one object, and in one build as objects are: ours have one
+    // or two on an object and a few dozen in a build. Past these, one list could make every
+    // frame crawl or fill the memory on its own, once for each copy the shaft places.
+    static constexpr size_t kMaxPerObject = 16;
+    static constexpr size_t kMaxBehaviours = 1000;
+    static constexpr size_t kMaxColliders = 1000;
     // Where a body may be: Box2D keeps about a decimetre of precision this far out.
     static constexpr float kMaxWorld = 1e6f;
 
@@ -100,6 +106,18 @@ private:
         constexpr size_t kLongest = 120;
         if (path.size() <= kLongest) return file_ + ": " + shown(path);
         return file_ + ": ..." + shown(path.substr(path.size() - kLongest));
+    }
+
+    // A list of `count` behaviours or colliders on the object at `where`, after the `made`
+    // this build has so far.
+    void capped(size_t count, size_t made, size_t most, const char* what,
+                const std::string& where) const {
+        if (count > kMaxPerObject)
+            throw DataError(where + ": " + what + ": more than " + std::to_string(kMaxPerObject) +
+                            " on one object");
+        if (made + count > most)
+            throw DataError(topFile_ + ": more than " + std::to_string(most) + " " + what +
+                            " in one build (a 'repeat' too large?), reached at " + where);
     }
 
     GameObject* madeNamed(const std::string& name) const {
@@ -242,6 +260,7 @@ private:
     void behaviours(GameObject& obj, const json& list, const std::string& where) {
         if (!list.is_array())
             throw DataError(where + ": behaviours: expected a list, got " + describe(list));
+        capped(list.size(), fieldJobs_.size(), kMaxBehaviours, "behaviours", where);
         for (const json& b : list) {
             if (!b.is_object() || !b.contains("type") || !b["type"].is_string())
                 throw DataError(where + ": a behaviour needs a \"type\"");
@@ -269,6 +288,8 @@ private:
             const json& cs = j["colliders"];
             if (!cs.is_array())
                 throw DataError(where + ": colliders: expected a list, got " + describe(cs));
+            capped(cs.size(), colliders_, kMaxColliders, "colliders", where);
+            colliders_ += cs.size();
             for (size_t i = 0; i < cs.size(); ++i)
                 colliders.push_back(
                     read::collider(cs[i], where + ": colliders[" + std::to_string(i) + "]"));
@@ -304,6 +325,7 @@ private:
     std::string file_;
     std::string topFile_;
     int depth_ = 0;
+    size_t colliders_ = 0;
     std::vector<const Template*> building_; // the templates being built, outermost first
     std::vector<GameObject*> made_;
     std::vector<FieldJob> fieldJobs_;
