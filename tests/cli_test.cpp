@@ -352,6 +352,52 @@ TEST(Cli, AnOutputThatCannotBeWrittenGetsOneLineExitCodeThreeAndChangesNothing) 
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
+// Every scene the game can open is read and built on trial before the first frame, so a broken
+// one is refused at the start, whichever screen would have led to it.
+TEST(Cli, ABrokenSceneOrSceneListIsRefusedAtTheStartInOneLine) {
+    const std::string game = readFile(HUEDROP_ASSETS_DIR "/scenes/endlessMode.json");
+    std::string unknownBehaviour = game;
+    const std::string generator = R"("type": "InstantiateBox")";
+    ASSERT_NE(unknownBehaviour.find(generator), std::string::npos);
+    unknownBehaviour.replace(unknownBehaviour.find(generator), generator.size(),
+                             R"("type": "Nobody")");
+    struct Case {
+        std::string file; // under scenes/; removed when `text` is empty
+        std::string text;
+        std::string scene;   // where the game starts
+        std::string message; // a regular expression for the line, after the folder
+    } cases[] = {
+        {"build.json", "{}", "loading",
+         "build.json: expected a list of scene names, got an object"},
+        {"build.json", "", "loading", "build.json: cannot read: No such file or directory"},
+        {"build.json", R"(["loading"])", "loading",
+         "build.json: the loading screen opens build index 1, .*"},
+        {"build.json", R"(["loading", "Nowhere"])", "Home",
+         "build.json: \\[1\\]: unknown scene 'Nowhere'"},
+        {"Home.json", readFile(HUEDROP_ASSETS_DIR "/scenes/Home.json").substr(0, 3000), "loading",
+         "Home.json:[0-9]+: parse error .*"},
+        {"endlessMode.json", unknownBehaviour, "Home",
+         "endlessMode.json: LevelGenerator: unknown behaviour 'Nobody'"},
+        {"Skin.json", R"({"objects": 5})", "endlessMode",
+         "Skin.json: a scene is an object with an \"objects\" list"},
+    };
+    for (const Case& c : cases) {
+        test::TempAssets dir;
+        dir.copyGame();
+        if (c.text.empty())
+            std::filesystem::remove(dir.root + "/scenes/" + c.file);
+        else
+            dir.write("scenes/" + c.file, c.text);
+        Result r =
+            run("--headless --frames 60 --scene " + c.scene, "HUEDROP_ASSETS_DIR=" + dir.root);
+        EXPECT_EQ(r.code, 2) << c.file << "\n" << r.out;
+        EXPECT_TRUE(std::regex_match(
+            r.out, std::regex("huedrop: " + literal(dir.root) + "/scenes/" + c.message + "\n")))
+            << c.file << "\n"
+            << r.out;
+    }
+}
+
 TEST(Cli, AReportReplacesAnOldOneWholeAndDevNullTakesAnything) {
     test::TempAssets dir;
     std::string report = writeFile(dir, "report.json", std::string(5000, 'x'));
@@ -370,7 +416,7 @@ TEST(Cli, AReportReplacesAnOldOneWholeAndDevNullTakesAnything) {
 // The window, not headless: headless runs never reach for a sound device.
 TEST(Cli, WithNoSoundDeviceTheGameRunsSilentlyAndSaysSoOnce) {
     test::TempAssets dir;
-    dir.write("scenes/build.json", R"(["band"])");
+    dir.copyGame();
     dir.write("scenes/band.json", R"({"objects": [
         {"name": "Music", "audio": {"clip": "music", "loop": true, "playOnAwake": true, "pitch": 1.6}},
         {"name": "Coin", "audio": {"clip": "coin", "playOnAwake": true}}]})");

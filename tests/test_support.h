@@ -37,6 +37,9 @@ struct TempAssets {
     void write(const std::string& rel, const std::string& text) const {
         std::ofstream(root + "/" + rel) << text;
     }
+    // The game's own scenes, templates and settings, for a start that checks every scene it
+    // can open.
+    void copyGame() const { std::system(("cp -r " HUEDROP_ASSETS_DIR "/. " + root).c_str()); }
 };
 
 } // namespace hd::test

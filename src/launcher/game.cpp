@@ -214,6 +214,27 @@ void installServices(App& app, const Options& o, bool window) {
     sv.setAds(std::move(ads));
 }
 
+} // namespace
+
+void checkGameScenes(App& app, const std::string& start) {
+    // The scene asked for speaks first; the others are read on workers while the frame thread
+    // builds those before them.
+    Assets& assets = app.assets();
+    assets.scene(start);
+    std::vector<std::string> names = assets.buildScenes();
+    if (names.size() < 2)
+        throw DataError(assets.root() +
+                        "/scenes/build.json: the loading screen opens build index 1, the home "
+                        "screen, and the list holds only one scene");
+    for (const char* byName : {scenes::Home, scenes::EndlessMode, scenes::Shop, scenes::Skin})
+        names.push_back(byName);
+    assets.readAhead(names);
+    for (const std::string& name : names)
+        if (name != start) app.checkScene(name);
+}
+
+namespace {
+
 Loaded loadGame(const Options& o, glm::ivec2 screen, bool window) {
     Loaded l;
     l.app = makeGameApp(o.seed, screen, window);
@@ -233,6 +254,18 @@ Loaded loadGame(const Options& o, glm::ivec2 screen, bool window) {
         l.exitCode = kExitBadInput;
         return l;
     }
+    try {
+        checkGameScenes(app, scene);
+    } catch (const DataError& e) {
+        printError(e.what());
+        l.exitCode = kExitBadInput;
+        return l;
+    }
+    // A scene that breaks later (its file changed under the game) is said once, beside the
+    // notice on the screen; with --log the log line says it already.
+    app.sceneRefused.subscribe([](const std::string& line) {
+        if (!log::enabled()) printError("warning: " + line);
+    });
     if (o.fresh && !dataDirOf(o, window).empty() && !setAsideForFresh(dataDirOf(o, window))) {
         l.exitCode = kExitCannotWrite;
         return l;

@@ -29,6 +29,11 @@ struct MadeMoments {
 };
 MadeMoments madeMoments();
 
+// Reads and builds on trial every scene the game can switch to: the build list's and those
+// the game opens by name, all but `start`, which the caller builds for real. Throws DataError,
+// so a broken scene is refused before the first frame rather than met on the way.
+void checkGameScenes(App& app, const std::string& start);
+
 // The local game-services platform with the settings' ids, on the device's clock: its records
 // in DIR/services.db, or in memory when `dir` is empty.
 std::unique_ptr<LocalGameServices> makeGameServices(App& app, const std::string& dir);

@@ -152,12 +152,19 @@ public:
     // ---- scenes ----
     // Loads now (used at start-up); throws DataError on bad data or an unknown name.
     void loadSceneNow(const std::string& name);
-    // Takes effect at the start of the next frame.
+    // Reads the scene and builds it once on trial, undone at once; throws DataError if it
+    // cannot be built. A start checks every scene it can switch to, so a switch never fails
+    // on the files as they were.
+    void checkScene(const std::string& name);
+    // Takes effect at the start of the next frame. A scene that cannot be built (a file changed
+    // under the game) leaves the player where they were, with a notice on the screen.
     void loadScene(const std::string& name);
     std::shared_ptr<SceneLoadOperation> loadSceneAsync(int buildIndex);
     const std::string& activeSceneName() const { return activeScene_; }
     // Sent with the new scene's name once all its objects exist (their onCreate has run).
     Event<const std::string&> sceneLoaded;
+    // Sent with one line, which scene could not be opened, where the player stays and why.
+    Event<const std::string&> sceneRefused;
 
     // ---- routines and timers ----
     unsigned startRoutine(Behaviour& owner, Routine routine);
@@ -187,7 +194,14 @@ private:
     void refreshBodies(GameObject& obj);
     void stopRoutines(GameObject& obj);
     void applyPendingScene();
+    // Builds the scene's objects, or tries them (`create` false) and undoes them; throws
+    // DataError having undone what it made.
+    void buildScene(const SceneData& scene, bool create);
     void switchTo(std::shared_ptr<const SceneData> scene);
+    void switchOrStay(std::shared_ptr<const SceneData> scene);
+    void sceneFailed(const std::string& name, const std::string& stay, const std::string& what);
+    // A scene read again that is the same as one built before, as that one.
+    std::shared_ptr<const SceneData> asBuilt(std::shared_ptr<const SceneData> read) const;
     void runFirstFrames();
     void physicsStep();
     void deliver(const ContactEvent& e);
@@ -263,6 +277,8 @@ private:
     std::vector<Timer> timers_;
 
     std::string activeScene_;
+    std::shared_ptr<const SceneData> activeData_;
+    std::set<std::shared_ptr<const SceneData>> builtScenes_; // on trial or for real
     std::string pendingScene_;
     bool paused_ = false;
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;

@@ -1,5 +1,6 @@
 #include "platform/assets.h"
 
+#include "platform/data_check.h"
 #include "platform/input_file.h"
 #include "platform/message.h"
 
@@ -121,23 +122,57 @@ std::shared_ptr<const SceneData> Assets::loadSceneFile(const std::string& root,
 std::shared_ptr<const SceneData> Assets::scene(const std::string& name) {
     auto it = scenes_.find(name);
     if (it != scenes_.end()) return it->second;
-    auto s = loadSceneFile(root_, name);
+    std::shared_ptr<const SceneData> s;
+    if (auto r = reading_.find(name); r != reading_.end()) {
+        auto reading = std::move(r->second);
+        reading_.erase(r);
+        s = reading.get();
+    } else {
+        s = loadSceneFile(root_, name);
+    }
     scenes_[name] = s;
     return s;
 }
 
+void Assets::readAhead(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        if (!scenes_.count(name) && !reading_.count(name))
+            reading_[name] = std::async(std::launch::async,
+                                        [root = root_, name] { return loadSceneFile(root, name); });
+}
+
 const std::vector<std::string>& Assets::buildScenes() {
     if (!buildLoaded_) {
+        const std::string file = root_ + "/scenes/build.json";
+        build_ = readBuildList(readJsonFile(file), file);
         buildLoaded_ = true;
-        std::string file = root_ + "/scenes/build.json";
-        nlohmann::json j = readJsonFile(file);
-        if (!j.is_array()) throw DataError(file + ": expected a list of scene names");
-        for (auto& n : j) {
-            if (!n.is_string()) throw DataError(file + ": expected a list of scene names");
-            build_.push_back(n.get<std::string>());
-        }
     }
     return build_;
+}
+
+void Assets::putBuildList(const std::string& text, const std::string& file) {
+    build_ = readBuildList(parseJsonText(text, file), file);
+    buildLoaded_ = true;
+}
+
+std::vector<std::string> Assets::readBuildList(const nlohmann::json& j,
+                                               const std::string& file) const {
+    if (!j.is_array() || j.empty())
+        throw DataError(file + ": expected a list of scene names, got " + data::describe(j));
+    // Far more than a game has; the list is checked whole at every start.
+    constexpr size_t kMostScenes = 64;
+    if (j.size() > kMostScenes)
+        throw DataError(file + ": more than " + std::to_string(kMostScenes) + " scenes");
+    std::vector<std::string> names;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const std::string at = file + ": [" + std::to_string(i) + "]";
+        if (!j[i].is_string())
+            throw DataError(at + ": expected a scene name, got " + data::describe(j[i]));
+        const std::string name = j[i].get<std::string>();
+        if (!sceneExists(name)) throw DataError(at + ": unknown scene '" + data::shown(name) + "'");
+        names.push_back(name);
+    }
+    return names;
 }
 
 } // namespace hd

@@ -2,6 +2,7 @@
 // Scene and template data files under assets/, parsed once and kept.
 #include <nlohmann/json.hpp>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -43,6 +44,9 @@ public:
     static std::shared_ptr<const SceneData> loadSceneFile(const std::string& root,
                                                           const std::string& name);
     bool sceneExists(const std::string& name) const;
+    // Starts reading and parsing these scenes on workers; scene() then waits for each, and
+    // says what was wrong with it.
+    void readAhead(const std::vector<std::string>& names);
     // Names come from data and flags: plain file names inside the assets folder (letters,
     // digits, '_' and '-', at most 64).
     static bool validName(const std::string& name);
@@ -50,12 +54,19 @@ public:
     // place of the file of that name, and `file` names it in messages. Throw DataError.
     void putTemplate(const std::string& name, const std::string& text, const std::string& file);
     void putScene(const std::string& name, const std::string& text, const std::string& file);
-    const std::vector<std::string>& buildScenes(); // scene names by build index
+    // The scene names by build index, from scenes/build.json: a list of the names of scenes
+    // there are. Throws DataError naming the file.
+    const std::vector<std::string>& buildScenes();
+    // The list given as text instead (tests and fuzzing); throws DataError naming `file`.
+    void putBuildList(const std::string& text, const std::string& file);
 
 private:
+    std::vector<std::string> readBuildList(const nlohmann::json& j, const std::string& file) const;
+
     std::string root_;
     std::map<std::string, std::unique_ptr<Template>> templates_;
     std::map<std::string, std::shared_ptr<const SceneData>> scenes_;
+    std::map<std::string, std::future<std::shared_ptr<const SceneData>>> reading_;
     std::vector<std::string> build_;
     bool buildLoaded_ = false;
 };

@@ -3,10 +3,12 @@
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/message.h"
+#include "platform/notice.h"
 #include "platform/scene_readers.h"
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <set>
 
 namespace hd {
@@ -414,37 +416,98 @@ void App::checkTemplate(const Template& t) {
     b.abandon();
 }
 
+namespace {
+
+// The scene's own settings: its gravity, if it sets one.
+std::optional<vec2> sceneGravity(const SceneData& scene) {
+    const json& d = scene.data;
+    onlyKeys(d, {"objects", "physics", "comment"}, scene.file);
+    if (!d.contains("physics")) return std::nullopt;
+    const json& p = d["physics"];
+    onlyKeys(p, {"gravity"}, scene.file + ": physics");
+    if (!p.contains("gravity")) return std::nullopt;
+    return vector2(p["gravity"], scene.file + ": physics: gravity", kSigned);
+}
+
+} // namespace
+
+void App::buildScene(const SceneData& scene, bool create) {
+    SceneBuilder b(*this, scene.file);
+    try {
+        try {
+            std::optional<vec2> gravity = sceneGravity(scene);
+            if (gravity && create) physics_.setGravity(*gravity);
+            for (const json& o : scene.data["objects"])
+                b.build(o, nullptr, "");
+            b.finish(create);
+        } catch (...) {
+            rethrowAsDataError(scene.file);
+        }
+    } catch (const DataError&) {
+        b.abandon();
+        throw;
+    }
+    // A trial leaves nothing behind: its objects read as absent and go with the frame's end.
+    if (!create) b.abandon();
+}
+
 void App::switchTo(std::shared_ptr<const SceneData> scene) {
     for (auto& o : objects_)
         if (!o->destroyed_ && !o->persistent_ && !o->parent()) markDestroyed(*o);
     freeDestroyed();
     activeScene_ = scene->name;
-    const json& d = scene->data;
-    SceneBuilder b(*this, scene->file);
     try {
-        try {
-            onlyKeys(d, {"objects", "physics", "comment"}, scene->file);
-            if (d.contains("physics")) {
-                const json& p = d["physics"];
-                onlyKeys(p, {"gravity"}, scene->file + ": physics");
-                if (p.contains("gravity"))
-                    physics_.setGravity(
-                        vector2(p["gravity"], scene->file + ": physics: gravity", kSigned));
-            }
-            for (const json& o : d["objects"])
-                b.build(o, nullptr, "");
-            b.finish();
-        } catch (...) {
-            rethrowAsDataError(scene->file);
-        }
+        buildScene(*scene, true);
     } catch (const DataError&) {
-        b.abandon();
         freeDestroyed();
         throw;
     }
+    activeData_ = scene;
+    builtScenes_.insert(scene);
     std::string name = activeScene_;
     log::write("scene '" + name + "': " + std::to_string(objectCount()) + " objects");
     sceneLoaded.send(name);
+}
+
+void App::checkScene(const std::string& name) {
+    std::shared_ptr<const SceneData> scene = assets_.scene(name);
+    if (builtScenes_.count(scene)) return;
+    buildScene(*scene, false);
+    builtScenes_.insert(scene);
+}
+
+void App::switchOrStay(std::shared_ptr<const SceneData> scene) {
+    const std::string stay = activeScene_;
+    // What has not been built before, by the start's checks or a switch, is tried first, with
+    // the screen the player is on still whole.
+    try {
+        if (!builtScenes_.count(scene)) buildScene(*scene, false);
+    } catch (const DataError& e) {
+        sceneFailed(scene->name, stay, e.what());
+        return;
+    }
+    const std::shared_ptr<const SceneData> back = activeData_;
+    try {
+        switchTo(scene);
+        return;
+    } catch (const DataError& e) {
+        // Built on trial but not for real: the screen the player was on comes back as it
+        // began, since it is gone.
+        if (back) try {
+                switchTo(back);
+            } catch (const DataError& again) {
+                log::write(std::string("loadScene: ") + again.what());
+            }
+        sceneFailed(scene->name, stay, e.what());
+    }
+}
+
+void App::sceneFailed(const std::string& name, const std::string& stay, const std::string& what) {
+    std::string line =
+        "cannot open scene " + quote(name) + ", staying on " + quote(stay) + ": " + what;
+    log::write(line);
+    sceneRefused.send(line);
+    showNotice(*this, "Cannot open " + printable(name) + ": its data is damaged");
 }
 
 void App::loadSceneNow(const std::string& name) {
@@ -457,7 +520,12 @@ void App::loadScene(const std::string& name) {
 
 std::shared_ptr<SceneLoadOperation> App::loadSceneAsync(int buildIndex) {
     auto op = std::make_shared<SceneLoadOperation>();
-    const auto& build = assets_.buildScenes();
+    std::vector<std::string> build;
+    try {
+        build = assets_.buildScenes();
+    } catch (const DataError& e) {
+        log::write(std::string("loadSceneAsync: ") + e.what());
+    }
     if (buildIndex < 0 || buildIndex >= static_cast<int>(build.size())) {
         log::write("loadSceneAsync: no scene at build index " + std::to_string(buildIndex));
         op->done_ = true;
@@ -471,6 +539,12 @@ std::shared_ptr<SceneLoadOperation> App::loadSceneAsync(int buildIndex) {
     });
     asyncLoads_.push_back(op);
     return op;
+}
+
+std::shared_ptr<const SceneData> App::asBuilt(std::shared_ptr<const SceneData> read) const {
+    for (const auto& s : builtScenes_)
+        if (s->name == read->name && s->data == read->data) return s;
+    return read;
 }
 
 void App::applyPendingScene() {
@@ -489,10 +563,11 @@ void App::applyPendingScene() {
                     0.9f * static_cast<float>(op.frames_) / SceneLoadOperation::kLoadFrames;
             } else {
                 try {
-                    op.data_ = op.future_.get();
+                    // The file as it was checked needs no second trial.
+                    op.data_ = asBuilt(op.future_.get());
                     op.progress_ = 0.9f;
                 } catch (const DataError& e) {
-                    log::write(std::string("loadSceneAsync: ") + e.what());
+                    sceneFailed(op.name_, activeScene_, e.what());
                     op.done_ = true;
                     it = asyncLoads_.erase(it);
                     continue;
@@ -502,11 +577,7 @@ void App::applyPendingScene() {
         if (op.data_ && op.allowSceneActivation) {
             auto data = op.data_;
             it = asyncLoads_.erase(it);
-            try {
-                switchTo(data);
-            } catch (const DataError& e) {
-                log::write(std::string("loadSceneAsync: ") + e.what());
-            }
+            switchOrStay(data);
             op.progress_ = 1;
             op.done_ = true;
             continue;
@@ -515,11 +586,14 @@ void App::applyPendingScene() {
     }
     if (pendingScene_.empty()) return;
     std::string name = std::exchange(pendingScene_, {});
+    std::shared_ptr<const SceneData> scene;
     try {
-        switchTo(assets_.scene(name));
+        scene = assets_.scene(name);
     } catch (const DataError& e) {
-        log::write(std::string("loadScene: ") + e.what());
+        sceneFailed(name, activeScene_, e.what());
+        return;
     }
+    switchOrStay(scene);
 }
 
 } // namespace hd
