@@ -371,7 +371,10 @@ TEST(Cli, ABrokenSceneOrSceneListIsRefusedAtTheStartInOneLine) {
          "build.json: expected a list of scene names, got an object"},
         {"build.json", "", "loading", "build.json: cannot read: No such file or directory"},
         {"build.json", R"(["loading"])", "loading",
-         "build.json: the loading screen opens build index 1, .*"},
+         "build.json: \\[1\\]: the loading screen opens 'Home' by this index, the list has none"},
+        {"build.json", R"(["loading", "loading", "Home"])", "Home",
+         "build.json: \\[1\\]: the loading screen opens 'Home' by this index, the list has "
+         "'loading'"},
         {"build.json", R"(["loading", "Nowhere"])", "Home",
          "build.json: \\[1\\]: unknown scene 'Nowhere'"},
         {"Home.json", readFile(HUEDROP_ASSETS_DIR "/scenes/Home.json").substr(0, 3000), "loading",

@@ -222,10 +222,10 @@ void checkGameScenes(App& app, const std::string& start) {
     Assets& assets = app.assets();
     assets.scene(start);
     std::vector<std::string> names = assets.buildScenes();
-    if (names.size() < 2)
-        throw DataError(assets.root() +
-                        "/scenes/build.json: the loading screen opens build index 1, the home "
-                        "screen, and the list holds only one scene");
+    if (names.size() < 2 || names[1] != scenes::Home)
+        throw DataError(assets.root() + "/scenes/build.json: [1]: the loading screen opens '" +
+                        scenes::Home + "' by this index, the list has " +
+                        (names.size() < 2 ? "none" : quote(names[1])));
     for (const char* byName : {scenes::Home, scenes::EndlessMode, scenes::Shop, scenes::Skin})
         names.push_back(byName);
     assets.readAhead(names);
