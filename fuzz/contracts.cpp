@@ -3,6 +3,7 @@
 #include "services/events_summary.h"
 #include "services/settings.h"
 
+#include "core/dev_options.h"
 #include "launcher/autoplay.h"
 #include "launcher/game.h"
 #include "platform/assets.h"
@@ -10,6 +11,8 @@
 #include "platform/game_services.h"
 #include "platform/input_script.h"
 #include "platform/prefs.h"
+#include "platform/taps.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 #include <chrono>
@@ -89,24 +92,35 @@ std::unique_ptr<App> gameApp() {
     return makeGameApp(1, {540, 960});
 }
 
-// Frames as a headless autoplay run plays them.
-std::string play(App& app, int frames) {
-    Autoplay autoplay;
-    std::vector<InputEvent> events;
-    for (int f = 1; f <= frames; ++f) {
+// Frames 1 to `frames`, each timed, until `frame` says stop: what broke in the first that
+// threw or hung, else empty.
+template <class Frame> std::string timedFrames(uint64_t frames, Frame&& frame) {
+    for (uint64_t f = 1; f <= frames; ++f) {
         auto start = std::chrono::steady_clock::now();
-        events.clear();
+        bool more = false;
         try {
-            autoplay.addTouches(app, events);
-            app.frame(1.0f / 60, events);
+            more = frame(f);
         } catch (...) {
             return "frame " + std::to_string(f) + " " + whatEscaped();
         }
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         if (took.count() > kSlowFrameSeconds)
             return "frame " + std::to_string(f) + " took " + std::to_string(took.count()) + " s";
+        if (!more) break;
     }
     return "";
+}
+
+// Frames as a headless autoplay run plays them.
+std::string play(App& app, int frames) {
+    Autoplay autoplay;
+    std::vector<InputEvent> events;
+    return timedFrames(frames, [&](uint64_t) {
+        events.clear();
+        autoplay.addTouches(app, events);
+        app.frame(1.0f / 60, events);
+        return true;
+    });
 }
 
 // Loading either succeeds and the scene plays, or ends in a DataError that `refusal` judges.
@@ -409,28 +423,207 @@ std::string checkScene(const std::string& input) {
         kSceneFrames);
 }
 
+namespace {
+
+// Every file under the assets folder's `folder`, by name without ".json", sorted.
+std::vector<std::string> assetNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(
+             std::filesystem::path(HUEDROP_ASSETS_DIR) / folder, ec))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A frame of a script's events and taps, through the host as a headless run has it; `missed`
+// gets the taps' one-line error when a tap finds nothing, and the frame is not played.
+void scriptedFrame(App& app, const InputScript& script, ScriptTaps& taps, AdHost& host, uint64_t f,
+                   std::string& missed) {
+    std::vector<InputEvent> events;
+    if (const std::vector<InputEvent>* scripted = script.at(f)) events = *scripted;
+    if (!taps.events(app, script, f, events, &missed)) return;
+    if (const std::vector<AppEvent>* ev = script.appEventsAt(f))
+        for (AppEvent e : *ev)
+            app.pause(e == AppEvent::Pause);
+    if (host.frame(app, 1.0f / 60, events) && !app.paused()) app.frame(1.0f / 60, events);
+}
+
+// Plays `frames` frames of the script, or until a tap finds nothing (in `missed`).
+std::string playScript(App& app, const InputScript& script, uint64_t frames, std::string& missed) {
+    ScriptTaps taps;
+    AdHost host;
+    return timedFrames(frames, [&](uint64_t f) {
+        scriptedFrame(app, script, taps, host, f, missed);
+        return missed.empty();
+    });
+}
+
+// The name an input's first byte picks from `names`.
+const std::string& pickedBy(const std::string& input, const std::vector<std::string>& names) {
+    return names[static_cast<uint8_t>(input[0]) % names.size()];
+}
+
+// A game as a player's first start after the consent has it: the local ads close themselves.
+std::unique_ptr<App> startedGame() {
+    std::unique_ptr<App> app = gameApp();
+    auto ads = std::make_unique<LocalAdProvider>(AdMode::Fill);
+    ads->autoClose = true;
+    app->services().setAds(std::move(ads));
+    app->services().prefs().setInt("GDPRPanel", 1);
+    app->context<DevOptions>().invincible = true;
+    return app;
+}
+
+// The whole app from its loading screen: home, a run paused and left, the shop, the skins.
+const char* const kJourney = "6 tap SwitchSceneToX\n"
+                             "12 tap PauseGame\n"
+                             "14 tap ExitGameToMenu\n"
+                             "18 tap SwitchToShop\n"
+                             "24 tap BackButton\n"
+                             "28 tap SwitchToSkin\n";
+constexpr uint64_t kJourneyFrames = 32;
+
+} // namespace
+
 const std::vector<std::string>& replaceableTemplates() {
-    // What the shaft builds in its first second: the plain chunk and its parts, the
-    // borders, the coin patterns; then the first hazard chunk and its saw.
-    static const std::vector<std::string> names = {
-        "boxesGeneral", "chunkFrame", "brickStatic", "brickMovingHalf", "borderHL", "borderHR",
-        "coin2x2",      "coin3x3",    "coinDiamond", "coinKestro",      "bladeBox", "saw"};
+    // What the shaft builds in its first second first (the plain chunk and its parts, the
+    // borders, the coin patterns; then the first hazard chunk and its saw), so what was found
+    // by their bytes stays what it was; then every other template.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n = {
+            "boxesGeneral", "chunkFrame", "brickStatic", "brickMovingHalf", "borderHL", "borderHR",
+            "coin2x2",      "coin3x3",    "coinDiamond", "coinKestro",      "bladeBox", "saw"};
+        for (const std::string& t : assetNames("templates"))
+            if (std::find(n.begin(), n.end(), t) == n.end()) n.push_back(t);
+        return n;
+    }();
     return names;
 }
 
 std::string checkTemplate(const std::string& input) {
     if (input.empty()) return "";
-    const std::vector<std::string>& names = replaceableTemplates();
-    const std::string& name = names[static_cast<uint8_t>(input[0]) % names.size()];
+    const std::string& name = pickedBy(input, replaceableTemplates());
     const std::string file = name + ".json";
     std::unique_ptr<App> app = gameApp();
-    return loadThenPlay(
+    std::string placed;
+    std::string failure = loadThenPlay(
         *app,
         [&] {
             app->assets().putTemplate(name, input.substr(1), file);
             app->loadSceneNow("endlessMode");
+            // One the shaft does not place in its first second is placed here: under the run's
+            // canvas if it is a widget, else just under the ball.
+            const Template& t = app->assets().templ(name);
+            app->checkTemplate(t);
+            std::vector<GameObject*> canvases = rootCanvases(*app);
+            GameObject* made = t.data.contains("rect") && !canvases.empty()
+                                   ? app->instantiateUnder(TemplateRef{&t}, *canvases.front())
+                                   : app->instantiate(t, vec3(0, -3, 0));
+            if (!made) placed = "a template built on trial could not be placed";
         },
         [&](const std::string& what) { return refusalNaming(what, file); }, kTemplateFrames);
+    return placed.empty() ? failure : placed;
+}
+
+const std::vector<std::string>& journeyFiles() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> f;
+        for (const std::string& s : assetNames("scenes"))
+            f.push_back("scenes/" + s + ".json");
+        for (const std::string& t : assetNames("templates"))
+            f.push_back("templates/" + t + ".json");
+        return f;
+    }();
+    return files;
+}
+
+std::string checkJourney(const std::string& input) {
+    if (input.empty()) return "";
+    const std::string& rel = pickedBy(input, journeyFiles());
+    const std::string file = rel.substr(rel.find('/') + 1);
+    const std::string name = file.substr(0, file.size() - 5);
+    std::unique_ptr<App> app = startedGame();
+    try {
+        if (rel.rfind("templates/", 0) == 0)
+            app->assets().putTemplate(name, input.substr(1), file);
+        else if (name == "build")
+            app->assets().putBuildList(input.substr(1), file);
+        else
+            app->assets().putScene(name, input.substr(1), file);
+        checkGameScenes(*app, "loading");
+    } catch (const DataError& e) {
+        return refusalNaming(e.what(), file);
+    } catch (...) {
+        return whatEscaped();
+    }
+    std::string refused;
+    app->sceneRefused.subscribe([&](const std::string& line) { refused = line; });
+    try {
+        app->loadSceneNow("loading");
+    } catch (...) {
+        return "the loading screen passed the start's checks but did not build: " + whatEscaped();
+    }
+    InputScript script;
+    std::string error, missed;
+    if (!parseInputScript(kJourney, "journey.txt", script, &error)) return "the journey: " + error;
+    // A tap that finds nothing ends the journey: the data may have moved or renamed a control.
+    if (std::string failure = playScript(*app, script, kJourneyFrames, missed); !failure.empty())
+        return failure;
+    if (!refused.empty()) return "a scene that passed the start's checks was refused: " + refused;
+    return "";
+}
+
+std::string checkSceneList(const std::string& input) {
+    static const std::string kFile = "build.json";
+    std::unique_ptr<App> app = startedGame();
+    try {
+        app->assets().putBuildList(input, kFile);
+        checkGameScenes(*app, "loading");
+    } catch (const DataError& e) {
+        return refusalNaming(e.what(), kFile);
+    } catch (...) {
+        return whatEscaped();
+    }
+    if (std::string failure = loadThenPlay(
+            *app, [&] { app->loadSceneNow("loading"); },
+            [&](const std::string& what) { return "the loading screen did not build: " + what; },
+            kSceneFrames * 2);
+        !failure.empty())
+        return failure;
+    if (app->activeSceneName() != "Home")
+        return "the loading screen opened '" + app->activeSceneName() + "', not the home screen";
+    return "";
+}
+
+std::string checkTaps(const std::string& input) {
+    static const std::string kFile = "taps.txt";
+    // A second of play is enough for any tap to find its control or not.
+    constexpr uint64_t kMostFrames = 60;
+    InputScript script;
+    std::string error;
+    try {
+        if (!parseInputScript(input, kFile, script, &error))
+            return error.empty() ? "refused with no message" : refusalStartingWith(error, kFile);
+    } catch (...) {
+        return whatEscaped();
+    }
+    std::unique_ptr<App> app = startedGame();
+    try {
+        app->loadSceneNow("Home");
+    } catch (...) {
+        return "the home screen did not build: " + whatEscaped();
+    }
+    std::string missed;
+    if (std::string failure = playScript(*app, script, kMostFrames, missed); !failure.empty())
+        return failure;
+    if (missed.empty()) return "";
+    if (std::string bad = refusalStartingWith(missed, kFile); !bad.empty()) return bad;
+    if (missed.find(": no shown control called '") == std::string::npos)
+        return "a missed tap that does not say so: " + missed;
+    for (unsigned char c : missed)
+        if (c < 0x20 || c == 0x7f) return "a missed tap's line holds a control character";
+    return "";
 }
 
 } // namespace hd::fuzz

@@ -28,8 +28,28 @@ std::string checkTemplate(const std::string& input);
 // only http or https addresses (or none), ids of 16 characters sharing their first 15.
 std::string checkSettings(const std::string& input);
 
-// The templates checkTemplate can replace, in the order its first byte picks them.
+// The templates checkTemplate can replace, in the order its first byte picks them: every one.
+// One the shaft does not build in its first second is also placed by hand.
 const std::vector<std::string>& replaceableTemplates();
+
+// The whole app on an asset tree with one file replaced: the first byte picks it from
+// journeyFiles(), the rest is its text. Every scene the game can open is checked as a start
+// does: refused in one DataError line naming the file, or the game plays from its loading
+// screen through home, a run, the shop and the skins by tapping their buttons, and no switch on
+// the way is refused (the start's checks promised every scene builds). A tap that finds nothing
+// ends the journey: the data may have moved its control.
+std::string checkJourney(const std::string& input);
+// The files checkJourney can replace, under the assets folder, in the order its byte picks them.
+const std::vector<std::string>& journeyFiles();
+
+// The scene list (build.json): refused in one DataError line naming it, or the start's checks
+// pass and the loading screen opens the home screen.
+std::string checkSceneList(const std::string& input);
+
+// An input script played on the home screen: refused in one line starting with its name, or
+// played; a tap that finds no control is one line naming the script, the line and the frame,
+// with no control character in the name it echoes.
+std::string checkTaps(const std::string& input);
 
 // A stored preference file: opened as it is, or moved aside whole (the moved file holds the
 // input's bytes) with a one-line warning naming both paths, and a fresh store started; never

@@ -1,5 +1,7 @@
 // Writes what the fuzz runs start from into the folder given:
 //   template/  each replaceable template's real file, behind the byte that picks it;
+//   journey/   each scene and template file the whole-app run can replace, likewise;
+//   taps.dict  the names a script can tap: every object name and handler of the scenes;
 //   store/     preference stores as the game writes them;
 //   json.dict  a libFuzzer dictionary of the words of our data: every key and string of the
 //              scenes and templates, and numbers at the edges of what a float or an int holds;
@@ -33,6 +35,34 @@ void collectWords(const nlohmann::json& j, std::set<std::string>& words) {
     }
 }
 
+// The object names of a scene, and the handlers its controls name ("Owner.Handler" and the
+// handler alone).
+std::set<std::string> controlNames(const nlohmann::json& j) {
+    std::set<std::string> names;
+    auto walk = [&](const auto& self, const nlohmann::json& v) -> void {
+        if (v.is_object()) {
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                if (it.key() == "name" && it.value().is_string())
+                    names.insert(it.value().get<std::string>());
+                if ((it.key() == "onClick" || it.key() == "onValueChanged") &&
+                    it.value().is_array())
+                    for (const nlohmann::json& h : it.value())
+                        if (h.is_string()) {
+                            std::string handler = h.get<std::string>();
+                            names.insert(handler);
+                            names.insert(handler.substr(handler.find('.') + 1));
+                        }
+                self(self, it.value());
+            }
+        } else if (v.is_array()) {
+            for (const nlohmann::json& e : v)
+                self(self, e);
+        }
+    };
+    walk(walk, j);
+    return names;
+}
+
 // A dictionary entry: the word in quotes, with quotes, backslashes and other bytes escaped.
 std::string entry(const std::string& word) {
     std::string out = "\"";
@@ -51,6 +81,14 @@ std::string entry(const std::string& word) {
     return out + "\"";
 }
 
+bool writeDict(const fs::path& path, const std::set<std::string>& words) {
+    std::ofstream dict(path);
+    for (const std::string& w : words)
+        dict << entry(w) << "\n";
+    if (!dict) std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", path.c_str());
+    return static_cast<bool>(dict);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -60,20 +98,29 @@ int main(int argc, char** argv) {
     }
     const fs::path out = argv[1];
     const fs::path assets = HUEDROP_ASSETS_DIR;
-    fs::create_directories(out / "template");
     fs::create_directories(out / "store");
     fs::create_directories(out / "services");
 
-    const std::vector<std::string>& names = hd::fuzz::replaceableTemplates();
-    for (size_t i = 0; i < names.size(); ++i) {
-        std::ofstream seed(out / "template" / names[i], std::ios::binary);
-        seed << static_cast<char>(i)
-             << hd::fuzz::readFile(assets / "templates" / (names[i] + ".json"));
-        if (!seed) {
-            std::fprintf(stderr, "fuzz_seeds: cannot write the seed of %s\n", names[i].c_str());
-            return 1;
+    // Behind the byte that picks it, each file as it is.
+    auto picked = [&](const char* target, const std::vector<std::string>& files,
+                      const std::string& folder, const std::string& ending) {
+        fs::create_directories(out / target);
+        for (size_t i = 0; i < files.size(); ++i) {
+            std::string name = fs::path(files[i]).filename().string();
+            std::ofstream seed(out / target / name, std::ios::binary);
+            seed << static_cast<char>(i)
+                 << hd::fuzz::readFile(assets / folder / (files[i] + ending));
+            if (!seed) {
+                std::fprintf(stderr, "fuzz_seeds: cannot write the %s seed %s\n", target,
+                             name.c_str());
+                return false;
+            }
         }
-    }
+        return true;
+    };
+    if (!picked("template", hd::fuzz::replaceableTemplates(), "templates", ".json") ||
+        !picked("journey", hd::fuzz::journeyFiles(), "", ""))
+        return 1;
 
     // The SQLite files, each in the folder of its target.
     for (const char* target : {"store", "services"}) {
@@ -116,12 +163,14 @@ int main(int argc, char** argv) {
         for (const fs::directory_entry& e : fs::directory_iterator(assets / folder))
             collectWords(nlohmann::json::parse(hd::fuzz::readFile(e.path()), nullptr, false),
                          words);
-    std::ofstream dict(out / "json.dict");
-    for (const std::string& w : words)
-        dict << entry(w) << "\n";
-    if (!dict) {
-        std::fprintf(stderr, "fuzz_seeds: cannot write the dictionary\n");
-        return 1;
-    }
-    return 0;
+    if (!writeDict(out / "json.dict", words)) return 1;
+
+    // What a tap can name: the scenes' object names and handlers, and the words of a line.
+    std::set<std::string> names = {"tap ",  " tap ", "\n",         "#",         "AdClose",
+                                   "down ", "up ",   "swipe left", "app pause", "key escape"};
+    for (const fs::directory_entry& e : fs::directory_iterator(assets / "scenes"))
+        for (const std::string& w :
+             controlNames(nlohmann::json::parse(hd::fuzz::readFile(e.path()), nullptr, false)))
+            names.insert(w);
+    return writeDict(out / "taps.dict", names) ? 0 : 1;
 }

@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Target{"input_script", fuzz::checkInputScript},
                       Target{"scene", fuzz::checkScene}, Target{"template", fuzz::checkTemplate},
                       Target{"store", fuzz::checkStore}, Target{"services", fuzz::checkServices},
-                      Target{"settings", fuzz::checkSettings}, Target{"events", fuzz::checkEvents}),
+                      Target{"settings", fuzz::checkSettings}, Target{"events", fuzz::checkEvents},
+                      Target{"scene_list", fuzz::checkSceneList},
+                      Target{"journey", fuzz::checkJourney}, Target{"taps", fuzz::checkTaps}),
     [](const auto& info) { return std::string(info.param.folder); });
 
 // The checks themselves: the game's own scenes and templates must pass them untouched, or
@@ -59,6 +61,18 @@ TEST(FuzzContracts, TheGamesOwnDataPasses) {
         EXPECT_EQ(fuzz::checkServices(bytes), "") << name;
     // A file that is not a database at all is moved aside, not trusted.
     EXPECT_EQ(fuzz::checkServices("not a database"), "");
+    const std::vector<std::string>& files = fuzz::journeyFiles();
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(fuzz::checkJourney(std::string(1, static_cast<char>(i)) +
+                                     fuzz::readFile(fs::path(HUEDROP_ASSETS_DIR) / files[i])),
+                  "")
+            << files[i];
+    EXPECT_EQ(fuzz::checkSceneList(
+                  fuzz::readFile(fs::path(HUEDROP_ASSETS_DIR) / "scenes" / "build.json")),
+              "");
+    for (const fs::directory_entry& e :
+         fs::directory_iterator(fs::path(HUEDROP_FUZZ_REGRESSIONS) / "../seeds/taps"))
+        EXPECT_EQ(fuzz::checkTaps(fuzz::readFile(e.path())), "") << e.path();
     EXPECT_EQ(fuzz::checkSettings(fuzz::readFile(fs::path(HUEDROP_ASSETS_DIR) / "settings.json")),
               "");
     EXPECT_EQ(fuzz::checkEvents(fuzz::readFile(fs::path(HUEDROP_FUZZ_REGRESSIONS) /
