@@ -27,6 +27,12 @@ struct SessionOptions {
     std::string dataDir;
 };
 
+inline SessionOptions withAds(AdMode ads) {
+    SessionOptions o;
+    o.ads = ads;
+    return o;
+}
+
 class Session {
 public:
     explicit Session(const std::string& scene, SessionOptions o = {}) {

@@ -64,16 +64,20 @@ void universalData::onFrame() {
     if (!surviving_) return;
     SharedState& s = shared();
     auto& u = s.universalData;
-    if (s.switchPauseMenu.gameOver) {
-        u.newCoinsAdded = s.scoreManager.totalCoinCollected;
-        u.newGemsCollected = s.scoreManager.newGemsCollected;
-        if (u.scoreHighest < s.scoreManager.scoreObtained)
-            u.scoreHighest = s.scoreManager.scoreObtained;
-    }
+    if (s.switchPauseMenu.gameOver) takeRunFigures(app());
     bool home = app().activeSceneName() == scenes::Home;
     s.chestCoin.visibility = s.chestCoin.sceneStat = home;
     s.spinUnlock.visibilitySpin = s.spinUnlock.sceneStatSpin = home;
     u.internetOff = !app().services().device().internetReachable();
+}
+
+void universalData::takeRunFigures(App& app) {
+    SharedState& s = app.context<SharedState>();
+    auto& u = s.universalData;
+    u.newCoinsAdded = s.scoreManager.totalCoinCollected;
+    u.newGemsCollected = s.scoreManager.newGemsCollected;
+    if (u.scoreHighest < s.scoreManager.scoreObtained)
+        u.scoreHighest = s.scoreManager.scoreObtained;
 }
 
 void universalData::tellConsent(App& app) {
@@ -85,7 +89,6 @@ void universalData::unsubscribeAll() {
     if (bannerSub_) ads.bannerLoaded.unsubscribe(bannerSub_);
     if (closedSub_) ads.interstitialClosed.unsubscribe(closedSub_);
     bannerSub_ = closedSub_ = 0;
-    app().context<RewardedVideos>().cancel(app(), gameObject().liveness().get());
 }
 
 void universalData::onDestroy() {
@@ -128,21 +131,22 @@ void universalData::RequestRewVideo1() {
     // The amounts this request pays are the ones of the run it was asked for.
     int coins = shared().universalData.newCoinsAdded;
     int gems = shared().universalData.newGemsCollected;
-    app().context<RewardedVideos>().request(
-        app(), gameObject().liveness(),
-        [this, coins, gems] {
-            auto& u = shared().universalData;
-            u.coinCollected += coins;
-            u.x2AdWatched = true;
-            Analytics& an = app().services().analytics();
-            an.resource(ResourceFlow::Source, "CoinsTwoX", static_cast<float>(2 * coins),
-                        "NormalCoin", "collCoinsTwoX");
-            an.resource(ResourceFlow::Source, "Gems", static_cast<float>(gems), "NormalGem",
-                        "collGems");
-            // Granted outside any press: saved at once.
-            hd::SaveData(app());
-        },
-        [this] { shared().universalData.x2AdWatched = false; });
+    App* a = &app();
+    a->context<RewardedVideos>().request(
+        *a, [a, coins, gems] { payDoubleCollect(*a, coins, gems); },
+        [a] { a->context<SharedState>().universalData.x2AdWatched = false; });
+}
+
+void universalData::payDoubleCollect(App& app, int coins, int gems) {
+    auto& u = app.context<SharedState>().universalData;
+    u.coinCollected += coins;
+    u.x2AdWatched = true;
+    Analytics& an = app.services().analytics();
+    an.resource(ResourceFlow::Source, "CoinsTwoX", static_cast<float>(2 * coins), "NormalCoin",
+                "collCoinsTwoX");
+    an.resource(ResourceFlow::Source, "Gems", static_cast<float>(gems), "NormalGem", "collGems");
+    // Granted outside any press: saved at once.
+    hd::SaveData(app);
 }
 
 void universalData::ChestCoinAd() {
