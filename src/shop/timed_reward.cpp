@@ -1,6 +1,7 @@
 #include "shop/timed_reward.h"
 
 #include "services/saved_data.h"
+#include "shop/ui_manager.h"
 
 #include <cstdio>
 
@@ -99,6 +100,10 @@ void TimedReward::onFirstFrame() {
 void TimedReward::onFrame() {
     setActive(noInternet(), shared().universalData.internetOff);
     Button* b = button();
+    if (b && heldBack()) {
+        b->interactable = false;
+        return;
+    }
     if (!b || b->interactable) return;
     if (readyTest()) {
         b->interactable = true;
@@ -112,7 +117,7 @@ void TimedReward::onFrame() {
 
 void TimedReward::ChestButtPressed() {
     auto& u = shared().universalData;
-    if (atHome() || u.internetOff) return;
+    if (atHome() || u.internetOff || heldBack()) return;
     // The button is off while waiting; a second press in the same frame finds it so.
     Button* b = button();
     if (b && !b->interactable) return;
@@ -153,6 +158,13 @@ const TimedReward::Kind& spinUnlock::kind() const {
 
 void spinUnlock::storeTaking() {
     shared().spinUnlock.unpaidSpin = moment;
+    // Stored with the prize as the taking left it: the interstitial rule that comes after in
+    // the same press sets the counter back in memory only.
+    shared().spinUnlock.unpaidSpinTaken = counter();
+}
+
+bool spinUnlock::heldBack() const {
+    return shared().uiManager.shopNumber == uiManager::kWheelShown;
 }
 
 void spinUnlock::storeWithPrize(App& app) {
@@ -160,7 +172,7 @@ void spinUnlock::storeWithPrize(App& app) {
     saveWith(app, [&](PreferenceStore& p) {
         if (!spin.unpaidSpin) return;
         p.setString(kSpin.momentKey, std::to_string(*spin.unpaidSpin));
-        p.setInt(kSpin.counterKey, spin.noOfRewards);
+        p.setInt(kSpin.counterKey, spin.unpaidSpinTaken);
     });
     spin.unpaidSpin.reset();
 }
