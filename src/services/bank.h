@@ -61,11 +61,12 @@ public:
     // Takes `amount` if the bank holds that much: sends a sink event, runs `with` and saves.
     // False, and nothing happens, if it does not (or the amount is negative).
     static bool spend(App& app, Currency c, int amount, const Flow& sink, const PaidFor& with = {});
-    // The amount the store held, already checked against 0..kBankMax: loading only.
-    static void restore(App& app, Currency c, int stored);
     static int balance(const SharedState& s, Currency c);
 
 private:
+    // Loading puts the stored amount back (held to 0..kBankMax); nothing else may.
+    friend void LoadData(App& app);
+    static void restore(App& app, Currency c, int stored);
     static Banked& held(App& app, Currency c);
     static void record(App& app, bool earned, int amount, const Flow& flow, const PaidFor& with);
 };
