@@ -20,8 +20,12 @@ void Bank::record(App& app, bool earned, int amount, const Flow& flow, const Pai
     app.services().analytics().resource(earned ? ResourceFlow::Source : ResourceFlow::Sink,
                                         flow.currency, static_cast<float>(amount), flow.itemType,
                                         flow.itemId);
-    saveWith(app, [&](PreferenceStore& p) {
+    // Saved only once the saved data is in: a batch written before would put defaults over
+    // the player's progress.
+    PreferenceStore& p = app.services().prefs();
+    p.transaction([&] {
         if (with) with(p);
+        saveIfLoaded(app);
     });
 }
 
