@@ -102,7 +102,9 @@ void displayData::onFirstFrame() {
     showSwitches();
     const auto& u = shared().universalData;
     showConsent();
-    setInteractable(okGDPRButt, false);
+    // Continue always answers: a box left unticked is a no to personalised ads.
+    setInteractable(okGDPRButt, true);
+    consentTicked_ = false;
     if (u.GDPRPanelnumber == 0) setActive(GDPRPanel, true);
     if (u.GDPRPanelnumber == 1) setActive(GDPRPanel, false);
     if (u.reqGDPR == 0) setActive(settGDPRPanel, false);
@@ -239,17 +241,17 @@ void displayData::PressedNo() {
 }
 
 void displayData::ToggleGDPR(bool valueBool) {
-    setInteractable(okGDPRButt, valueBool);
+    consentTicked_ = valueBool;
 }
 
 void displayData::OkButtGDPRAccept() {
     setActive(GDPRPanel, false);
     auto& u = shared().universalData;
-    u.GDPRon = 1;
+    u.GDPRon = consentTicked_ ? 1 : 0;
     u.GDPRPanelnumber = 1;
     showConsent();
     // The answer and the panel's answered flag land together: a kill between them must not
-    // bring the panel back over a given consent, nor leave it answered with none stored.
+    // bring the panel back over a given answer, nor leave it answered with none stored.
     saveWith(app(), [](PreferenceStore& p) { p.setInt("GDPRPanel", 1); });
     universalData::tellConsent(app());
 }

@@ -63,6 +63,8 @@ private:
     void answerRating(int counter, bool showReview);
     ImageWidget* audioImg = nullptr;
     ImageWidget* musicImg = nullptr;
+    // The consent panel's box: Continue takes whatever it says, so refusing is one tap too.
+    bool consentTicked_ = false;
 };
 
 } // namespace hd
