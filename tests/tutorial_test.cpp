@@ -219,6 +219,7 @@ TEST(Tutorial, RestartShowsItAgainHomeEndsItAndAResetBringsItBack) {
     g.step(2);
     g.tap("shiftHomeToSett");
     g.step(20);
+    g.tap("AskReset");
     g.tap("DeleteData");
     g.tap("shiftSetttoHome");
     g.step(20);
