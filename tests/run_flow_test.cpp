@@ -94,6 +94,25 @@ TEST(RunFlow, ResultButtonsFollowWhatTheRunGathered) {
     }
 }
 
+// Offline the revive offer's video button shows it cannot play: disabled beside its notice,
+// and a tap starts no video.
+TEST(RunFlow, OfflineTheReviveButtonIsDisabled) {
+    for (bool offline : {true, false}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        SessionOptions o;
+        o.offline = offline;
+        Session g("endlessMode", std::move(o));
+        g.step(30);
+        g.kill();
+        g.step();
+        ASSERT_EQ(g.state(), "revive");
+        EXPECT_EQ(g.shown("NoInternetRevive"), offline);
+        EXPECT_EQ(g.app->find("ReviveButton")->button()->interactable, !offline);
+        g.tap("ReviveThePlayer");
+        EXPECT_EQ(g.shownAds("rewarded"), offline ? 0 : 1);
+    }
+}
+
 // The revive offer: what each answer of the video does before the countdown runs out.
 TEST(RunFlow, ReviveOfferAndEachAnswerOfTheVideo) {
     struct Case {

@@ -147,6 +147,7 @@ void switchPauseMenu::fields(FieldBinder& f) {
     f("hsShow", hsShow);
     f("noInternet2xCoin", noInternet2xCoin);
     f("noInternetRevive", noInternetRevive);
+    f("reviveButton", reviveButton);
     f("cursor", cursor);
     f("greenTouchBox", greenTouchBox);
     f("blueTouchBox", blueTouchBox);
@@ -282,6 +283,7 @@ void switchPauseMenu::deathCheck() {
         setActive(pauseButtonUI, false);
         setActive(revivalMenu, true);
         setActive(noInternetRevive, s.universalData.internetOff);
+        setInteractable(reviveButton, !s.universalData.internetOff);
         if (!enumStart) {
             startRoutine(CountTimer(4));
             enumStart = true;
