@@ -98,13 +98,19 @@ void TimedReward::onFirstFrame() {
 }
 
 void TimedReward::onFrame() {
-    setActive(noInternet(), shared().universalData.internetOff);
+    bool offline = shared().universalData.internetOff;
+    setActive(noInternet(), offline);
     Button* b = button();
-    if (!b || b->interactable) return;
+    if (!b) return;
+    // Offline a taking is refused, so where it could be taken the button shows it cannot;
+    // the home screen's button only leads to the shop and stays as it is.
+    bool refused = offline && !atHome();
+    if (b->interactable && !refused) return;
     if (readyTest()) {
-        b->interactable = true;
+        b->interactable = !refused;
         return;
     }
+    b->interactable = false;
     if (!visible()) return;
     uint64_t elapsed = elapsedMs();
     float left = secondsLeft();
