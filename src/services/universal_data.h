@@ -9,7 +9,9 @@ namespace hd {
 class universalData : public GameBehaviour {
 public:
     bool loadingVar = false;
+    TemplateRef saveFailedNotice; // set in the scene: over every screen while saves fail
 
+    void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;
     void onCreate() override;
     void onFirstFrame() override;
@@ -44,7 +46,9 @@ private:
     void InterestitialAdClosedEvent();
     Routine LoadAdsShowBanner();
     void unsubscribeAll();
+    void showSaveNotice();
     bool surviving_ = false;
+    Ref<GameObject> saveNotice_;
     unsigned bannerSub_ = 0, closedSub_ = 0;
 };
 
