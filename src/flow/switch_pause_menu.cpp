@@ -87,7 +87,8 @@ const TutorialRow kTutorialRows[] = {
      {1.5f, -5, 0},
      Color::yellow(),
      HintStep::Set,
-     "Tap 'n' Hold there to cross Orange Color Brick",
+     // Named by the colour the player sees: the brick and the zone are yellow.
+     "Tap 'n' Hold there to cross Yellow Color Brick",
      Color::yellow()},
     {3,
      kNoZone,
@@ -217,7 +218,7 @@ void switchPauseMenu::onFrame() {
 
 // While any video is on its way the run's video buttons do nothing, and look it.
 void switchPauseMenu::videoButtons() {
-    setVideoButton(app(), reviveButton);
+    setVideoButton(app(), reviveButton, !shared().universalData.internetOff);
     if (buttonActivated) setVideoButton(app(), collect2xButton, collect2xLive_);
 }
 
@@ -259,6 +260,8 @@ void switchPauseMenu::tutorialSetUp() {
     if (GameObject* canvas = inGameCanvas.get())
         newTutorialT = refOf(app().instantiateUnder(tutorialText, *canvas));
     if (tutBoxNo == 0) placeZone(*this, 0);
+    // One hint and one hand at a time: the run's own colour hint gives way to the tutorial's.
+    setActive(iconColor, false);
     cursorOn = true;
 }
 

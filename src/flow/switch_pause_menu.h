@@ -40,7 +40,8 @@ public:
         sideHitPlayAudio;
     Ref<GameObject> x2CoinObj, hsShow;
     Ref<GameObject> noInternet2xCoin, noInternetRevive;
-    Ref<GameObject> reviveButton; // the revive panel's video button
+    // The revive offer's video button: off while offline or while a video is on its way.
+    Ref<GameObject> reviveButton;
     // The first-run tutorial: a pointing cursor, a highlighted zone and a hint line.
     TemplateRef cursor;
     Ref<GameObject> newCursor;

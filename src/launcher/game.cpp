@@ -347,6 +347,7 @@ std::string reportJson(const RunSummary& s) {
     }
     j << "}";
     j << ", \"saves\": " << s.saves;
+    j << ", \"saves_failed\": " << s.savesFailed;
     j << ", \"opened\": [";
     for (size_t i = 0; i < s.opened.size(); ++i)
         j << (i ? ", " : "") << jsonString(s.opened[i]);
@@ -455,6 +456,7 @@ void summarise(App& app, RunSummary& s) {
     s.bankedGems = shared.universalData.gemsCollected;
     if (LocalAdProvider* ads = app.services().localAds()) s.ads = ads->shown();
     s.saves = app.services().prefs().commits();
+    s.savesFailed = app.services().prefs().failures();
     s.opened = app.services().device().opened();
     s.shopPanel = shared.uiManager.shopNumber;
     s.powerUps.clear();

@@ -1,5 +1,6 @@
 #include "shop/timed_reward.h"
 
+#include "services/bank.h"
 #include "services/saved_data.h"
 #include "shop/ui_manager.h"
 
@@ -90,7 +91,7 @@ bool TimedReward::readyTest() {
 void TimedReward::onFirstFrame() {
     PreferenceStore& p = app().services().prefs();
     const Kind& k = kind();
-    counter() = p.getInt(k.counterKey, 1);
+    counter() = readSaved(p, *savedKey(k.counterKey));
     msToWait = k.msToWait;
     moment = parseMoment(p.getString(k.momentKey, "")).value_or(0);
     if (Button* b = button(); b && !readyTest()) b->interactable = false;
@@ -98,17 +99,19 @@ void TimedReward::onFirstFrame() {
 }
 
 void TimedReward::onFrame() {
-    setActive(noInternet(), shared().universalData.internetOff);
+    bool offline = shared().universalData.internetOff;
+    setActive(noInternet(), offline);
     Button* b = button();
-    if (b && heldBack()) {
-        b->interactable = false;
-        return;
-    }
-    if (!b || b->interactable) return;
+    if (!b) return;
+    // Offline a taking is refused, so where it could be taken the button shows it cannot;
+    // the home screen's button only leads to the shop and stays as it is.
+    bool refused = (offline && !atHome()) || heldBack();
+    if (b->interactable && !refused) return;
     if (readyTest()) {
-        b->interactable = true;
+        b->interactable = !refused;
         return;
     }
+    b->interactable = false;
     if (!visible()) return;
     uint64_t elapsed = elapsedMs();
     float left = secondsLeft();
@@ -121,7 +124,6 @@ void TimedReward::ChestButtPressed() {
     // The button is off while waiting; a second press in the same frame finds it so.
     Button* b = button();
     if (b && !b->interactable) return;
-    u.coinCollected += kind().coins;
     counter() += 1;
     moment = app().services().device().nowTicks();
     storeTaking();
@@ -131,10 +133,14 @@ void TimedReward::ChestButtPressed() {
 
 void TimedReward::storeTaking() {
     const Kind& k = kind();
-    saveWith(app(), [&](PreferenceStore& p) {
+    auto keys = [&](PreferenceStore& p) {
         p.setString(k.momentKey, std::to_string(moment));
         p.setInt(k.counterKey, counter());
-    });
+    };
+    if (k.coins)
+        Bank::earn(app(), Currency::Coins, k.coins, flows::chestCoins, keys);
+    else
+        saveWith(app(), keys);
 }
 
 void chestCoin::fields(FieldBinder& f) {
@@ -167,13 +173,11 @@ bool spinUnlock::heldBack() const {
     return shared().uiManager.shopNumber == uiManager::kWheelShown;
 }
 
-void spinUnlock::storeWithPrize(App& app) {
+void spinUnlock::storePaidSpin(App& app, PreferenceStore& p) {
     auto& spin = app.context<SharedState>().spinUnlock;
-    saveWith(app, [&](PreferenceStore& p) {
-        if (!spin.unpaidSpin) return;
-        p.setString(kSpin.momentKey, std::to_string(*spin.unpaidSpin));
-        p.setInt(kSpin.counterKey, spin.unpaidSpinTaken);
-    });
+    if (!spin.unpaidSpin) return;
+    p.setString(kSpin.momentKey, std::to_string(*spin.unpaidSpin));
+    p.setInt(kSpin.counterKey, spin.unpaidSpinTaken);
     spin.unpaidSpin.reset();
 }
 

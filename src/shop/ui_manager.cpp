@@ -1,7 +1,7 @@
 #include "shop/ui_manager.h"
 
+#include "services/bank.h"
 #include "services/rewarded_videos.h"
-#include "services/saved_data.h"
 #include "services/universal_data.h"
 #include "shop/spinner.h"
 
@@ -241,25 +241,19 @@ bool uiManager::payOffer(App& app) {
     auto& offers = app.context<SharedState>().addCoinAd;
     if (offers.coinAddPress) {
         offers.coinAddPress = false;
-        grant(app, 200, 0, "rewCoins", "NormalCoin", "collCoinsRew");
+        grant(app, Currency::Coins, 200, flows::videoCoins);
     } else if (offers.gemAddPress) {
         offers.gemAddPress = false;
-        grant(app, 0, 2, "rewGems", "NormalGem", "collGemsRew");
+        grant(app, Currency::Gems, 2, flows::videoGems);
     } else {
         return false;
     }
     return true;
 }
 
-void uiManager::grant(App& app, int coins, int gems, const char* currency, const char* itemType,
-                      const char* itemId) {
-    auto& u = app.context<SharedState>().universalData;
-    u.coinCollected += coins;
-    u.gemsCollected += gems;
-    app.services().analytics().resource(ResourceFlow::Source, currency,
-                                        static_cast<float>(coins + gems), itemType, itemId);
-    // Granted outside any press: saved at once.
-    SaveData(app);
+void uiManager::grant(App& app, Currency c, int amount, const Flow& flow) {
+    // Granted outside any press: the bank saves it at once.
+    Bank::earn(app, c, amount, flow);
 }
 
 void uiManager::SpinPressed() {

@@ -6,6 +6,7 @@
 // Panel slots, left to right: free spin -3, chest -2, video offers -1, promotion 0, magnet 1,
 // coin multiplier 2, third item 3. The selected slot sits at x 126, its neighbours 252 away.
 #include "core/game_behaviour.h"
+#include "services/bank.h"
 
 namespace hd {
 
@@ -67,8 +68,7 @@ private:
     static void videoPaid(App& app, bool spin);
     // The offer a paid video grants, coins before gems; false when none is asked for.
     static bool payOffer(App& app);
-    static void grant(App& app, int coins, int gems, const char* currency, const char* itemType,
-                      const char* itemId);
+    static void grant(App& app, Currency c, int amount, const Flow& flow);
 };
 
 } // namespace hd
