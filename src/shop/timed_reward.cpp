@@ -40,6 +40,16 @@ Button* TimedReward::button() const {
     return gameObject().button();
 }
 
+bool TimedReward::waiting() const {
+    const Button* b = button();
+    return b ? !b->interactable : waiting_;
+}
+
+void TimedReward::setWaiting(bool on) {
+    waiting_ = on;
+    if (Button* b = button()) b->interactable = !on;
+}
+
 namespace {
 
 // Whole milliseconds from the moment to now. A moment ahead of the clock (a clock turned
@@ -92,16 +102,15 @@ void TimedReward::onFirstFrame() {
     counter() = p.getInt(k.counterKey, 1);
     msToWait = k.msToWait;
     moment = parseMoment(p.getString(k.momentKey, "")).value_or(0);
-    if (Button* b = button(); b && !readyTest()) b->interactable = false;
+    if (!readyTest()) setWaiting(true);
     setActive(noInternet(), false);
 }
 
 void TimedReward::onFrame() {
     setActive(noInternet(), shared().universalData.internetOff);
-    Button* b = button();
-    if (!b || b->interactable) return;
+    if (!waiting()) return;
     if (readyTest()) {
-        b->interactable = true;
+        setWaiting(false);
         return;
     }
     if (!visible()) return;
@@ -114,14 +123,13 @@ void TimedReward::ChestButtPressed() {
     auto& u = shared().universalData;
     if (atHome() || u.internetOff) return;
     // The button is off while waiting; a second press in the same frame finds it so.
-    Button* b = button();
-    if (b && !b->interactable) return;
+    if (waiting()) return;
     u.coinCollected += kind().coins;
     counter() += 1;
     moment = app().services().device().nowTicks();
     storeTaking();
     if (kind().coins) playSound(paidSound);
-    if (b) b->interactable = false;
+    setWaiting(true);
 }
 
 void TimedReward::storeTaking() {
