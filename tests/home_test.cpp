@@ -17,9 +17,10 @@ std::string textOf(Session& g, const char* name) {
 }
 
 TEST(Home, ShowsTheBankedAmountsAndBest) {
-    Session g("Home");
-    g.s().universalData.coinCollected = 1234;
-    g.s().universalData.gemsCollected = 5;
+    SessionOptions o;
+    o.coins = 1234;
+    o.gems = 5;
+    Session g("Home", std::move(o));
     g.s().universalData.scoreHighest = 120;
     g.step(2);
     EXPECT_EQ(textOf(g, "TotalCoins"), "1234");
@@ -88,9 +89,10 @@ TEST(Home, ResetAsksFirstAndOnlyItsConfirmWipes) {
     } cases[] = {{"ResetNo", false}, {"escape", false}, {"ResetYes", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        Session g("Home");
-        g.s().universalData.coinCollected = 300;
-        g.s().universalData.gemsCollected = 4;
+        SessionOptions o;
+        o.coins = 300;
+        o.gems = 4;
+        Session g("Home", std::move(o));
         g.s().universalData.scoreHighest = 42;
         g.step(2);
         g.tap("shiftHomeToSett");
@@ -134,12 +136,12 @@ TEST(Home, BackKeyOpensAndClosesTheExitPanelWhoseConfirmQuits) {
     EXPECT_FALSE(g.shown("ExitPanel"));
     g.escape();
     EXPECT_TRUE(g.shown("ExitPanel")) << "the key opens it again after the cancel button";
-    g.s().universalData.coinCollected = 9;
+    g.s().universalData.scoreHighest = 9; // a new best is in memory until a save
     int saves = g.app->services().prefs().commits();
     g.tap("PressedYes");
     EXPECT_TRUE(g.app->services().device().quitRequested());
     EXPECT_GT(g.app->services().prefs().commits(), saves) << "saved before quitting";
-    EXPECT_EQ(g.app->services().prefs().getInt("CoinKey", 0), 9);
+    EXPECT_EQ(g.app->services().prefs().getInt("ScoreKey", 0), 9);
 }
 
 TEST(Home, CreditsOpenAndClose) {
@@ -253,13 +255,13 @@ TEST(Home, WhatThePlayerSetSurvivesARestartOfTheApp) {
     {
         SessionOptions o;
         o.prefs = PreferenceStore::open(dir.root);
+        o.coins = 75;
         Session g("Home", std::move(o));
         g.step(2);
         g.tap("shiftHomeToSett");
         g.step(20);
         g.tap("AudioStatus");
         g.tap("TouchHelperSwitch");
-        g.s().universalData.coinCollected = 75;
         g.s().universalData.scoreHighest = 33;
         g.tap("shiftSetttoHome"); // the back button saves
         g.step(2);

@@ -246,15 +246,18 @@ TEST(RunFlow, CollectBanksOnceAndEverySecondCollectShowsAnInterstitial) {
     EXPECT_EQ(counters, (std::vector<int>{2, 3, 2, 3}));
 }
 
-TEST(RunFlow, DoubleCollectBanksThePlainAmountsAtOnceAndTheExtraWhenTheVideoPays) {
+// The video's answer banks the run: doubled coins when it was watched, the plain amounts when
+// it could not be shown, nothing when the player closed it before its end.
+TEST(RunFlow, DoubleCollectBanksWhatTheVideoAnswers) {
     struct Case {
         AdMode mode;
         bool skip;
-        int coins;
+        int coins, gems;
         bool badge;
-    } cases[] = {{AdMode::Fill, false, 20, true},
-                 {AdMode::Fail, false, 10, false},
-                 {AdMode::Fill, true, 10, false}};
+    } cases[] = {{AdMode::Fill, false, 20, 2, true},
+                 {AdMode::Fail, false, 10, 2, false},
+                 {AdMode::NoFill, false, 10, 2, false},
+                 {AdMode::Fill, true, 0, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.mode) << (c.skip ? " skipped" : ""));
         SessionOptions o;
@@ -266,8 +269,6 @@ TEST(RunFlow, DoubleCollectBanksThePlainAmountsAtOnceAndTheExtraWhenTheVideoPays
         g.dieAndWaitForResults();
         int before = g.s().universalData.collectButtPressed;
         g.tap("Collect2XButton");
-        EXPECT_EQ(g.s().universalData.coinCollected, 10) << "banked at the press";
-        EXPECT_EQ(g.s().universalData.gemsCollected, 2);
         EXPECT_EQ(g.s().universalData.collectButtPressed, before)
             << "a double collect leaves the counter";
         if (c.skip && g.ads().cardShown()) g.ads().closeCard();
@@ -275,7 +276,7 @@ TEST(RunFlow, DoubleCollectBanksThePlainAmountsAtOnceAndTheExtraWhenTheVideoPays
         g.step(3);
         EXPECT_EQ(g.s().universalData.coinCollected, c.coins);
         EXPECT_EQ(g.app->services().prefs().getInt("CoinKey", 0), c.coins) << "saved when granted";
-        EXPECT_EQ(g.s().universalData.gemsCollected, 2) << "gems are never doubled";
+        EXPECT_EQ(g.s().universalData.gemsCollected, c.gems) << "gems are never doubled";
         EXPECT_EQ(g.shown("CoinsDoubled"), c.badge);
     }
 }

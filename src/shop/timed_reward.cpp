@@ -1,5 +1,6 @@
 #include "shop/timed_reward.h"
 
+#include "services/bank.h"
 #include "services/saved_data.h"
 
 #include <cstdio>
@@ -89,7 +90,7 @@ bool TimedReward::readyTest() {
 void TimedReward::onFirstFrame() {
     PreferenceStore& p = app().services().prefs();
     const Kind& k = kind();
-    counter() = p.getInt(k.counterKey, 1);
+    counter() = readSaved(p, *savedKey(k.counterKey));
     msToWait = k.msToWait;
     moment = parseMoment(p.getString(k.momentKey, "")).value_or(0);
     if (Button* b = button(); b && !readyTest()) b->interactable = false;
@@ -122,7 +123,6 @@ void TimedReward::ChestButtPressed() {
     // The button is off while waiting; a second press in the same frame finds it so.
     Button* b = button();
     if (b && !b->interactable) return;
-    u.coinCollected += kind().coins;
     counter() += 1;
     moment = app().services().device().nowTicks();
     storeTaking();
@@ -132,10 +132,14 @@ void TimedReward::ChestButtPressed() {
 
 void TimedReward::storeTaking() {
     const Kind& k = kind();
-    saveWith(app(), [&](PreferenceStore& p) {
+    auto keys = [&](PreferenceStore& p) {
         p.setString(k.momentKey, std::to_string(moment));
         p.setInt(k.counterKey, counter());
-    });
+    };
+    if (k.coins)
+        Bank::earn(app(), Currency::Coins, k.coins, flows::chestCoins, keys);
+    else
+        saveWith(app(), keys);
 }
 
 void chestCoin::fields(FieldBinder& f) {
@@ -161,13 +165,11 @@ void spinUnlock::storeTaking() {
     shared().spinUnlock.unpaidSpin = moment;
 }
 
-void spinUnlock::storeWithPrize(App& app) {
+void spinUnlock::storePaidSpin(App& app, PreferenceStore& p) {
     auto& spin = app.context<SharedState>().spinUnlock;
-    saveWith(app, [&](PreferenceStore& p) {
-        if (!spin.unpaidSpin) return;
-        p.setString(kSpin.momentKey, std::to_string(*spin.unpaidSpin));
-        p.setInt(kSpin.counterKey, spin.noOfRewards);
-    });
+    if (!spin.unpaidSpin) return;
+    p.setString(kSpin.momentKey, std::to_string(*spin.unpaidSpin));
+    p.setInt(kSpin.counterKey, spin.noOfRewards);
     spin.unpaidSpin.reset();
 }
 
