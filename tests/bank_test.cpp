@@ -129,8 +129,8 @@ TEST_P(BankBooks, EverySessionsEventsAddUpToTheStoredBank) {
 
     g->tap("shiftHomeToSett");
     g->step(20);
-    g->tap("AskReset");
-    g->tap("DeleteData");
+    g->tap("ResetButton");
+    g->tap("ResetYes");
     checkBooks("a reset");
     EXPECT_EQ(g->s().universalData.coinCollected, 0);
 }

@@ -385,7 +385,7 @@ TEST(TimedRewards, TheHomeScreenCountsDownButTakesNothing) {
     g.step(2);
     EXPECT_EQ(g.app->find("FreeCoinsTimerText")->text()->text, "22h : 59m : 59s");
     EXPECT_EQ(g.app->find("SpinTimerText")->text()->text, "Ready!");
-    g.tap("SpinTimer");
+    g.tap("SpinButton");
     g.step(2);
     EXPECT_EQ(g.app->activeSceneName(), scenes::Shop) << "the ready spin leads to its panel";
     EXPECT_EQ(g.s().uiManager.shopNumber, -3);

@@ -12,6 +12,10 @@
 
 namespace hd {
 
+void universalData::fields(FieldBinder& f) {
+    f("saveFailedNotice", saveFailedNotice);
+}
+
 void universalData::handlers(HandlerBinder& h) {
     h("SaveData", [this] { hd::SaveData(app()); });
     h("DeleteData", [this] { hd::DeleteData(app()); });
@@ -78,6 +82,20 @@ void universalData::onFrame() {
     s.chestCoin.visibility = s.chestCoin.sceneStat = home;
     s.spinUnlock.visibilitySpin = s.spinUnlock.sceneStatSpin = home;
     u.internetOff = !app().services().device().internetReachable();
+    showSaveNotice();
+}
+
+// Progress that cannot be written is lost when the app ends: the player is told on every
+// screen until a save gets through (the store tries again with each one).
+void universalData::showSaveNotice() {
+    bool failing = app().services().prefs().failing();
+    GameObject* shown = saveNotice_.get();
+    if (failing && !shown && saveFailedNotice) {
+        if (GameObject* made = app().instantiate(saveFailedNotice, {0, 0, 0}))
+            saveNotice_ = made->ref();
+    } else if (!failing && shown) {
+        app().destroy(*shown);
+    }
 }
 
 void universalData::tellConsent(App& app) {

@@ -10,7 +10,9 @@ namespace hd {
 class universalData : public GameBehaviour {
 public:
     bool loadingVar = false;
+    TemplateRef saveFailedNotice; // set in the scene: over every screen while saves fail
 
+    void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;
     void onCreate() override;
     void onFirstFrame() override;
@@ -51,7 +53,9 @@ private:
     // watched, the plain amounts when it could not be shown.
     void payDoubled(int coins, int gems);
     void payPlain(int coins, int gems);
+    void showSaveNotice();
     bool surviving_ = false;
+    Ref<GameObject> saveNotice_;
     unsigned bannerSub_ = 0, closedSub_ = 0;
 };
 
