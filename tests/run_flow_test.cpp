@@ -2,6 +2,7 @@
 // results, collect and double collect with their interstitials, restart and home.
 #include "game_session.h"
 #include "launcher/autoplay.h"
+#include "services/rewarded_videos.h"
 
 namespace hd::test {
 namespace {
@@ -252,7 +253,8 @@ TEST(RunFlow, CollectBanksOnceAndEverySecondCollectShowsAnInterstitial) {
 }
 
 // The video's answer banks the run: doubled coins when it was watched, the plain amounts when
-// it could not be shown, nothing when the player closed it before its end.
+// it could not be shown or the player closed it before its end: the run's own coins were
+// earned by playing, and only the doubling needs the video.
 TEST(RunFlow, DoubleCollectBanksWhatTheVideoAnswers) {
     struct Case {
         AdMode mode;
@@ -262,7 +264,7 @@ TEST(RunFlow, DoubleCollectBanksWhatTheVideoAnswers) {
     } cases[] = {{AdMode::Fill, false, 20, 2, true},
                  {AdMode::Fail, false, 10, 2, false},
                  {AdMode::NoFill, false, 10, 2, false},
-                 {AdMode::Fill, true, 0, 0, false}};
+                 {AdMode::Fill, true, 10, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.mode) << (c.skip ? " skipped" : ""));
         SessionOptions o;
@@ -278,6 +280,8 @@ TEST(RunFlow, DoubleCollectBanksWhatTheVideoAnswers) {
             << "a double collect leaves the counter";
         if (c.skip && g.ads().cardShown()) g.ads().closeCard();
         g.stepUntil([&] { return !g.ads().cardShown(); });
+        // A video closed early is known only once videos are said to be available again.
+        ASSERT_TRUE(g.stepUntil([&] { return !g.app->context<RewardedVideos>().onItsWay(); }));
         g.step(3);
         EXPECT_EQ(g.s().universalData.coinCollected, c.coins);
         EXPECT_EQ(g.app->services().prefs().getInt("CoinKey", 0), c.coins) << "saved when granted";

@@ -29,7 +29,7 @@ inline constexpr Flow collectCoins{"Coins", "NormalCoin", "collCoins"};
 inline constexpr Flow collectGems{"Gems", "NormalGem", "collGems"};
 inline constexpr Flow doubledCoins{"CoinsTwoX", "NormalCoin", "collCoinsTwoX"};
 inline constexpr Flow doubledGems{"Gems", "NormalGem", "collGems"};
-// A double collect whose video could not be shown still banks the run once.
+// A double collect whose video could not be shown, or was closed early, still banks the run once.
 inline constexpr Flow plainCoins{"CoinsTwoXFailed", "NormalCoin", "collCoinsTwoXFailed"};
 inline constexpr Flow plainGems{"GemsTwoXFailed", "NormalGem", "collGemsTwoXFailed"};
 inline constexpr Flow chestCoins{"chestCoins", "NormalCoin", "collCoinsChest"};

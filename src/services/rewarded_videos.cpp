@@ -5,10 +5,11 @@
 namespace hd {
 
 unsigned RewardedVideos::request(App& app, std::function<void()> rewarded,
-                                 std::function<void()> failed) {
+                                 std::function<void()> failed, std::function<void()> closed) {
     if (onItsWay()) return 0;
     ticket_ = ++lastTicket_;
     shown_ = false;
+    closed_ = std::move(closed);
     AdService& ads = app.services().ads();
     // Each answer ends the request before it does its work, so it runs once, and a reward
     // may ask for the next video at once.
@@ -30,10 +31,13 @@ unsigned RewardedVideos::request(App& app, std::function<void()> rewarded,
 // closed before its end and pays nothing. Before the video shows, availability is news about
 // videos in general (a slow network catching up), not about this one.
 void RewardedVideos::availability(App& app, bool available) {
-    if (!available)
+    if (!available) {
         shown_ = true;
-    else if (shown_)
+    } else if (shown_) {
+        std::function<void()> closed = std::move(closed_);
         end(app);
+        if (closed) closed();
+    }
 }
 
 void RewardedVideos::end(App& app) {
@@ -44,6 +48,7 @@ void RewardedVideos::end(App& app) {
     rewardedSub_ = failedSub_ = availabilitySub_ = 0;
     ticket_ = 0;
     shown_ = false;
+    closed_ = nullptr;
 }
 
 void setVideoButton(App& app, const Ref<GameObject>& button, bool otherwiseLive) {

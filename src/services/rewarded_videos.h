@@ -20,8 +20,10 @@ class GameObject;
 class RewardedVideos {
 public:
     // Asks for a video. Returns the request's ticket, or 0 (and nothing is asked) while
-    // another is on its way.
-    unsigned request(App& app, std::function<void()> rewarded, std::function<void()> failed);
+    // another is on its way. `closed` runs for a video closed before its end, which earns
+    // nothing of what a watched one would.
+    unsigned request(App& app, std::function<void()> rewarded, std::function<void()> failed,
+                     std::function<void()> closed = {});
     bool onItsWay() const { return ticket_ != 0; }
     // The request with this ticket is still waiting for its answer.
     bool waiting(unsigned ticket) const { return ticket != 0 && ticket == ticket_; }
@@ -31,6 +33,7 @@ private:
     void availability(App& app, bool available);
     unsigned ticket_ = 0, lastTicket_ = 0;
     bool shown_ = false; // the service has put this request's video on screen
+    std::function<void()> closed_;
     unsigned rewardedSub_ = 0, failedSub_ = 0, availabilitySub_ = 0;
 };
 

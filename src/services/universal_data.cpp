@@ -142,9 +142,11 @@ void universalData::RequestRewVideo1() {
     // The amounts this request pays are the ones of the run it was asked for.
     int coins = shared().universalData.newCoinsAdded;
     int gems = shared().universalData.newGemsCollected;
+    // The run's own coins and gems were earned by playing: a video that cannot be shown, or
+    // one closed before its end, still banks them once; only the doubling needs the video.
+    auto plain = [this, coins, gems] { payPlain(coins, gems); };
     unsigned asked = app().context<RewardedVideos>().request(
-        app(), [this, coins, gems] { payDoubled(coins, gems); },
-        [this, coins, gems] { payPlain(coins, gems); });
+        app(), [this, coins, gems] { payDoubled(coins, gems); }, plain, plain);
     // No video while another is on its way: as one that cannot be shown, it banks the run once.
     if (!asked) payPlain(coins, gems);
 }
@@ -164,7 +166,6 @@ void universalData::payDoubled(int coins, int gems) {
 }
 
 void universalData::payPlain(int coins, int gems) {
-    // A video that could not be shown still banks the run once.
     shared().universalData.x2AdWatched = false;
     bankRun(flows::plainCoins, coins, flows::plainGems, gems);
 }

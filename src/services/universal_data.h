@@ -53,7 +53,7 @@ private:
     // The run's coins and gems into the bank, with the events of these two flows.
     void bankRun(const Flow& coinFlow, int coins, const Flow& gemFlow, int gems);
     // What the double collect's video pays: twice the coins and the gems once when it was
-    // watched, the plain amounts when it could not be shown.
+    // watched, the plain amounts when it could not be shown or was closed early.
     void payDoubled(int coins, int gems);
     void payPlain(int coins, int gems);
     void showSaveNotice();
