@@ -385,7 +385,7 @@ TEST(TimedRewards, TheHomeScreenCountsDownButTakesNothing) {
     g.step(2);
     EXPECT_EQ(g.app->find("FreeCoinsTimerText")->text()->text, "22h : 59m : 59s");
     EXPECT_EQ(g.app->find("SpinTimerText")->text()->text, "Ready!");
-    g.tap("SpinTimer");
+    g.tap("SpinButton");
     g.step(2);
     EXPECT_EQ(g.app->activeSceneName(), scenes::Shop) << "the ready spin leads to its panel";
     EXPECT_EQ(g.s().uiManager.shopNumber, -3);
@@ -638,6 +638,30 @@ TEST(VideoOffers, ASkippedVideoPaysNothingAndTheShopStartsFreshNextTime) {
     g.step(3);
     ASSERT_EQ(g.app->activeSceneName(), scenes::Shop);
     EXPECT_FALSE(g.s().addCoinAd.coinAddPress) << "a new visit asks for nothing";
+}
+
+// A finger that goes down on an offer and travels as a swipe moves the strip (or nothing, if
+// it swiped too little for the strip) and never asks for a video, even when it lifts back
+// inside the offer's button.
+TEST(VideoOffers, ASwipeThatStartsOnAnOfferPressesNothing) {
+    struct Case {
+        vec2 by;
+        int panel; // from -1
+    } kCases[] = {{{-150, 0}, 0}, {{150, 0}, -2}, {{0, 30}, -1}, {{60, 0}, -1}};
+    for (const Case& c : kCases) {
+        Shop g(-1);
+        g.settle();
+        vec2 lo, hi;
+        ASSERT_TRUE(uiScreenRect(g.obj("CoinOfferButton"), g.app->input().screenSize(), lo, hi));
+        vec2 from = (lo + hi) * 0.5f;
+        ASSERT_TRUE(lo.x < from.x - 150 && from.x + 150 < hi.x && from.y + 30 < hi.y)
+            << "each swipe lifts inside the button";
+        g.drag(c.by, from);
+        g.step(400); // past a video's end, had one been asked for
+        EXPECT_EQ(g.panel(), c.panel) << c.by.x << "," << c.by.y;
+        EXPECT_EQ(g.shownAds("rewarded"), 0) << c.by.x << "," << c.by.y;
+        EXPECT_EQ(g.s().universalData.coinCollected, 0) << c.by.x << "," << c.by.y;
+    }
 }
 
 } // namespace

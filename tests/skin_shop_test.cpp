@@ -104,12 +104,14 @@ protected:
     std::unique_ptr<Session> g;
 };
 
+// Every ball shows, so the player sees what a purchase buys; a padlock marks the locked ones.
 TEST_F(SkinShop, AFreshInstallOwnsAndWearsTheFirstBallOnly) {
     open();
     for (int n = 0; n < kSkins; ++n) {
         SCOPED_TRACE(n);
         bool first = n == 0;
-        EXPECT_EQ(slotPicture(n), picture(first ? "ball_0" : "skin_locked"));
+        EXPECT_EQ(slotPicture(n), picture(nth("ball_", n)));
+        EXPECT_EQ(g->shown(nth("Lock", n)), !first);
         EXPECT_EQ(g->canTap(nth("CoinButton", n)), !first);
         EXPECT_EQ(g->canTap(nth("GemButton", n)), !first);
         EXPECT_EQ(g->canTap(nth("Wear", n)), first);
@@ -151,9 +153,9 @@ TEST_F(SkinShop, APurchaseOwnsAndWearsTheSkinAndStoresItInOneCommit) {
         const char* bankKey;
         const char* event; // what the analytics line says of the payment
     } cases[] = {
-        {"CoinButton3", 3, "Skin3 Purchased!", "CoinKey",
+        {"CoinButton3", 3, "Target Purchased!", "CoinKey",
          R"("flow":"sink","currency":"Coins","amount":500.0,"itemType":"NormalCoin","itemId":"collCoins")"},
-        {"GemButton5", 5, "Skin5 Purchased!", "GemKey",
+        {"GemButton5", 5, "Swirl Purchased!", "GemKey",
          R"("flow":"sink","currency":"Gems","amount":10.0,"itemType":"NormalGem","itemId":"collGems")"},
     };
     for (const Case& c : cases) {
@@ -169,6 +171,7 @@ TEST_F(SkinShop, APurchaseOwnsAndWearsTheSkinAndStoresItInOneCommit) {
         EXPECT_EQ(text(nth("WearLabel", c.skin)), "Worn");
         EXPECT_EQ(text("WearLabel0"), "Wear");
         EXPECT_EQ(slotPicture(c.skin), picture(nth("ball_", c.skin)));
+        EXPECT_FALSE(g->shown(nth("Lock", c.skin)));
         EXPECT_FALSE(g->canTap(nth("CoinButton", c.skin)));
         EXPECT_FALSE(g->canTap(nth("GemButton", c.skin)));
         EXPECT_NE(g->analytics().lastLine().find(c.event), std::string::npos)
@@ -273,9 +276,7 @@ TEST_F(SkinShop, OwnedAndWornSkinsSurviveARestartAndAreKnownBeforeTheShopOpens) 
     home.step(2);
     for (int n = 0; n < kSkins; ++n) {
         bool have = n == 0 || n == 2 || n == 6;
-        EXPECT_EQ(home.app->find(nth("Skin", n))->image()->picture.id,
-                  home.app->pictures().find(have ? nth("ball_", n) : "skin_locked").id)
-            << n;
+        EXPECT_EQ(home.shown(nth("Lock", n)), !have) << n;
         EXPECT_EQ(home.canTap(nth("Wear", n)), have) << n;
     }
     EXPECT_EQ(home.app->find("Wear2")->image()->color, Color::yellow());
@@ -297,6 +298,8 @@ TEST_F(SkinShop, ShortSceneArraysBoundEveryLoop) {
     s.gemObj.clear();
     s.useButtObj.resize(4);
     s.useButtLabel.clear();
+    s.skinName.resize(1);
+    s.lockBadge.resize(1);
     g->step(2);
     EXPECT_EQ(slotPicture(0), picture("ball_0"));
     EXPECT_EQ(slotPicture(1), picture("skin_locked"));
@@ -307,6 +310,7 @@ TEST_F(SkinShop, ShortSceneArraysBoundEveryLoop) {
     EXPECT_EQ(owned(), (std::vector<int>{0, 2, 6})) << "the saved data still knows skin 6";
     g->tap("CoinButton1");
     EXPECT_EQ(owned(), (std::vector<int>{0, 1, 2, 6}));
+    EXPECT_EQ(text("PurchasedSkin"), "Skin1 Purchased!") << "a skin the scene names not";
     g->tap("CoinButton5"); // no purchase is attached past the array
     EXPECT_EQ(owned(), (std::vector<int>{0, 1, 2, 6}));
     EXPECT_EQ(g->s().universalData.coinCollected, 500);

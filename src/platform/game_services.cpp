@@ -125,26 +125,25 @@ std::unique_ptr<LocalGameServices> LocalGameServices::open(const std::string& di
     auto load = [&g](Attempt& a) {
         int rows = 0;
         // Records of ours that no report could have made (an edited file): a best depth below
-        // 1 or beyond the game's counter, a moment of 0, a percent out of range. They are not
-        // shown, and the next write of that board or achievement leaves them out.
+        // 1, a moment of 0, a percent out of range. They are not shown, and the next write of
+        // that board or achievement leaves them out.
         int impossible = 0;
         auto counted = [&rows] { return ++rows <= kMaxRows; };
-        int rc = eachRow(a.db.get(), "SELECT leaderboard, score, reached FROM scores",
-                         [&](sqlite3_stmt* s) {
-                             if (!counted()) return false;
-                             std::string id = columnBytes(s, 0);
-                             if (!g.known(g.config_.leaderboards, id)) return true;
-                             int64_t score = sqlite3_column_int64(s, 1);
-                             int64_t reached = sqlite3_column_int64(s, 2);
-                             if (sqlite3_column_type(s, 1) != SQLITE_INTEGER ||
-                                 sqlite3_column_type(s, 2) != SQLITE_INTEGER || score < 1 ||
-                                 score > INT32_MAX || reached < 1) {
-                                 ++impossible;
-                                 return true;
-                             }
-                             g.scores_[id].push_back({score, static_cast<uint64_t>(reached)});
-                             return true;
-                         });
+        int rc = eachRow(
+            a.db.get(), "SELECT leaderboard, score, reached FROM scores", [&](sqlite3_stmt* s) {
+                if (!counted()) return false;
+                std::string id = columnBytes(s, 0);
+                if (!g.known(g.config_.leaderboards, id)) return true;
+                int64_t score = sqlite3_column_int64(s, 1);
+                int64_t reached = sqlite3_column_int64(s, 2);
+                if (sqlite3_column_type(s, 1) != SQLITE_INTEGER ||
+                    sqlite3_column_type(s, 2) != SQLITE_INTEGER || score < 1 || reached < 1) {
+                    ++impossible;
+                    return true;
+                }
+                g.scores_[id].push_back({score, static_cast<uint64_t>(reached)});
+                return true;
+            });
         if (rc == SQLITE_DONE)
             rc = eachRow(a.db.get(), "SELECT id, percent, unlocked FROM achievements",
                          [&](sqlite3_stmt* s) {

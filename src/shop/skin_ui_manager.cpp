@@ -33,13 +33,6 @@ int skinsIn(size_t length) {
     return static_cast<int>(std::min<size_t>(length, skinUIManager::kSkins));
 }
 
-std::string purchaseNotice(int n) {
-    std::string s = "Skin";
-    s += std::to_string(n);
-    s += " Purchased!";
-    return s;
-}
-
 } // namespace
 
 void skinUIManager::fields(FieldBinder& f) {
@@ -53,6 +46,8 @@ void skinUIManager::fields(FieldBinder& f) {
     f("coinAvailText", coinAvailText);
     f("gemsAvailText", gemsAvailText);
     f("useButtLabel", useButtLabel);
+    f("skinName", skinName);
+    f("lockBadge", lockBadge);
 }
 
 void skinUIManager::handlers(HandlerBinder& h) {
@@ -103,7 +98,9 @@ void skinUIManager::showSlot(int n) {
     if (owned == 1) {
         showOwned(n);
     } else if (owned == 0) {
-        if (ImageWidget* img = imageAt(skin, n)) img->picture = questionMark;
+        if (ImageWidget* img = imageAt(skin, n))
+            img->picture = entry(ball, n) ? ball[n] : questionMark;
+        setActiveAt(lockBadge, n, true);
         setActiveAt(coinObj, n, true);
         setActiveAt(gemObj, n, true);
         setActiveAt(useButtObj, n, false);
@@ -113,6 +110,7 @@ void skinUIManager::showSlot(int n) {
 void skinUIManager::showOwned(int n) {
     ImageWidget* img = imageAt(skin, n);
     if (img && entry(ball, n)) img->picture = ball[n];
+    setActiveAt(lockBadge, n, false);
     setActiveAt(coinObj, n, false);
     setActiveAt(gemObj, n, false);
     setActiveAt(useButtObj, n, true);
@@ -123,6 +121,15 @@ void skinUIManager::tintWearButton(int n, bool worn) {
         img->color = worn ? Color::yellow() : Color::white();
     if (const Ref<GameObject>* label = entry(useButtLabel, n))
         setText(*label, worn ? "Worn" : "Wear");
+}
+
+// "Stripes Purchased!": the name the skin's card shows, or its number where the scene names
+// none.
+std::string skinUIManager::purchaseNotice(int n) const {
+    std::string name;
+    if (GameObject* o = objectAt(skinName, n); o && o->text()) name = o->text()->text;
+    if (name.empty()) name = "Skin" + std::to_string(n);
+    return name + " Purchased!";
 }
 
 void skinUIManager::UseSkin(int n) {

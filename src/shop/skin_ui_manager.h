@@ -6,6 +6,7 @@
 #include "services/bank.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace hd {
@@ -28,6 +29,11 @@ public:
     // The wear buttons' labels, which say whether the skin is worn (set in the scene; may be
     // absent or shorter than the buttons).
     std::vector<Ref<GameObject>> useButtLabel;
+    // Text widgets naming each skin (the cards' titles): a purchase notice says the name.
+    std::vector<Ref<GameObject>> skinName;
+    // Each slot's padlock: a locked skin shows its own ball under it, so the player sees what
+    // a purchase buys; the question mark stands in only where a slot has no ball picture.
+    std::vector<Ref<GameObject>> lockBadge;
 
     void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;
@@ -47,6 +53,7 @@ private:
     void showSlot(int n);
     void showOwned(int n);
     void tintWearButton(int n, bool worn);
+    std::string purchaseNotice(int n) const;
 };
 
 } // namespace hd

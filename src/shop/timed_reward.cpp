@@ -41,6 +41,24 @@ Button* TimedReward::button() const {
     return gameObject().button();
 }
 
+bool TimedReward::waiting() const {
+    return waiting_;
+}
+
+void TimedReward::setWaiting(bool on) {
+    waiting_ = on;
+    showTakeable();
+}
+
+void TimedReward::showTakeable() {
+    Button* b = button();
+    if (!b) return;
+    // Offline a taking is refused, so where it could be taken the button shows it cannot;
+    // the home screen's button only leads to the shop and stays as it is.
+    bool refused = shared().universalData.internetOff && !atHome();
+    b->interactable = !waiting_ && !refused;
+}
+
 namespace {
 
 // Whole milliseconds from the moment to now. A moment ahead of the clock (a clock turned
@@ -93,24 +111,15 @@ void TimedReward::onFirstFrame() {
     counter() = readSaved(p, *savedKey(k.counterKey));
     msToWait = k.msToWait;
     moment = parseMoment(p.getString(k.momentKey, "")).value_or(0);
-    if (Button* b = button(); b && !readyTest()) b->interactable = false;
+    if (!readyTest()) setWaiting(true);
     setActive(noInternet(), false);
 }
 
 void TimedReward::onFrame() {
-    bool offline = shared().universalData.internetOff;
-    setActive(noInternet(), offline);
-    Button* b = button();
-    if (!b) return;
-    // Offline a taking is refused, so where it could be taken the button shows it cannot;
-    // the home screen's button only leads to the shop and stays as it is.
-    bool refused = offline && !atHome();
-    if (b->interactable && !refused) return;
-    if (readyTest()) {
-        b->interactable = !refused;
-        return;
-    }
-    b->interactable = false;
+    setActive(noInternet(), shared().universalData.internetOff);
+    if (waiting_ && readyTest()) waiting_ = false;
+    showTakeable();
+    if (!waiting_) return;
     if (!visible()) return;
     uint64_t elapsed = elapsedMs();
     float left = secondsLeft();
@@ -121,13 +130,12 @@ void TimedReward::ChestButtPressed() {
     auto& u = shared().universalData;
     if (atHome() || u.internetOff) return;
     // The button is off while waiting; a second press in the same frame finds it so.
-    Button* b = button();
-    if (b && !b->interactable) return;
+    if (waiting()) return;
     counter() += 1;
     moment = app().services().device().nowTicks();
     storeTaking();
     if (kind().coins) playSound(paidSound);
-    if (b) b->interactable = false;
+    setWaiting(true);
 }
 
 void TimedReward::storeTaking() {
