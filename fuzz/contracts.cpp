@@ -240,15 +240,13 @@ std::string checkServicesIn(const std::string& folder, const std::string& input)
     if (std::string bad = servicesShape(*gs); !bad.empty()) return bad;
     const std::vector<std::string> found = gs->unlocked();
 
-    // The deepest a run can count (the game's counter is a 32-bit one): a file holding more
-    // was edited, and loading leaves such records out.
-    gs->reportScore(kBoard, INT32_MAX);
+    gs->reportScore(kBoard, INT64_MAX);
     gs->reportProgress(kAchievements[1], 100);
     gs.reset();
     gs = openServices(folder);
     if (!gs->warning().empty()) return "the reopened file warns: " + gs->warning();
     if (std::string bad = servicesShape(*gs); !bad.empty()) return "after reopening: " + bad;
-    if (gs->topScores(kBoard).empty() || gs->topScores(kBoard).front().score != INT32_MAX ||
+    if (gs->topScores(kBoard).empty() || gs->topScores(kBoard).front().score != INT64_MAX ||
         gs->achievement(kAchievements[1]).unlocked == 0)
         return "a report was lost on reopening";
     for (const std::string& id : found)
