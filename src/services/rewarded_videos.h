@@ -25,7 +25,6 @@ public:
     bool onItsWay() const { return ticket_ != 0; }
     // The request with this ticket is still waiting for its answer.
     bool waiting(unsigned ticket) const { return ticket != 0 && ticket == ticket_; }
-    int requests() const { return static_cast<int>(lastTicket_); }
 
 private:
     void end(App& app);
