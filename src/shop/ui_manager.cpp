@@ -3,6 +3,7 @@
 #include "services/rewarded_videos.h"
 #include "services/saved_data.h"
 #include "services/universal_data.h"
+#include "shop/paid_notice.h"
 #include "shop/spinner.h"
 
 #include <cmath>
@@ -224,6 +225,7 @@ void uiManager::grant(int coins, int gems, const char* currency, const char* ite
     app().services().analytics().resource(ResourceFlow::Source, currency,
                                           static_cast<float>(coins + gems), itemType, itemId);
     playSound(paidSound);
+    if (paidNotice* n = app().findBehaviour<paidNotice>()) n->show(coins, gems);
     // Granted outside any press: saved at once.
     SaveData(app());
 }
