@@ -43,9 +43,9 @@ protected:
         SessionOptions o = dir->options();
         for (auto& [key, value] : keys)
             o.prefs->setInt(key, value);
+        o.coins = coins;
+        o.gems = gems;
         g = std::make_unique<Session>("Skin", std::move(o));
-        g->s().universalData.coinCollected = coins;
-        g->s().universalData.gemsCollected = gems;
         g->step(2);
     }
     skinUIManager& shop() { return *g->app->findBehaviours<skinUIManager>().at(0); }
@@ -222,7 +222,7 @@ TEST_F(SkinShop, PressesInOneFrameNeverPayTwiceNorOverdraw) {
 TEST_F(SkinShop, WearingTintsOneButtonYellowAndStoresItAtOnce) {
     std::vector<std::pair<const char*, int>> allOwned;
     for (int n = 1; n < kSkins; ++n)
-        allOwned.push_back({kSkinKeys[n], 1});
+        allOwned.push_back({skinKey(n)->key, 1});
     allOwned.push_back({"SkinNumber", 4});
     open(allOwned);
     EXPECT_EQ(yellowWearButtons(), std::vector<int>{4});
@@ -248,11 +248,14 @@ TEST_F(SkinShop, ButtonsClickOnlyWhileTheSoundIsOn) {
 }
 
 // A worn number from a damaged save tints nothing; the buttons still work.
-TEST_F(SkinShop, AStoredSkinOutOfRangeLeavesEveryWearButtonWhite) {
-    open({{"SkinNumber", 9}});
-    EXPECT_TRUE(yellowWearButtons().empty());
-    g->tap("UseSkin0");
-    EXPECT_EQ(yellowWearButtons(), std::vector<int>{0});
+// No skin of the game's own is out of range: such a value was edited in, and the ball and
+// the shop both take it as the skin every player owns.
+TEST_F(SkinShop, AStoredSkinOutOfRangeIsReadAsSkinZero) {
+    for (int stored : {9, -1}) {
+        open({{"SkinNumber", stored}});
+        EXPECT_EQ(g->s().universalData.skinPlayerNo, 0) << stored;
+        EXPECT_EQ(yellowWearButtons(), std::vector<int>{0}) << stored;
+    }
 }
 
 TEST_F(SkinShop, OwnedAndWornSkinsSurviveARestartAndAreKnownBeforeTheShopOpens) {
@@ -286,8 +289,8 @@ TEST_F(SkinShop, ShortSceneArraysBoundEveryLoop) {
     o.prefs->setInt("Buy2", 1);
     o.prefs->setInt("Buy6", 1);
     o.prefs->setInt("SkinNumber", 6);
+    o.coins = 1000;
     g = std::make_unique<Session>("Skin", std::move(o));
-    g->s().universalData.coinCollected = 1000;
     skinUIManager& s = shop(); // before its first frame
     s.skin.resize(3);
     s.ball.resize(1);

@@ -3,13 +3,16 @@
 // the outside services, watches the end of each run to prepare its rewards, keeps the
 // internet flag and offers the bank, save and ad operations the scenes' controls use.
 #include "core/game_behaviour.h"
+#include "services/bank.h"
 
 namespace hd {
 
 class universalData : public GameBehaviour {
 public:
     bool loadingVar = false;
+    TemplateRef saveFailedNotice; // set in the scene: over every screen while saves fail
 
+    void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;
     void onCreate() override;
     void onFirstFrame() override;
@@ -44,7 +47,15 @@ private:
     void InterestitialAdClosedEvent();
     Routine LoadAdsShowBanner();
     void unsubscribeAll();
+    // The run's coins and gems into the bank, with the events of these two flows.
+    void bankRun(const Flow& coinFlow, int coins, const Flow& gemFlow, int gems);
+    // What the double collect's video pays: twice the coins and the gems once when it was
+    // watched, the plain amounts when it could not be shown.
+    void payDoubled(int coins, int gems);
+    void payPlain(int coins, int gems);
+    void showSaveNotice();
     bool surviving_ = false;
+    Ref<GameObject> saveNotice_;
     unsigned bannerSub_ = 0, closedSub_ = 0;
 };
 

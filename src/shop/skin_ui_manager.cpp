@@ -60,9 +60,9 @@ void skinUIManager::onFirstFrame() {
     auto& u = shared().universalData;
     const PreferenceStore& p = app().services().prefs();
     u.buy[0] = 1;
-    u.skinPlayerNo = p.getInt("SkinNumber", 0);
+    u.skinPlayerNo = readSaved(p, *savedKey("SkinNumber"));
     for (int n = 1; n < skinsIn(skin.size()); ++n)
-        u.buy[n] = p.getInt(kSkinKeys[n], 0);
+        u.buy[n] = readSaved(p, *skinKey(n));
     for (int n = 0; n < kSkins; ++n) {
         GameObject* c = objectAt(coinObj, n);
         GameObject* g = objectAt(gemObj, n);
@@ -141,29 +141,26 @@ void skinUIManager::UseSkin(int n) {
 }
 
 void skinUIManager::BuyCoinSkin(int n) {
-    buySkin(n, shared().universalData.coinCollected,
-            {kCoinPrice, "Coins", "NormalCoin", "collCoins"});
+    buySkin(n, Currency::Coins, kCoinPrice, flows::skinCoins);
 }
 
 void skinUIManager::BuyGemSkin(int n) {
-    buySkin(n, shared().universalData.gemsCollected, {kGemPrice, "Gems", "NormalGem", "collGems"});
+    buySkin(n, Currency::Gems, kGemPrice, flows::skinGems);
 }
 
-void skinUIManager::buySkin(int n, int& banked, const Payment& pay) {
+void skinUIManager::buySkin(int n, Currency c, int price, const Flow& sink) {
     auto& u = shared().universalData;
-    if (n < 0 || n >= kSkins || u.buy[n] == 1 || banked < pay.price) return;
-    banked -= pay.price;
-    setText(purchasedSkin, purchaseNotice(n));
-    u.buy[n] = 1;
-    showOwned(n);
+    if (n < 0 || n >= kSkins || u.buy[n] == 1) return;
     // What was paid, the skin and the wearing of it land with the bank: a kill half-way can
     // neither take the payment without the skin nor give the skin for nothing.
-    saveWith(app(), [&](PreferenceStore& p) {
+    bool paid = Bank::spend(app(), c, price, sink, [&](PreferenceStore& p) {
+        u.buy[n] = 1;
         UseSkin(n);
-        if (kSkinKeys[n]) p.setInt(kSkinKeys[n], 1);
+        if (const SavedKey* owned = skinKey(n)) p.setInt(owned->key, 1);
     });
-    app().services().analytics().resource(ResourceFlow::Sink, pay.currency,
-                                          static_cast<float>(pay.price), pay.itemType, pay.itemId);
+    if (!paid) return;
+    setText(purchasedSkin, purchaseNotice(n));
+    showOwned(n);
 }
 
 void skinUIManager::SwitchToHome() {

@@ -3,6 +3,7 @@
 // universalData.skinPlayerNo, which the ball reads on its first frame; ownership is
 // universalData.buy with the keys "Buy1".."Buy8", the worn skin "SkinNumber".
 #include "core/game_behaviour.h"
+#include "services/bank.h"
 
 #include <array>
 #include <string>
@@ -45,16 +46,10 @@ public:
 private:
     void BuyCoinSkin(int n);
     void BuyGemSkin(int n);
-    struct Payment {
-        int price;
-        const char* currency;
-        const char* itemType;
-        const char* itemId;
-    };
     // A purchase goes through only for a skin not yet owned that the bank can pay for, so
     // presses that land in the same frame, before the buttons grey out, never pay twice or
     // overdraw.
-    void buySkin(int n, int& banked, const Payment& pay);
+    void buySkin(int n, Currency c, int price, const Flow& sink);
     void showSlot(int n);
     void showOwned(int n);
     void tintWearButton(int n, bool worn);

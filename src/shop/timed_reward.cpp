@@ -1,5 +1,6 @@
 #include "shop/timed_reward.h"
 
+#include "services/bank.h"
 #include "services/saved_data.h"
 
 #include <cstdio>
@@ -41,13 +42,21 @@ Button* TimedReward::button() const {
 }
 
 bool TimedReward::waiting() const {
-    const Button* b = button();
-    return b ? !b->interactable : waiting_;
+    return waiting_;
 }
 
 void TimedReward::setWaiting(bool on) {
     waiting_ = on;
-    if (Button* b = button()) b->interactable = !on;
+    showTakeable();
+}
+
+void TimedReward::showTakeable() {
+    Button* b = button();
+    if (!b) return;
+    // Offline a taking is refused, so where it could be taken the button shows it cannot;
+    // the home screen's button only leads to the shop and stays as it is.
+    bool refused = shared().universalData.internetOff && !atHome();
+    b->interactable = !waiting_ && !refused;
 }
 
 namespace {
@@ -99,7 +108,7 @@ bool TimedReward::readyTest() {
 void TimedReward::onFirstFrame() {
     PreferenceStore& p = app().services().prefs();
     const Kind& k = kind();
-    counter() = p.getInt(k.counterKey, 1);
+    counter() = readSaved(p, *savedKey(k.counterKey));
     msToWait = k.msToWait;
     moment = parseMoment(p.getString(k.momentKey, "")).value_or(0);
     if (!readyTest()) setWaiting(true);
@@ -108,11 +117,9 @@ void TimedReward::onFirstFrame() {
 
 void TimedReward::onFrame() {
     setActive(noInternet(), shared().universalData.internetOff);
-    if (!waiting()) return;
-    if (readyTest()) {
-        setWaiting(false);
-        return;
-    }
+    if (waiting_ && readyTest()) waiting_ = false;
+    showTakeable();
+    if (!waiting_) return;
     if (!visible()) return;
     uint64_t elapsed = elapsedMs();
     float left = secondsLeft();
@@ -124,7 +131,6 @@ void TimedReward::ChestButtPressed() {
     if (atHome() || u.internetOff) return;
     // The button is off while waiting; a second press in the same frame finds it so.
     if (waiting()) return;
-    u.coinCollected += kind().coins;
     counter() += 1;
     moment = app().services().device().nowTicks();
     storeTaking();
@@ -134,10 +140,14 @@ void TimedReward::ChestButtPressed() {
 
 void TimedReward::storeTaking() {
     const Kind& k = kind();
-    saveWith(app(), [&](PreferenceStore& p) {
+    auto keys = [&](PreferenceStore& p) {
         p.setString(k.momentKey, std::to_string(moment));
         p.setInt(k.counterKey, counter());
-    });
+    };
+    if (k.coins)
+        Bank::earn(app(), Currency::Coins, k.coins, flows::chestCoins, keys);
+    else
+        saveWith(app(), keys);
 }
 
 void chestCoin::fields(FieldBinder& f) {
@@ -163,13 +173,11 @@ void spinUnlock::storeTaking() {
     shared().spinUnlock.unpaidSpin = moment;
 }
 
-void spinUnlock::storeWithPrize(App& app) {
+void spinUnlock::storePaidSpin(App& app, PreferenceStore& p) {
     auto& spin = app.context<SharedState>().spinUnlock;
-    saveWith(app, [&](PreferenceStore& p) {
-        if (!spin.unpaidSpin) return;
-        p.setString(kSpin.momentKey, std::to_string(*spin.unpaidSpin));
-        p.setInt(kSpin.counterKey, spin.noOfRewards);
-    });
+    if (!spin.unpaidSpin) return;
+    p.setString(kSpin.momentKey, std::to_string(*spin.unpaidSpin));
+    p.setInt(kSpin.counterKey, spin.noOfRewards);
     spin.unpaidSpin.reset();
 }
 

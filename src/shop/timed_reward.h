@@ -60,6 +60,8 @@ protected:
     // Waiting for the clock: the button, where there is one, is off meanwhile.
     bool waiting() const;
     void setWaiting(bool on);
+    // The button takes presses only while the reward is ready and can be taken here.
+    void showTakeable();
 
 private:
     bool waiting_ = false;
@@ -82,9 +84,9 @@ class spinUnlock : public TimedReward {
 public:
     Ref<GameObject> noInternetSpin;
     void fields(FieldBinder& f) override;
-    // Saves the bank with a prize just paid into it, and with it the free spin that won it,
-    // if one is waiting for its prize.
-    static void storeWithPrize(App& app);
+    // The free spin that won the prize being paid, if one is waiting for its prize: stored
+    // with the prize, in the bank's transaction.
+    static void storePaidSpin(App& app, PreferenceStore& p);
 
 protected:
     const Kind& kind() const override;
