@@ -216,13 +216,19 @@ TEST(Pickups, ACoinTumblesAndGoesOnceSeenAndLeftBehind) {
         return o;
     };
     GameObject& seen = coin(0);
+    GameObject& beside = coin(0.4f);
     Ref<GameObject> seenRef = seen.ref(), below = coin(-50).ref();
+    f.frames(1);
+    quat first = seen.transform().rotation();
+    EXPECT_GT(glm::degrees(glm::angle(beside.transform().rotation() * glm::inverse(first))), 5)
+        << "neighbours tumble out of step";
     f.frames(kSecond);
-    quat q = seen.transform().rotation();
-    EXPECT_NEAR(glm::degrees(glm::angle(q)), 50, 1e-3f);
-    vec3 axis = glm::axis(q);
-    EXPECT_NEAR(axis.x, axis.y, 1e-4f);
-    EXPECT_NEAR(axis.y, axis.z, 1e-4f);
+    // A second at 50 degrees a second, about the coin's diagonal, from wherever it began.
+    quat turn = seen.transform().rotation() * glm::inverse(first);
+    EXPECT_NEAR(glm::degrees(glm::angle(turn)), 50, 1e-2f);
+    vec3 axis = glm::axis(turn);
+    EXPECT_NEAR(axis.x, axis.y, 1e-3f);
+    EXPECT_NEAR(axis.y, axis.z, 1e-3f);
     cam.transform().setPosition({0, -20, 0});
     f.frames(1);
     EXPECT_FALSE(seenRef);

@@ -634,29 +634,32 @@ TEST(PrizeWheel, APrizeOnShowIsPaidWhenThePlayerLeaves) {
 
 // ---- video offers ----
 
+// A paid video says what it paid, for a few seconds; a failed one says nothing.
 TEST(VideoOffers, AnOfferPaysWhenItsVideoPaysAndAFailedOneWaitsForTheNext) {
     struct Step {
         const char* offer;
         AdMode mode;
-        int coins, gems; // banked after
+        int coins, gems;    // banked after
+        const char* notice; // on screen after ("" for none)
     };
     struct Case {
         const char* name;
         std::vector<Step> steps;
     };
     const Case kCases[] = {
-        {"coins", {{"CoinOfferButton", AdMode::Fill, 200, 0}}},
-        {"gems", {{"GemOfferButton", AdMode::Fill, 0, 2}}},
-        {"failed", {{"CoinOfferButton", AdMode::Fail, 0, 0}}},
+        {"coins", {{"CoinOfferButton", AdMode::Fill, 200, 0, "+200 coins"}}},
+        {"gems", {{"GemOfferButton", AdMode::Fill, 0, 2, "+2 gems"}}},
+        {"failed", {{"CoinOfferButton", AdMode::Fail, 0, 0, ""}}},
         // A failed coin offer stays asked for: the next paid video grants the coins first,
         // and the gems asked for meanwhile come with the one after.
         {"failed then paid",
-         {{"CoinOfferButton", AdMode::Fail, 0, 0},
-          {"GemOfferButton", AdMode::Fill, 200, 0},
-          {"GemOfferButton", AdMode::Fill, 200, 2}}},
+         {{"CoinOfferButton", AdMode::Fail, 0, 0, ""},
+          {"GemOfferButton", AdMode::Fill, 200, 0, "+200 coins"},
+          {"GemOfferButton", AdMode::Fill, 200, 2, "+2 gems"}}},
     };
     for (const Case& c : kCases) {
         Shop g(-1);
+        auto notice = [&] { return g.shown("PaidNoticePlate") ? g.text("PaidNoticeText") : ""; };
         for (const Step& st : c.steps) {
             auto ads = std::make_unique<LocalAdProvider>(st.mode);
             ads->autoClose = true;
@@ -669,7 +672,10 @@ TEST(VideoOffers, AnOfferPaysWhenItsVideoPaysAndAFailedOneWaitsForTheNext) {
             EXPECT_EQ(g.s().universalData.coinCollected, st.coins) << c.name << " " << st.offer;
             EXPECT_EQ(g.s().universalData.gemsCollected, st.gems) << c.name << " " << st.offer;
             EXPECT_EQ(g.text("TotalCoins"), std::to_string(st.coins)) << c.name;
+            EXPECT_EQ(notice(), st.notice) << c.name << " " << st.offer;
         }
+        g.step(3 * 60);
+        EXPECT_EQ(notice(), "") << c.name << ": the notice goes after a while";
     }
 }
 

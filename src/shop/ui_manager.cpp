@@ -3,6 +3,7 @@
 #include "services/bank.h"
 #include "services/rewarded_videos.h"
 #include "services/universal_data.h"
+#include "shop/paid_notice.h"
 #include "shop/spinner.h"
 
 #include <cmath>
@@ -254,6 +255,9 @@ bool uiManager::payOffer(App& app) {
 void uiManager::grant(App& app, Currency c, int amount, const Flow& flow) {
     // Granted outside any press: the bank saves it at once.
     Bank::earn(app, c, amount, flow);
+    // Said on the shop's screen, which is where a paid offer mostly lands.
+    if (paidNotice* n = app.findBehaviour<paidNotice>())
+        n->show(c == Currency::Coins ? amount : 0, c == Currency::Gems ? amount : 0);
 }
 
 void uiManager::SpinPressed() {
