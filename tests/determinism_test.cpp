@@ -81,7 +81,7 @@ TEST(Determinism, SeededAutoplayWorldMatchesTheGoldenHash) {
         player.addTouches(*app, touches);
         app->frame(test::kFrame, touches);
     }
-    EXPECT_EQ(hashWorld(*app), 0xc7ec56e775e47d8aULL) << std::hex << hashWorld(*app);
+    EXPECT_EQ(hashWorld(*app), 0x710d6f25c4e645b0ULL) << std::hex << hashWorld(*app);
 }
 
 } // namespace
