@@ -118,8 +118,12 @@ TEST(Cli, ReplayedTouchesColourTheBallOnAnyScreen) {
         const char* screen;
         const char* script;
         const char* colour;
+        int frames = 30; // the report's moment
     } cases[] = {
         {"", "10 down 1 0 0\n", "\"blue\""},
+        // In the very frame the finger goes down, and the very frame it lifts.
+        {"", "10 down 1 0 0\n", "\"blue\"", 10},
+        {"", "10 down 1 0 0\n11 up 1 0 0\n", "\"white\"", 11},
         {"", "10 down 1 0.5 0.5\n20 up 1 0.5 0.5\n", "\"white\""},
         {"", "10 down 3 269.5 959\n", "\"green\""},
         {"--screen 1081x960", "10 down 1 540.5 959\n", "\"yellow\""},
@@ -128,8 +132,8 @@ TEST(Cli, ReplayedTouchesColourTheBallOnAnyScreen) {
     };
     for (const Case& c : cases) {
         std::string in = writeFile(dir, "touches.txt", c.script);
-        Result r = run(std::string("--headless --frames 30 ") + c.screen + " --input " + in +
-                       " --report -");
+        Result r = run("--headless --frames " + std::to_string(c.frames) + " " + c.screen +
+                       " --input " + in + " --report -");
         ASSERT_EQ(r.code, 0) << r.out;
         EXPECT_EQ(field(r.out, "color"), c.colour) << c.script;
     }

@@ -120,6 +120,28 @@ TEST_F(Engine, FrameOrderOfTheHooks) {
     EXPECT_EQ(log, (std::vector<std::string>{"A.step", "A.frame"}));
 }
 
+// The input phase comes between the first frames and the steps, every frame (time scale 0
+// too), and every onInput runs before any onLateInput, whatever the creation order: what the
+// touches decide is taken up in the same frame.
+TEST_F(Engine, TheInputPhaseRunsEveryOnInputThenEveryOnLateInputBeforeTheSteps) {
+    struct Reader : Recorder {
+        void onInput() override { note(who() + ".input"); }
+        void onLateInput() override { note(who() + ".late"); }
+    };
+    app->addBehaviour<Reader>(app->createObject("Taker"));
+    app->addBehaviour<Reader>(app->createObject("Reader"));
+    log.clear();
+    app->frame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Taker.first", "Reader.first", "Taker.input", "Reader.input", "Taker.late",
+                       "Reader.late", "Taker.step", "Reader.step", "Taker.frame", "Reader.frame"}));
+    app->time().setTimeScale(0);
+    log.clear();
+    app->frame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Taker.input", "Reader.input", "Taker.late",
+                                             "Reader.late", "Taker.frame", "Reader.frame"}));
+}
+
 TEST_F(Engine, SomethingCreatedDuringAFrameHasItsFirstFrameAtTheStartOfTheNext) {
     struct Spawner : Behaviour {
         void onFrame() override {

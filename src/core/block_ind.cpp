@@ -22,6 +22,7 @@ bool blockIND::isMover() const {
 }
 
 void blockIND::onPhysicsStep() {
+    ColourBrick::onPhysicsStep();
     if (!isMover()) return;
     float y = transform().position().y;
     float step = speed * time().deltaTime();

@@ -296,6 +296,12 @@ void App::frame(float dt, const std::vector<InputEvent>& events) {
     uiInput_.route(*this, input_);
     int steps = time_.advance(dt);
     runFirstFrames();
+    forEachLive([](Behaviour& b) {
+        if (b.usesInput_) b.onInput();
+    });
+    forEachLive([](Behaviour& b) {
+        if (b.usesLateInput_) b.onLateInput();
+    });
     services_.ads().deliverEvents();
     mixer_.wake(time_.frameCount());
     wakeParticles();
