@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Target{"input_script", fuzz::checkInputScript},
                       Target{"scene", fuzz::checkScene}, Target{"template", fuzz::checkTemplate},
                       Target{"store", fuzz::checkStore}, Target{"services", fuzz::checkServices},
-                      Target{"settings", fuzz::checkSettings}, Target{"events", fuzz::checkEvents}),
+                      Target{"settings", fuzz::checkSettings}, Target{"events", fuzz::checkEvents},
+                      Target{"saved_values", fuzz::checkSavedValues}),
     [](const auto& info) { return std::string(info.param.folder); });
 
 // The checks themselves: the game's own scenes and templates must pass them untouched, or
@@ -64,6 +65,9 @@ TEST(FuzzContracts, TheGamesOwnDataPasses) {
     EXPECT_EQ(fuzz::checkEvents(fuzz::readFile(fs::path(HUEDROP_FUZZ_REGRESSIONS) /
                                                "../seeds/events/session.jsonl")),
               "");
+    for (const fs::directory_entry& e :
+         fs::directory_iterator(fs::path(HUEDROP_FUZZ_REGRESSIONS) / "../seeds/saved_values"))
+        EXPECT_EQ(fuzz::checkSavedValues(fuzz::readFile(e.path())), "") << e.path();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The run's screens through taps by name: pause, the revive offer, game over and the
 // results, collect and double collect with their interstitials, restart and home.
 #include "game_session.h"
+#include "launcher/autoplay.h"
 
 namespace hd::test {
 namespace {
@@ -91,6 +92,55 @@ TEST(RunFlow, ResultButtonsFollowWhatTheRunGathered) {
         if (c.collect) {
             EXPECT_EQ(g.app->find("Collect2xButton")->button()->interactable, c.doubleUsable);
         }
+    }
+}
+
+// Offline the revive offer's video button shows it cannot play: disabled beside its notice,
+// and a tap starts no video.
+TEST(RunFlow, OfflineTheReviveButtonIsDisabled) {
+    for (bool offline : {true, false}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        SessionOptions o;
+        o.offline = offline;
+        Session g("endlessMode", std::move(o));
+        g.step(30);
+        g.kill();
+        g.step();
+        ASSERT_EQ(g.state(), "revive");
+        EXPECT_EQ(g.shown("NoInternetRevive"), offline);
+        EXPECT_EQ(g.app->find("ReviveButton")->button()->interactable, !offline);
+        g.tap("ReviveThePlayer");
+        EXPECT_EQ(g.shownAds("rewarded"), offline ? 0 : 1);
+    }
+}
+
+// The golden line and the notice agree on where the best depth is: "New best depth!" comes
+// up in the frame the ball reaches the line, not a brick before it.
+TEST(RunFlow, TheNewBestNoticeComesAsTheBallReachesTheGoldenLine) {
+    for (int best : {3, 8}) {
+        SCOPED_TRACE(best);
+        Session g("endlessMode");
+        g.s().universalData.playFirst = 1;
+        g.s().universalData.scoreHighest = best;
+        Autoplay player;
+        float lastBottom = 1e9f;
+        for (int frame = 0; frame < 3000 && !g.shown("newBestText"); ++frame) {
+            GameObject* ball = g.app->findWithTag(tags::Player);
+            ASSERT_NE(ball, nullptr);
+            lastBottom = ball->transform().position().y - ball->sprite()->size.y / 2;
+            std::vector<InputEvent> ev;
+            player.addTouches(*g.app, ev);
+            g.step(1, ev);
+        }
+        ASSERT_TRUE(g.shown("newBestText"));
+        GameObject* line = g.app->find("BestDepth");
+        ASSERT_NE(line, nullptr);
+        float lineY = line->transform().position().y; // the middle of the golden band
+        GameObject* ball = g.app->findWithTag(tags::Player);
+        float bottom = ball->transform().position().y - ball->sprite()->size.y / 2;
+        EXPECT_GT(lastBottom, lineY) << "the frame before, the ball was still above the line";
+        EXPECT_LT(bottom, lineY) << "the ball has reached the line";
+        EXPECT_EQ(g.s().scoreManager.scoreObtained, best + 1);
     }
 }
 
@@ -196,15 +246,18 @@ TEST(RunFlow, CollectBanksOnceAndEverySecondCollectShowsAnInterstitial) {
     EXPECT_EQ(counters, (std::vector<int>{2, 3, 2, 3}));
 }
 
-TEST(RunFlow, DoubleCollectBanksThePlainAmountsAtOnceAndTheExtraWhenTheVideoPays) {
+// The video's answer banks the run: doubled coins when it was watched, the plain amounts when
+// it could not be shown, nothing when the player closed it before its end.
+TEST(RunFlow, DoubleCollectBanksWhatTheVideoAnswers) {
     struct Case {
         AdMode mode;
         bool skip;
-        int coins;
+        int coins, gems;
         bool badge;
-    } cases[] = {{AdMode::Fill, false, 20, true},
-                 {AdMode::Fail, false, 10, false},
-                 {AdMode::Fill, true, 10, false}};
+    } cases[] = {{AdMode::Fill, false, 20, 2, true},
+                 {AdMode::Fail, false, 10, 2, false},
+                 {AdMode::NoFill, false, 10, 2, false},
+                 {AdMode::Fill, true, 0, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.mode) << (c.skip ? " skipped" : ""));
         SessionOptions o;
@@ -216,8 +269,6 @@ TEST(RunFlow, DoubleCollectBanksThePlainAmountsAtOnceAndTheExtraWhenTheVideoPays
         g.dieAndWaitForResults();
         int before = g.s().universalData.collectButtPressed;
         g.tap("Collect2XButton");
-        EXPECT_EQ(g.s().universalData.coinCollected, 10) << "banked at the press";
-        EXPECT_EQ(g.s().universalData.gemsCollected, 2);
         EXPECT_EQ(g.s().universalData.collectButtPressed, before)
             << "a double collect leaves the counter";
         if (c.skip && g.ads().cardShown()) g.ads().closeCard();
@@ -225,7 +276,7 @@ TEST(RunFlow, DoubleCollectBanksThePlainAmountsAtOnceAndTheExtraWhenTheVideoPays
         g.step(3);
         EXPECT_EQ(g.s().universalData.coinCollected, c.coins);
         EXPECT_EQ(g.app->services().prefs().getInt("CoinKey", 0), c.coins) << "saved when granted";
-        EXPECT_EQ(g.s().universalData.gemsCollected, 2) << "gems are never doubled";
+        EXPECT_EQ(g.s().universalData.gemsCollected, c.gems) << "gems are never doubled";
         EXPECT_EQ(g.shown("CoinsDoubled"), c.badge);
     }
 }

@@ -120,6 +120,23 @@ TEST(ShopStrip, ArrowsAndSwipesMoveOnePanelAndStopAtTheEnds) {
     }
 }
 
+// An arrow with nowhere to go shows it: disabled at its end of the strip and under the wheel.
+TEST(ShopStrip, ArrowsShowDisabledWhereTheyCannotMove) {
+    Shop g(-3);
+    for (int panel = -3; panel <= 3; ++panel) {
+        ASSERT_EQ(g.panel(), panel);
+        EXPECT_EQ(g.enabled("LeftButton"), panel > -3) << panel;
+        EXPECT_EQ(g.enabled("RightButton"), panel < 3) << panel;
+        g.tap("RightButton");
+    }
+    Shop wheel(-3);
+    wheel.tap("SpinButton");
+    wheel.settle();
+    ASSERT_EQ(wheel.panel(), uiManager::kWheelShown);
+    EXPECT_FALSE(wheel.enabled("LeftButton"));
+    EXPECT_FALSE(wheel.enabled("RightButton"));
+}
+
 TEST(ShopStrip, ASwipeMustTravelPastTheThresholdAlongItsAxis) {
     struct Case {
         vec2 by;
@@ -335,14 +352,31 @@ TEST(TimedRewards, TakingTheChestPaysAndStoresItAllInOneCommit) {
     EXPECT_EQ(g.text("ChestTimer"), "23h : 59m : 59s");
 }
 
-TEST(TimedRewards, OfflineTheNoticeShowsAndNothingIsTaken) {
-    Shop g(-2, options(store({{"CoinKey", 7}}), true));
-    g.step();
-    EXPECT_TRUE(g.shown("NoInternetCoin"));
-    g.tap("ChestButton");
-    EXPECT_EQ(g.s().universalData.coinCollected, 7);
-    EXPECT_FALSE(g.prefs().hasKey("LastChestOpen"));
-    EXPECT_TRUE(g.enabled("ChestButton"));
+// Offline a taking is refused, and the button shows it: the notice is up and the button is
+// disabled, so a tap takes nothing. Online the same tap takes it.
+TEST(TimedRewards, OfflineTheNoticeShowsAndTheButtonIsDisabled) {
+    struct Case {
+        int panel;
+        const char *button, *notice, *momentKey;
+    } cases[] = {{-2, "ChestButton", "NoInternetCoin", "LastChestOpen"},
+                 {-3, "SpinButton", "NoInternetSpin", "LastSpinUsed"}};
+    for (const Case& c : cases)
+        for (bool offline : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.button << (offline ? " offline" : " online"));
+            Shop g(c.panel, options(store({{"CoinKey", 7}}), offline));
+            g.step();
+            EXPECT_EQ(g.shown(c.notice), offline);
+            EXPECT_EQ(g.enabled(c.button), !offline);
+            g.tap(c.button);
+            g.settle();
+            bool taken = c.panel == -2 ? g.s().universalData.coinCollected == 57
+                                       : g.panel() == uiManager::kWheelShown;
+            EXPECT_EQ(taken, !offline);
+            if (offline) {
+                EXPECT_EQ(g.s().universalData.coinCollected, 7);
+                EXPECT_FALSE(g.prefs().hasKey(c.momentKey));
+            }
+        }
 }
 
 TEST(TimedRewards, TheHomeScreenCountsDownButTakesNothing) {
@@ -351,7 +385,7 @@ TEST(TimedRewards, TheHomeScreenCountsDownButTakesNothing) {
     g.step(2);
     EXPECT_EQ(g.app->find("FreeCoinsTimerText")->text()->text, "22h : 59m : 59s");
     EXPECT_EQ(g.app->find("SpinTimerText")->text()->text, "Ready!");
-    g.tap("SpinTimer");
+    g.tap("SpinButton");
     g.step(2);
     EXPECT_EQ(g.app->activeSceneName(), scenes::Shop) << "the ready spin leads to its panel";
     EXPECT_EQ(g.s().uiManager.shopNumber, -3);

@@ -35,6 +35,20 @@ inline const Tag FreezingMissile{"freezingMissile"};
 inline const Tag Canvas{"Canvas"};
 } // namespace tags
 
+// The two things the bank holds.
+enum class Currency { Coins, Gems };
+
+// Banked coins or gems. Everyone reads them; only the bank (services/bank.h) changes them,
+// so no change can miss its analytics event or its save.
+class Banked {
+public:
+    operator int() const { return value_; }
+
+private:
+    friend class Bank;
+    int value_ = 0;
+};
+
 namespace scenes {
 inline constexpr const char* Home = "Home";
 inline constexpr const char* EndlessMode = "endlessMode";
@@ -143,11 +157,11 @@ struct SharedState {
 
     // ---- persistent hub ----
     struct {
-        int coinCollected = 0;
+        Banked coinCollected;
         int scoreHighest = 0;
         int newCoinsAdded = 0;
         int newGemsCollected = 0;
-        int gemsCollected = 0;
+        Banked gemsCollected;
         bool resetPressed = false;
         int audioOff = 0;
         int musicOff = 0;

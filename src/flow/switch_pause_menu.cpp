@@ -87,7 +87,8 @@ const TutorialRow kTutorialRows[] = {
      {1.5f, -5, 0},
      Color::yellow(),
      HintStep::Set,
-     "Tap 'n' Hold there to cross Orange Color Brick",
+     // Named by the colour the player sees: the brick and the zone are yellow.
+     "Tap 'n' Hold there to cross Yellow Color Brick",
      Color::yellow()},
     {3,
      kNoZone,
@@ -147,6 +148,7 @@ void switchPauseMenu::fields(FieldBinder& f) {
     f("hsShow", hsShow);
     f("noInternet2xCoin", noInternet2xCoin);
     f("noInternetRevive", noInternetRevive);
+    f("reviveButton", reviveButton);
     f("cursor", cursor);
     f("greenTouchBox", greenTouchBox);
     f("blueTouchBox", blueTouchBox);
@@ -251,6 +253,8 @@ void switchPauseMenu::tutorialSetUp() {
     if (GameObject* canvas = inGameCanvas.get())
         newTutorialT = refOf(app().instantiateUnder(tutorialText, *canvas));
     if (tutBoxNo == 0) placeZone(*this, 0);
+    // One hint and one hand at a time: the run's own colour hint gives way to the tutorial's.
+    setActive(iconColor, false);
     cursorOn = true;
 }
 
@@ -282,6 +286,7 @@ void switchPauseMenu::deathCheck() {
         setActive(pauseButtonUI, false);
         setActive(revivalMenu, true);
         setActive(noInternetRevive, s.universalData.internetOff);
+        setInteractable(reviveButton, !s.universalData.internetOff);
         if (!enumStart) {
             startRoutine(CountTimer(4));
             enumStart = true;

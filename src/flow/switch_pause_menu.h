@@ -40,6 +40,7 @@ public:
         sideHitPlayAudio;
     Ref<GameObject> x2CoinObj, hsShow;
     Ref<GameObject> noInternet2xCoin, noInternetRevive;
+    Ref<GameObject> reviveButton; // the revive offer's video button, off while offline
     // The first-run tutorial: a pointing cursor, a highlighted zone and a hint line.
     TemplateRef cursor;
     Ref<GameObject> newCursor;

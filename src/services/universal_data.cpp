@@ -2,9 +2,13 @@
 
 #include "platform/log.h"
 #include "platform/routine.h"
+#include "services/bank.h"
 #include "services/rewarded_videos.h"
 #include "services/saved_data.h"
 #include "services/settings.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace hd {
 
@@ -119,25 +123,14 @@ void universalData::onAppPause(bool paused) {
 
 void universalData::CollectCoin() {
     auto& u = shared().universalData;
-    u.coinCollected += u.newCoinsAdded;
-    u.gemsCollected += u.newGemsCollected;
     u.collectButtPressed += 1;
     u.noTimePlayed += 1;
-    Analytics& an = app().services().analytics();
-    an.resource(ResourceFlow::Source, "Coins", static_cast<float>(u.newCoinsAdded), "NormalCoin",
-                "collCoins");
-    an.resource(ResourceFlow::Source, "Gems", static_cast<float>(u.newGemsCollected), "NormalGem",
-                "collGems");
+    bankRun(flows::collectCoins, u.newCoinsAdded, flows::collectGems, u.newGemsCollected);
 }
 
 void universalData::Collect2XCoin() {
     auto& u = shared().universalData;
     if (u.collectButtPressed > 0) u.collectButtPressed -= 1;
-    // The run's own coins and gems are the player's whatever the video does: they are banked
-    // now, and the video only adds the second helping of coins.
-    u.coinCollected += u.newCoinsAdded;
-    u.gemsCollected += u.newGemsCollected;
-    u.x2AdWatched = false;
     RequestRewVideo1();
     u.noTimePlayed += 2;
 }
@@ -147,20 +140,28 @@ void universalData::RequestRewVideo1() {
     int coins = shared().universalData.newCoinsAdded;
     int gems = shared().universalData.newGemsCollected;
     app().context<RewardedVideos>().request(
-        app(), gameObject().liveness(),
-        [this, coins, gems] {
-            auto& u = shared().universalData;
-            u.coinCollected += coins;
-            u.x2AdWatched = true;
-            Analytics& an = app().services().analytics();
-            an.resource(ResourceFlow::Source, "CoinsTwoX", static_cast<float>(2 * coins),
-                        "NormalCoin", "collCoinsTwoX");
-            an.resource(ResourceFlow::Source, "Gems", static_cast<float>(gems), "NormalGem",
-                        "collGems");
-            // Granted outside any press: saved at once.
-            hd::SaveData(app());
-        },
-        [this] { shared().universalData.x2AdWatched = false; });
+        app(), gameObject().liveness(), [this, coins, gems] { payDoubled(coins, gems); },
+        [this, coins, gems] { payPlain(coins, gems); });
+}
+
+void universalData::bankRun(const Flow& coinFlow, int coins, const Flow& gemFlow, int gems) {
+    // Both land in one save: a kill between them can never keep the coins and lose the gems.
+    app().services().prefs().transaction([&] {
+        Bank::earn(app(), Currency::Coins, coins, coinFlow);
+        Bank::earn(app(), Currency::Gems, gems, gemFlow);
+    });
+}
+
+void universalData::payDoubled(int coins, int gems) {
+    shared().universalData.x2AdWatched = true;
+    bankRun(flows::doubledCoins, static_cast<int>(std::min<int64_t>(2LL * coins, kBankMax)),
+            flows::doubledGems, gems);
+}
+
+void universalData::payPlain(int coins, int gems) {
+    // A video that could not be shown still banks the run once.
+    shared().universalData.x2AdWatched = false;
+    bankRun(flows::plainCoins, coins, flows::plainGems, gems);
 }
 
 void universalData::ChestCoinAd() {

@@ -3,6 +3,7 @@
 // the outside services, watches the end of each run to prepare its rewards, keeps the
 // internet flag and offers the bank, save and ad operations the scenes' controls use.
 #include "core/game_behaviour.h"
+#include "services/bank.h"
 
 namespace hd {
 
@@ -46,6 +47,12 @@ private:
     void InterestitialAdClosedEvent();
     Routine LoadAdsShowBanner();
     void unsubscribeAll();
+    // The run's coins and gems into the bank, with the events of these two flows.
+    void bankRun(const Flow& coinFlow, int coins, const Flow& gemFlow, int gems);
+    // What the double collect's video pays: twice the coins and the gems once when it was
+    // watched, the plain amounts when it could not be shown.
+    void payDoubled(int coins, int gems);
+    void payPlain(int coins, int gems);
     void showSaveNotice();
     bool surviving_ = false;
     Ref<GameObject> saveNotice_;

@@ -1,7 +1,7 @@
 #include "shop/ui_manager.h"
 
+#include "services/bank.h"
 #include "services/rewarded_videos.h"
-#include "services/saved_data.h"
 #include "services/universal_data.h"
 #include "shop/spinner.h"
 
@@ -204,11 +204,11 @@ void uiManager::dispatchReward() {
     } else if (offers.coinAddPress) {
         offers.coinAddPress = false;
         rewarding = false;
-        grant(200, 0, "rewCoins", "NormalCoin", "collCoinsRew");
+        grant(Currency::Coins, 200, flows::videoCoins);
     } else if (offers.gemAddPress) {
         offers.gemAddPress = false;
         rewarding = false;
-        grant(0, 2, "rewGems", "NormalGem", "collGemsRew");
+        grant(Currency::Gems, 2, flows::videoGems);
     } else {
         // A video paid with nothing asked of it owes nothing: kept, it would pay the next
         // offer pressed before that offer's own video had even started.
@@ -216,16 +216,10 @@ void uiManager::dispatchReward() {
     }
 }
 
-void uiManager::grant(int coins, int gems, const char* currency, const char* itemType,
-                      const char* itemId) {
-    auto& u = shared().universalData;
-    u.coinCollected += coins;
-    u.gemsCollected += gems;
-    app().services().analytics().resource(ResourceFlow::Source, currency,
-                                          static_cast<float>(coins + gems), itemType, itemId);
+void uiManager::grant(Currency c, int amount, const Flow& flow) {
+    // Granted outside any press: the bank saves it at once.
+    Bank::earn(app(), c, amount, flow);
     playSound(paidSound);
-    // Granted outside any press: saved at once.
-    SaveData(app());
 }
 
 void uiManager::SpinPressed() {

@@ -6,6 +6,7 @@
 // Panel slots, left to right: free spin -3, chest -2, video offers -1, promotion 0, magnet 1,
 // coin multiplier 2, third item 3. The selected slot sits at x 126, its neighbours 252 away.
 #include "core/game_behaviour.h"
+#include "services/bank.h"
 
 namespace hd {
 
@@ -59,7 +60,7 @@ private:
     void OnSwipeDown() {}
     void showWheel();
     void dispatchReward();
-    void grant(int coins, int gems, const char* currency, const char* itemType, const char* itemId);
+    void grant(Currency c, int amount, const Flow& flow);
 };
 
 } // namespace hd
