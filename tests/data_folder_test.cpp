@@ -124,10 +124,16 @@ TEST_F(DataFolder, AFolderThatCannotBeUsedIsOneWarning) {
 // last one left: every bank, and the best depth, only ever grows.
 TEST_F(DataFolder, AGameKilledAtAnyMomentNeverLosesWhatItBanked) {
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> lifeMs(20, 250);
+    std::uniform_int_distribution<int> lifeMs(20, 1200);
     int coins = 0, gems = 0, best = 0, kills = 0;
-    const auto until = std::chrono::steady_clock::now() + 3s;
-    while (std::chrono::steady_clock::now() < until) {
+    // A few seconds of kills, and on a loaded or sanitized machine (where a short life banks
+    // nothing) on until something was banked, within a bound.
+    const auto began = std::chrono::steady_clock::now();
+    auto goOn = [&] {
+        auto spent = std::chrono::steady_clock::now() - began;
+        return spent < 3s || (coins == 0 && spent < 60s);
+    };
+    while (goOn()) {
         const std::string seed = std::to_string(kills + 1);
         pid_t game = start({"--headless", "--autoplay", "--frames", "100000000", "--seed", seed,
                             "--data-dir", dir});

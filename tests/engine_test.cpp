@@ -278,6 +278,42 @@ TEST_F(Engine, HandlesReadAbsentOnceDestroyedAndDelayedDestructionCountsScaledTi
     EXPECT_FALSE(otherRef);
 }
 
+// What a behaviour asked for under its own liveness (a subscription, a request) it can still
+// cancel from onDestroy: the token is the same one, though every handle reads absent.
+TEST_F(Engine, OnDestroyStillSeesItsOwnLivenessWhileHandlesReadAbsent) {
+    struct Seen {
+        const Liveness* atCreate = nullptr;
+        const Liveness* atDestroy = nullptr;
+        bool oldRef = true, newRef = true;
+    };
+    struct Watcher : Behaviour {
+        Seen* seen = nullptr;
+        Ref<GameObject> self;
+        void onDestroy() override {
+            seen->atDestroy = gameObject().liveness().get();
+            seen->oldRef = static_cast<bool>(self);
+            seen->newRef = static_cast<bool>(gameObject().ref());
+        }
+    };
+    Seen seen;
+    GameObject& o = app->createObject("W");
+    Watcher& w = app->addBehaviour<Watcher>(o);
+    w.seen = &seen;
+    w.self = o.ref();
+    seen.atCreate = o.liveness().get();
+    Event<> e;
+    int heard = 0;
+    e.subscribe([&] { ++heard; }, o.liveness());
+    app->destroy(o);
+    e.send();
+    EXPECT_EQ(heard, 0) << "a destroyed owner is not called, even before it is freed";
+    app->frame(kFrame);
+    ASSERT_NE(seen.atCreate, nullptr);
+    EXPECT_EQ(seen.atDestroy, seen.atCreate);
+    EXPECT_FALSE(seen.oldRef);
+    EXPECT_FALSE(seen.newRef) << "nothing made in onDestroy can hold on to the object";
+}
+
 TEST_F(Engine, InstantiateAtAPositionAndRotationAndFindByTagAndType) {
     GameObject* box = make("box", {1, 2, 0}, rotationZ(90));
     ASSERT_NE(box, nullptr);

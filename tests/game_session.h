@@ -29,6 +29,12 @@ struct SessionOptions {
     int coins = 0, gems = 0;
 };
 
+inline SessionOptions withAds(AdMode ads) {
+    SessionOptions o;
+    o.ads = ads;
+    return o;
+}
+
 class Session {
 public:
     explicit Session(const std::string& scene, SessionOptions o = {}) {

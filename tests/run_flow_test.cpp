@@ -152,6 +152,7 @@ TEST(RunFlow, ReviveOfferAndEachAnswerOfTheVideo) {
         bool skipVideo;
         int waitFrames; // before the tap
         bool revived;
+        bool twice = false; // pressed again while the video is on its way
     } cases[] = {
         {"paid", AdMode::Fill, false, 0, true},
         {"paid late in the offer", AdMode::Fill, false, 200, true},
@@ -159,7 +160,9 @@ TEST(RunFlow, ReviveOfferAndEachAnswerOfTheVideo) {
         {"no fill", AdMode::NoFill, false, 0, false},
         {"closed before its end: no answer", AdMode::Fill, true, 0, false},
         {"slow, in time: the game waits under the video", AdMode::Slow, false, 0, true},
-        {"slow, answering after the countdown: dropped", AdMode::Slow, false, 120, false},
+        {"slow, pressed twice: one video, and it revives", AdMode::Slow, false, 0, true, true},
+        // The run waits for a revive's video on its way: it pays the request that opened it.
+        {"slow, opening after the countdown's end", AdMode::Slow, false, 120, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +179,7 @@ TEST(RunFlow, ReviveOfferAndEachAnswerOfTheVideo) {
         EXPECT_TRUE(g.shown("RevivalMenu"));
         g.step(c.waitFrames);
         g.tap("ReviveThePlayer");
+        if (c.twice) g.tap("ReviveThePlayer");
         if (c.skipVideo) {
             ASSERT_TRUE(g.ads().cardShown());
             g.ads().closeCard();
@@ -184,6 +188,7 @@ TEST(RunFlow, ReviveOfferAndEachAnswerOfTheVideo) {
             [&] { return g.state() == "slowRestart" || g.state() == "gameOver"; }, 1200);
         ASSERT_TRUE(revived) << g.state();
         EXPECT_EQ(g.state() == "slowRestart", c.revived) << g.state();
+        EXPECT_LE(g.shownAds("rewarded"), 1);
         if (c.revived) {
             GameObject* b = g.app->findWithTag(tags::Player);
             ASSERT_NE(b, nullptr);
@@ -327,6 +332,102 @@ TEST(RunFlow, FingersHeldWhenAnAdCoversTheGameLiftAsItGoes) {
     ASSERT_TRUE(g.stepUntil([&] { return g.state() == "slowRestart"; }, 1200));
     EXPECT_EQ(g.s().touchColorSwitch.colorNumber, ballColor::White);
     EXPECT_TRUE(g.app->input().held().empty());
+}
+
+} // namespace
+} // namespace hd::test
+
+namespace hd::test {
+namespace {
+
+// The pause menu lies over every other panel of the run, so Escape always leaves a way out:
+// resumed, the revive offer counts on to the results, and the results stay usable.
+TEST(RunFlow, EscapeOverTheReviveOfferOrTheResultsPausesOverThemAndResumes) {
+    struct Case {
+        const char* name;
+        bool results;
+        AdMode ads;
+    } cases[] = {{"revive offer", false, AdMode::Fill},
+                 {"revive offer, no fill", false, AdMode::NoFill},
+                 {"results", true, AdMode::Fill}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session g("endlessMode", withAds(c.ads));
+        g.step(3);
+        g.s().coinCollision.goldCoinCounting = 4;
+        if (c.results) {
+            g.dieAndWaitForResults();
+        } else {
+            g.kill();
+            g.step(20);
+            ASSERT_EQ(g.state(), "revive");
+        }
+        g.escape();
+        ASSERT_TRUE(g.s().switchPauseMenu.gameIsPaused);
+        EXPECT_EQ(g.app->time().timeScale(), 0);
+        g.tap("ResumeGame");
+        EXPECT_FALSE(g.s().switchPauseMenu.gameIsPaused) << "the press reached the pause menu";
+        EXPECT_FALSE(g.shown("PauseMenu"));
+        ASSERT_TRUE(g.stepUntil([&] { return g.state() == "gameOver"; }, 400));
+        g.step(100);
+        g.tap("CollectButton");
+        EXPECT_TRUE(g.shown("ContinueButtons"));
+    }
+}
+
+// A collect pressed in the very frame the results first show (down and up at once) banks this
+// run, not the one before.
+TEST(RunFlow, ACollectInTheFirstFrameOfTheResultsBanksThisRun) {
+    Session g("endlessMode");
+    for (int coins : {10, 3}) {
+        g.step(3);
+        g.s().coinCollision.goldCoinCounting = coins;
+        g.kill();
+        ASSERT_TRUE(g.stepUntil([&] { return g.state() == "gameOver"; }, 400));
+        GameObject* collect = g.app->find("CollectButton");
+        ASSERT_NE(collect, nullptr);
+        vec2 lo, hi;
+        ASSERT_TRUE(uiScreenRect(*collect, g.app->input().screenSize(), lo, hi));
+        vec2 at = (lo + hi) * 0.5f;
+        g.step(1, {touch(TouchAction::Down, 4, at.x, at.y), touch(TouchAction::Up, 4, at.x, at.y)});
+        ASSERT_TRUE(g.shown("ContinueButtons"));
+        g.stepUntil([&] { return !g.ads().cardShown(); });
+        g.tap("RestartGame");
+        g.step(2);
+    }
+    EXPECT_EQ(g.s().universalData.coinCollected, 13);
+}
+
+TEST(RunFlow, ADoubleCollectRaisesTheCollectCounterFromZeroAndElseLeavesIt) {
+    for (auto [stored, after] : {std::pair{0, 1}, {1, 1}, {2, 2}}) {
+        Session g("endlessMode");
+        g.step(3);
+        g.s().coinCollision.goldCoinCounting = 5;
+        g.dieAndWaitForResults();
+        g.s().universalData.collectButtPressed = stored;
+        g.tap("Collect2XButton");
+        EXPECT_EQ(g.s().universalData.collectButtPressed, after) << "stored " << stored;
+    }
+}
+
+// A revive paid while the pause menu is up is carried out under it (slowly); resuming then
+// plays on at full speed.
+TEST(RunFlow, ResumeAfterARevivePaidWhilePausedPlaysOn) {
+    Session g("endlessMode", withAds(AdMode::Slow));
+    g.step(3);
+    g.kill();
+    g.step();
+    g.tap("ReviveThePlayer");
+    g.escape();
+    ASSERT_EQ(g.state(), "paused");
+    ASSERT_TRUE(g.stepUntil([&] { return g.ads().cardShown(); }, 400));
+    ASSERT_TRUE(g.stepUntil([&] { return !g.ads().cardShown(); }, 600));
+    g.step(2);
+    EXPECT_FALSE(g.s().player.death) << "revived under the pause menu";
+    EXPECT_EQ(g.state(), "paused");
+    g.tap("ResumeGame");
+    EXPECT_EQ(g.state(), "playing");
+    EXPECT_EQ(g.app->time().timeScale(), 1);
 }
 
 } // namespace

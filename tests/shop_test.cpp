@@ -570,6 +570,56 @@ TEST(PrizeWheel, AVideoSpinShowsTheWheelOnlyWhenTheVideoPays) {
     }
 }
 
+// Once a wheel is up, the other spin button is off at once: a free spin or a video taken
+// while the wheel slides in would be spent for nothing.
+TEST(PrizeWheel, WhileAWheelIsUpTheOtherSpinButtonTakesNothing) {
+    {
+        Shop g(-3);
+        g.tap("SpinButton");
+        ASSERT_TRUE(g.shop().spinnerShow);
+        g.tap("VideoSpinButton");
+        g.step(2);
+        EXPECT_FALSE(g.enabled("VideoSpinButton"));
+        EXPECT_EQ(g.shownAds("rewarded"), 0) << "no video asked for";
+        EXPECT_FALSE(g.shop().adSpin);
+    }
+    {
+        Shop g(-3, options(store({{"SpinTaken", 2}})));
+        g.tap("VideoSpinButton");
+        ASSERT_TRUE(g.stepUntil([&] { return !g.ads().cardShown(); }, 600));
+        g.step();
+        ASSERT_TRUE(g.shop().spinnerShow);
+        UiInput::press(*g.app, g.obj("SpinButton")); // as a finger still on it would
+        g.step();
+        EXPECT_FALSE(g.enabled("SpinButton"));
+        EXPECT_EQ(g.s().spinUnlock.noOfRewards, 2) << "the free spin is not taken";
+        EXPECT_FALSE(g.s().spinUnlock.unpaidSpin);
+        g.step(200);
+        g.tap("CollectButton");
+        EXPECT_FALSE(g.prefs().hasKey("LastSpinUsed"));
+        g.settle();
+        EXPECT_TRUE(g.enabled("SpinButton")) << "ready again once the wheel is gone";
+    }
+}
+
+// The counter is stored as the taking raised it; the interstitial rule pressed with it sets
+// it back to 1 in memory only (the fourth taking).
+TEST(TimedRewards, TheStoredCounterIsTheOneTheTakingRaised) {
+    for (auto [panel, button, key] :
+         {std::tuple{-2, "ChestButton", "GiftTaken"}, std::tuple{-3, "SpinButton", "SpinTaken"}}) {
+        SCOPED_TRACE(key);
+        Shop g(panel, options(store({{key, 3}})));
+        g.tap(button);
+        if (panel == -3) {
+            g.step(150);
+            g.tap("CollectButton");
+        }
+        EXPECT_EQ(g.prefs().getInt(key, 0), 4);
+        int counter = panel == -2 ? g.s().chestCoin.noOfRewards : g.s().spinUnlock.noOfRewards;
+        EXPECT_EQ(counter, 1);
+    }
+}
+
 TEST(PrizeWheel, APrizeOnShowIsPaidWhenThePlayerLeaves) {
     Shop g(-3);
     g.tap("SpinButton");
@@ -638,6 +688,30 @@ TEST(VideoOffers, ASkippedVideoPaysNothingAndTheShopStartsFreshNextTime) {
     g.step(3);
     ASSERT_EQ(g.app->activeSceneName(), scenes::Shop);
     EXPECT_FALSE(g.s().addCoinAd.coinAddPress) << "a new visit asks for nothing";
+}
+
+// A finger that goes down on an offer and travels as a swipe moves the strip (or nothing, if
+// it swiped too little for the strip) and never asks for a video, even when it lifts back
+// inside the offer's button.
+TEST(VideoOffers, ASwipeThatStartsOnAnOfferPressesNothing) {
+    struct Case {
+        vec2 by;
+        int panel; // from -1
+    } kCases[] = {{{-150, 0}, 0}, {{150, 0}, -2}, {{0, 30}, -1}, {{60, 0}, -1}};
+    for (const Case& c : kCases) {
+        Shop g(-1);
+        g.settle();
+        vec2 lo, hi;
+        ASSERT_TRUE(uiScreenRect(g.obj("CoinOfferButton"), g.app->input().screenSize(), lo, hi));
+        vec2 from = (lo + hi) * 0.5f;
+        ASSERT_TRUE(lo.x < from.x - 150 && from.x + 150 < hi.x && from.y + 30 < hi.y)
+            << "each swipe lifts inside the button";
+        g.drag(c.by, from);
+        g.step(400); // past a video's end, had one been asked for
+        EXPECT_EQ(g.panel(), c.panel) << c.by.x << "," << c.by.y;
+        EXPECT_EQ(g.shownAds("rewarded"), 0) << c.by.x << "," << c.by.y;
+        EXPECT_EQ(g.s().universalData.coinCollected, 0) << c.by.x << "," << c.by.y;
+    }
 }
 
 } // namespace

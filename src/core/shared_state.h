@@ -127,6 +127,8 @@ struct SharedState {
     } buyCoinMulPU;
     struct {
         int shopNumber = 0;
+        // A video spin that paid after its shop had closed: the next shop shows its wheel.
+        bool videoSpinOwed = false;
     } uiManager;
     struct {
         int noOfRewards = 0;
@@ -140,6 +142,7 @@ struct SharedState {
         // The moment of a free spin taken whose prize the wheel has not paid yet. It is
         // stored with the prize, never before.
         std::optional<uint64_t> unpaidSpin;
+        int unpaidSpinTaken = 1; // the counter as that taking raised it, stored with it
     } spinUnlock;
     struct {
         bool coinAddPress = false;

@@ -72,12 +72,7 @@ void universalData::onFrame() {
     if (!surviving_) return;
     SharedState& s = shared();
     auto& u = s.universalData;
-    if (s.switchPauseMenu.gameOver) {
-        u.newCoinsAdded = s.scoreManager.totalCoinCollected;
-        u.newGemsCollected = s.scoreManager.newGemsCollected;
-        if (u.scoreHighest < s.scoreManager.scoreObtained)
-            u.scoreHighest = s.scoreManager.scoreObtained;
-    }
+    if (s.switchPauseMenu.gameOver) takeRunFigures(app());
     bool home = app().activeSceneName() == scenes::Home;
     s.chestCoin.visibility = s.chestCoin.sceneStat = home;
     s.spinUnlock.visibilitySpin = s.spinUnlock.sceneStatSpin = home;
@@ -98,6 +93,15 @@ void universalData::showSaveNotice() {
     }
 }
 
+void universalData::takeRunFigures(App& app) {
+    SharedState& s = app.context<SharedState>();
+    auto& u = s.universalData;
+    u.newCoinsAdded = s.scoreManager.totalCoinCollected;
+    u.newGemsCollected = s.scoreManager.newGemsCollected;
+    if (u.scoreHighest < s.scoreManager.scoreObtained)
+        u.scoreHighest = s.scoreManager.scoreObtained;
+}
+
 void universalData::tellConsent(App& app) {
     app.services().ads().setConsent(app.context<SharedState>().universalData.GDPRon == 1);
 }
@@ -107,7 +111,6 @@ void universalData::unsubscribeAll() {
     if (bannerSub_) ads.bannerLoaded.unsubscribe(bannerSub_);
     if (closedSub_) ads.interstitialClosed.unsubscribe(closedSub_);
     bannerSub_ = closedSub_ = 0;
-    app().context<RewardedVideos>().cancel(app(), gameObject().liveness().get());
 }
 
 void universalData::onDestroy() {
@@ -139,9 +142,11 @@ void universalData::RequestRewVideo1() {
     // The amounts this request pays are the ones of the run it was asked for.
     int coins = shared().universalData.newCoinsAdded;
     int gems = shared().universalData.newGemsCollected;
-    app().context<RewardedVideos>().request(
-        app(), gameObject().liveness(), [this, coins, gems] { payDoubled(coins, gems); },
+    unsigned asked = app().context<RewardedVideos>().request(
+        app(), [this, coins, gems] { payDoubled(coins, gems); },
         [this, coins, gems] { payPlain(coins, gems); });
+    // No video while another is on its way: as one that cannot be shown, it banks the run once.
+    if (!asked) payPlain(coins, gems);
 }
 
 void universalData::bankRun(const Flow& coinFlow, int coins, const Flow& gemFlow, int gems) {

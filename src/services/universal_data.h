@@ -41,6 +41,9 @@ public:
     // Every counted interstitial rule: when the counter is a multiple of `every`, an
     // interstitial shows and the counter goes back to 1.
     static void countedInterstitial(App& app, int& counter, int every);
+    // The ended run's coins and gems, ready for banking, and the best depth raised to it.
+    // Every frame while the results are up, and from the very step that puts them up.
+    static void takeRunFigures(App& app);
 
 private:
     void BannerAdLoadedEvent();

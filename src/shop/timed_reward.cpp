@@ -2,6 +2,7 @@
 
 #include "services/bank.h"
 #include "services/saved_data.h"
+#include "shop/ui_manager.h"
 
 #include <cstdio>
 
@@ -55,7 +56,7 @@ void TimedReward::showTakeable() {
     if (!b) return;
     // Offline a taking is refused, so where it could be taken the button shows it cannot;
     // the home screen's button only leads to the shop and stays as it is.
-    bool refused = shared().universalData.internetOff && !atHome();
+    bool refused = (shared().universalData.internetOff && !atHome()) || heldBack();
     b->interactable = !waiting_ && !refused;
 }
 
@@ -128,7 +129,7 @@ void TimedReward::onFrame() {
 
 void TimedReward::ChestButtPressed() {
     auto& u = shared().universalData;
-    if (atHome() || u.internetOff) return;
+    if (atHome() || u.internetOff || heldBack()) return;
     // The button is off while waiting; a second press in the same frame finds it so.
     if (waiting()) return;
     counter() += 1;
@@ -171,13 +172,20 @@ const TimedReward::Kind& spinUnlock::kind() const {
 
 void spinUnlock::storeTaking() {
     shared().spinUnlock.unpaidSpin = moment;
+    // Stored with the prize as the taking left it: the interstitial rule that comes after in
+    // the same press sets the counter back in memory only.
+    shared().spinUnlock.unpaidSpinTaken = counter();
+}
+
+bool spinUnlock::heldBack() const {
+    return shared().uiManager.shopNumber == uiManager::kWheelShown;
 }
 
 void spinUnlock::storePaidSpin(App& app, PreferenceStore& p) {
     auto& spin = app.context<SharedState>().spinUnlock;
     if (!spin.unpaidSpin) return;
     p.setString(kSpin.momentKey, std::to_string(*spin.unpaidSpin));
-    p.setInt(kSpin.counterKey, spin.noOfRewards);
+    p.setInt(kSpin.counterKey, spin.unpaidSpinTaken);
     spin.unpaidSpin.reset();
 }
 

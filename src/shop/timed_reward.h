@@ -49,6 +49,8 @@ protected:
     virtual bool visible() const = 0;
     virtual bool atHome() const = 0;
     virtual Ref<GameObject>& noInternet() = 0;
+    // Taking is refused for now (and the button looks it), whatever the clock says.
+    virtual bool heldBack() const { return false; }
     // Stores what the taking changed: the moment and the counter (and the bank, when the
     // taking paid), all in one transaction.
     virtual void storeTaking();
@@ -94,6 +96,8 @@ protected:
     bool visible() const override { return shared().spinUnlock.visibilitySpin; }
     bool atHome() const override { return shared().spinUnlock.sceneStatSpin; }
     Ref<GameObject>& noInternet() override { return noInternetSpin; }
+    // While the wheel is up its spin is on show: a free spin now would be spent for nothing.
+    bool heldBack() const override;
     // The spin's moment is stored with the prize it pays (the wheel does it), so a spin is
     // never spent without its prize or paid without being spent.
     void storeTaking() override;

@@ -58,6 +58,8 @@ void uiManager::fields(FieldBinder& f) {
     f("clickShopAudio", clickShopAudio);
     f("pointer", pointer);
     f("paidSound", paidSound);
+    f("videoSpinButton", videoSpinButton);
+    f("offerButtons", offerButtons);
 }
 
 void uiManager::handlers(HandlerBinder& h) {
@@ -88,6 +90,11 @@ void uiManager::onFirstFrame() {
     setActive(spinWheel, false);
     rewarding = false;
     adSpin = false;
+    bool& owed = shared().uiManager.videoSpinOwed;
+    if (owed) {
+        owed = false;
+        rewarding = adSpin = true;
+    }
 }
 
 void uiManager::ShiftShopMenu() {
@@ -133,6 +140,7 @@ void uiManager::onFrame() {
         }
     }
     if (rewarding) dispatchReward();
+    videoButtons();
     // The phone's back key leads home, as the back button does.
     if (input().escapePressed()) ExitTOHome();
     // After the grants, so the counts show what this frame paid in.
@@ -180,13 +188,34 @@ void uiManager::ExitTOHome() {
 }
 
 void uiManager::SpinAdPressed() {
-    app().context<RewardedVideos>().request(
-        app(), gameObject().liveness(), [this] { rewarding = true; },
-        [this] { rewarding = false; });
+    // The wheel is up: its spin is on show, and a video now would pay for nothing.
+    if (spinnerShow) return;
+    App* a = &app();
+    bool spin = adSpin;
+    a->context<RewardedVideos>().request(
+        *a, [a, spin] { videoPaid(*a, spin); },
+        [a] {
+            if (uiManager* shop = a->findBehaviour<uiManager>()) shop->rewarding = false;
+        });
 }
 
-void uiManager::onDestroy() {
-    app().context<RewardedVideos>().cancel(app(), gameObject().liveness().get());
+void uiManager::videoPaid(App& app, bool spin) {
+    if (uiManager* shop = app.findBehaviour<uiManager>()) {
+        shop->rewarding = true;
+        if (spin) shop->adSpin = true; // a shop opened again since it was asked
+    } else if (spin) {
+        app.context<SharedState>().uiManager.videoSpinOwed = true;
+    } else {
+        payOffer(app);
+    }
+}
+
+// While any video is on its way, and the video spin while the wheel is up, the video
+// buttons do nothing, and look it.
+void uiManager::videoButtons() {
+    setVideoButton(app(), videoSpinButton, !spinnerShow);
+    for (const Ref<GameObject>& b : offerButtons)
+        setVideoButton(app(), b);
 }
 
 void uiManager::ShowInterestitial() {
@@ -194,32 +223,37 @@ void uiManager::ShowInterestitial() {
 }
 
 void uiManager::dispatchReward() {
-    auto& offers = shared().addCoinAd;
     if (adSpin) {
         if (!spinnerShow) {
             showWheel();
             if (spinner* s = app().findBehaviour<spinner>()) s->videoSpinShown();
         }
         rewarding = adSpin = false;
-    } else if (offers.coinAddPress) {
-        offers.coinAddPress = false;
-        rewarding = false;
-        grant(Currency::Coins, 200, flows::videoCoins);
-    } else if (offers.gemAddPress) {
-        offers.gemAddPress = false;
-        rewarding = false;
-        grant(Currency::Gems, 2, flows::videoGems);
     } else {
         // A video paid with nothing asked of it owes nothing: kept, it would pay the next
         // offer pressed before that offer's own video had even started.
+        if (payOffer(app())) playSound(paidSound);
         rewarding = false;
     }
 }
 
-void uiManager::grant(Currency c, int amount, const Flow& flow) {
+bool uiManager::payOffer(App& app) {
+    auto& offers = app.context<SharedState>().addCoinAd;
+    if (offers.coinAddPress) {
+        offers.coinAddPress = false;
+        grant(app, Currency::Coins, 200, flows::videoCoins);
+    } else if (offers.gemAddPress) {
+        offers.gemAddPress = false;
+        grant(app, Currency::Gems, 2, flows::videoGems);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void uiManager::grant(App& app, Currency c, int amount, const Flow& flow) {
     // Granted outside any press: the bank saves it at once.
-    Bank::earn(app(), c, amount, flow);
-    playSound(paidSound);
+    Bank::earn(app, c, amount, flow);
 }
 
 void uiManager::SpinPressed() {
@@ -239,7 +273,7 @@ void uiManager::showWheel() {
 }
 
 void uiManager::AdSpin() {
-    adSpin = true;
+    if (!spinnerShow) adSpin = true;
 }
 
 void uiManager::CollectSpinRew() {

@@ -28,12 +28,14 @@ public:
     bool rewarding = false;
     bool adSpin = false;
     Ref<GameObject> paidSound; // played when a video offer pays (may be absent)
+    // The buttons that ask for a video: the wheel's video spin and the video offers.
+    Ref<GameObject> videoSpinButton;
+    std::vector<Ref<GameObject>> offerButtons;
 
     void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;
     void onFirstFrame() override;
     void onFrame() override;
-    void onDestroy() override;
 
     void LeftPressed();
     void RightPressed();
@@ -60,7 +62,13 @@ private:
     void OnSwipeDown() {}
     void showWheel();
     void dispatchReward();
-    void grant(Currency c, int amount, const Flow& flow);
+    void videoButtons();
+    // What a paid shop video does: the shop on screen grants it on its next frame; with the
+    // shop gone, an offer pays at once and a spin waits for the next shop.
+    static void videoPaid(App& app, bool spin);
+    // The offer a paid video grants, coins before gems; false when none is asked for.
+    static bool payOffer(App& app);
+    static void grant(App& app, Currency c, int amount, const Flow& flow);
 };
 
 } // namespace hd
