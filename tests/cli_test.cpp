@@ -150,6 +150,8 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
     std::string far = writeFile(dir, "far.txt", "10 move 1 5 -1000001\n");
     std::string ansi = writeFile(dir, "ansi.txt", "10 down \x1b[31m 5 5\n");
     std::string sideways = writeFile(dir, "swipe.txt", "10 swipe sideways\n");
+    std::string longLine =
+        writeFile(dir, "long.txt", "10 down 1 " + std::string(5'000'000, '9') + " 5\n");
     const std::string broken =
         "{\"objects\": [\n  {\"name\": \"Ball\"\n  \"tag\": \"Player\"}\n]}\n";
     writeFile(dir, "scenes/endlessMode.json", broken);
@@ -179,6 +181,14 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
          "huedrop: /nonexistent/touches.txt: cannot read: .*"},
         {"--headless --frames 5 --input /tmp", "",
          "huedrop: /tmp: cannot read: not a regular file"},
+        // It passes for a regular file of no length, and fails at its first read.
+        {"--headless --frames 5 --input /proc/self/mem", "",
+         "huedrop: /proc/self/mem: cannot read: " + literal(std::strerror(EIO))},
+        {"--headless --frames 5 --input " + longLine, "",
+         "huedrop: " + longLine + ":1: expected pixel positions .*, got '9{100}\\.\\.\\.' " +
+             literal("(5000002 bytes)")},
+        {"--headless --frames 5 --scene \"$(printf 'a\\342\\200\\256b\\377')\"", "",
+         literal(sceneRule + R"('a\u202Eb\xFF')")},
         {"--headless --frames 5 --input " + bad, "",
          "huedrop: " + bad + ":2: expected FRAME down\\|up.*"},
         {"--headless --frames 5 --input " + badNumber, "",
