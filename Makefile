@@ -17,7 +17,8 @@ SAN_ENV = ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_orde
 
 # Seconds each libFuzzer target runs for (all at once) in make fuzz.
 FUZZ_TIME ?= 600
-FUZZ_TARGETS = input_script scene template store services settings events scene_list journey taps
+FUZZ_TARGETS = input_script scene template store services settings events saved_values \
+	scene_list journey taps
 
 all: build
 

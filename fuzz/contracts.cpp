@@ -1,6 +1,8 @@
 #include "fuzz/contracts.h"
 
+#include "services/bank.h"
 #include "services/events_summary.h"
+#include "services/saved_data.h"
 #include "services/settings.h"
 
 #include "core/dev_options.h"
@@ -15,6 +17,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -387,6 +390,72 @@ std::string checkEvents(const std::string& input) {
         for (const auto& [key, v] : *m)
             if (std::isnan(v)) return "an amount that is not a number for " + key;
     if (text.rfind("events.jsonl: ", 0) != 0) return "a summary that does not name its file";
+    return "";
+}
+
+namespace {
+
+// The store as the input's lines give it.
+void storeLines(const std::string& input, PreferenceStore& p) {
+    std::istringstream in(input);
+    for (std::string line; std::getline(in, line);) {
+        size_t space = line.find(' ');
+        if (space == std::string::npos || space == 0) continue;
+        std::string key = line.substr(0, space), value = line.substr(space + 1);
+        errno = 0;
+        char* end = nullptr;
+        long long v = std::strtoll(value.c_str(), &end, 10);
+        if (!value.empty() && *end == '\0' && errno == 0 && v >= INT_MIN && v <= INT_MAX)
+            p.setInt(key, static_cast<int>(v));
+        else
+            p.setString(key, value);
+    }
+}
+
+std::string inRange(App& app, const SavedKey& row) {
+    const PreferenceStore& p = app.services().prefs();
+    int stored = p.getInt(row.key, row.fallback);
+    int read = readSaved(p, row);
+    std::string name = std::string(row.key) + " stored as " + std::to_string(stored);
+    if (row.outOfRange == OutOfRange::Keep) return read == stored ? "" : name + " was changed";
+    if (read < row.lo || read > row.hi) return name + " read as " + std::to_string(read);
+    if (stored >= row.lo && stored <= row.hi && read != stored) return name + " was changed";
+    if (!row.loadData) return "";
+    SharedState& s = app.context<SharedState>();
+    int held = row.banked ? Bank::balance(s, *row.banked) : row.field(s);
+    return held == read ? "" : name + " is held as " + std::to_string(held);
+}
+
+} // namespace
+
+std::string checkSavedValues(const std::string& input) {
+    std::unique_ptr<App> app = gameApp();
+    PreferenceStore& p = app->services().prefs();
+    storeLines(input, p);
+    try {
+        app->loadSceneNow("Skin");
+        for (int f = 0; f < 3; ++f)
+            app->frame(1.0f / 60, {});
+    } catch (...) {
+        return whatEscaped();
+    }
+    for (const SavedKey& row : savedKeys()) {
+        if (row.text) continue;
+        if (std::string broken = inRange(*app, row); !broken.empty()) return broken;
+    }
+    SharedState& s = app->context<SharedState>();
+    for (Currency c : {Currency::Coins, Currency::Gems}) {
+        const char* name = c == Currency::Coins ? "coins" : "gems";
+        Bank::earn(*app, c, kBankMax, flows::spinCoins);
+        if (Bank::balance(s, c) != kBankMax)
+            return std::string("a bank of ") + name + " that passed its most";
+        if (Bank::spend(*app, c, kBankMax + 1, flows::skinCoins))
+            return std::string("a bank of ") + name + " that paid more than it held";
+    }
+    DeleteData(*app);
+    if (Bank::balance(s, Currency::Coins) != 0 || Bank::balance(s, Currency::Gems) != 0 ||
+        p.getInt("CoinKey", -1) != 0 || p.getInt("GemKey", -1) != 0)
+        return "a reset that left a bank";
     return "";
 }
 

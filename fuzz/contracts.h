@@ -74,6 +74,13 @@ std::vector<std::pair<std::string, std::string>> servicesSeeds();
 // is not a number.
 std::string checkEvents(const std::string& input);
 
+// Saved values as the game reads them: "KEY VALUE" lines (a whole 32-bit number is stored as
+// an integer, anything else as text) in the store, then the skin shop opens. Every value the
+// game holds lies in its key's range (the same value when it was in range already), a bank at
+// its most takes the largest prize without passing it and refuses to pay more than it holds,
+// and the reset empties it. Never an exception.
+std::string checkSavedValues(const std::string& input);
+
 // A file's bytes, as a fuzz target is given them; empty when it cannot be read.
 std::string readFile(const std::string& path);
 

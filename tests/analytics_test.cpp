@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace hd {
 namespace {
 
@@ -154,7 +158,11 @@ TEST_F(Analytics, ALineCutShortByAnEarlierRunDoesNotSwallowTheNextOne) {
 
 TEST_F(Analytics, AFileThatCannotBeWrittenIsOneLogLineAndTheCountsStillCount) {
     fs::create_directory(dir / "folder");
-    const fs::path paths[] = {dir / "folder", dir / "missing" / "events.jsonl", "/dev/full"};
+    // A FIFO in the file's place would take lines until its buffer filled, then hold the game
+    // in a write for good.
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const fs::path paths[] = {dir / "folder", dir / "missing" / "events.jsonl", "/dev/full",
+                              dir / "fifo"};
     for (const fs::path& path : paths) {
         auto a = provider(path);
         log::setEnabled(true);
@@ -170,6 +178,10 @@ TEST_F(Analytics, AFileThatCannotBeWrittenIsOneLogLineAndTheCountsStillCount) {
         EXPECT_EQ(Json::parse(a->lastLine())["kind"], "progression");
     }
     EXPECT_FALSE(fs::exists(dir / "missing"));
+    int fifo = open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    char byte;
+    EXPECT_LE(read(fifo, &byte, 1), 0) << "nothing was written into the FIFO";
+    close(fifo);
 }
 
 } // namespace

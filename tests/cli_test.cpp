@@ -118,8 +118,12 @@ TEST(Cli, ReplayedTouchesColourTheBallOnAnyScreen) {
         const char* screen;
         const char* script;
         const char* colour;
+        int frames = 30; // the report's moment
     } cases[] = {
         {"", "10 down 1 0 0\n", "\"blue\""},
+        // In the very frame the finger goes down, and the very frame it lifts.
+        {"", "10 down 1 0 0\n", "\"blue\"", 10},
+        {"", "10 down 1 0 0\n11 up 1 0 0\n", "\"white\"", 11},
         {"", "10 down 1 0.5 0.5\n20 up 1 0.5 0.5\n", "\"white\""},
         {"", "10 down 3 269.5 959\n", "\"green\""},
         {"--screen 1081x960", "10 down 1 540.5 959\n", "\"yellow\""},
@@ -128,8 +132,8 @@ TEST(Cli, ReplayedTouchesColourTheBallOnAnyScreen) {
     };
     for (const Case& c : cases) {
         std::string in = writeFile(dir, "touches.txt", c.script);
-        Result r = run(std::string("--headless --frames 30 ") + c.screen + " --input " + in +
-                       " --report -");
+        Result r = run("--headless --frames " + std::to_string(c.frames) + " " + c.screen +
+                       " --input " + in + " --report -");
         ASSERT_EQ(r.code, 0) << r.out;
         EXPECT_EQ(field(r.out, "color"), c.colour) << c.script;
     }
@@ -146,6 +150,8 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
     std::string far = writeFile(dir, "far.txt", "10 move 1 5 -1000001\n");
     std::string ansi = writeFile(dir, "ansi.txt", "10 down \x1b[31m 5 5\n");
     std::string sideways = writeFile(dir, "swipe.txt", "10 swipe sideways\n");
+    std::string longLine =
+        writeFile(dir, "long.txt", "10 down 1 " + std::string(5'000'000, '9') + " 5\n");
     const std::string broken =
         "{\"objects\": [\n  {\"name\": \"Ball\"\n  \"tag\": \"Player\"}\n]}\n";
     writeFile(dir, "scenes/endlessMode.json", broken);
@@ -175,6 +181,14 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
          "huedrop: /nonexistent/touches.txt: cannot read: .*"},
         {"--headless --frames 5 --input /tmp", "",
          "huedrop: /tmp: cannot read: not a regular file"},
+        // It passes for a regular file of no length, and fails at its first read.
+        {"--headless --frames 5 --input /proc/self/mem", "",
+         "huedrop: /proc/self/mem: cannot read: " + literal(std::strerror(EIO))},
+        {"--headless --frames 5 --input " + longLine, "",
+         "huedrop: " + longLine + ":1: expected pixel positions .*, got '9{100}\\.\\.\\.' " +
+             literal("(5000002 bytes)")},
+        {"--headless --frames 5 --scene \"$(printf 'a\\342\\200\\256b\\377')\"", "",
+         literal(sceneRule + R"('a\u202Eb\xFF')")},
         {"--headless --frames 5 --input " + bad, "",
          "huedrop: " + bad + ":2: expected FRAME down\\|up.*"},
         {"--headless --frames 5 --input " + badNumber, "",

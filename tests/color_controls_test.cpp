@@ -1,4 +1,7 @@
+#include "core/destroy_on_touch.h"
+#include "core/player.h"
 #include "core/touch_color_switch.h"
+#include "platform/physics.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +138,81 @@ TEST_F(Controls, TouchesCountWhilePaused) {
     app.time().setTimeScale(0);
     step({touch(TouchAction::Down, 1, 1000, 900)});
     EXPECT_EQ(colour(), 4);
+}
+
+// ---- the colour in the frame the finger goes down ----
+
+// The run scene as it is played: a finger that goes down colours the ball and opens the
+// bricks of its colour in that same frame, and one that lifts turns it white in its frame.
+TEST(ColourInItsOwnFrame, TheBallAndItsBricksFollowTheFingerInTheFrameItMoves) {
+    auto app = makeGameApp(1, {540, 960});
+    app->loadSceneNow("endlessMode");
+    test::frames(*app, 30); // the first chunks, with bricks of every colour
+    SharedState& s = app->context<SharedState>();
+    player* ball = app->findBehaviour<player>();
+    ASSERT_NE(ball, nullptr);
+    auto solid = [](GameObject* brick) { return brick->body()->collider()->enabled(); };
+    struct Case {
+        TouchAction action;
+        vec2 at;
+        const char* colour;
+        Color tint;
+    } kCases[] = {
+        {TouchAction::Down, {10, 10}, "blue", ball->blue},
+        {TouchAction::Up, {10, 10}, "white", ball->white},
+        {TouchAction::Down, {530, 900}, "yellow", ball->yellow},
+        {TouchAction::Up, {530, 900}, "white", ball->white},
+    };
+    for (const Case& c : kCases) {
+        app->frame(test::kFrame, {touch(c.action, 1, c.at.x, c.at.y)});
+        EXPECT_EQ(s.player.currentColor, c.colour);
+        EXPECT_EQ(ball->gameObject().sprite()->color, c.tint) << c.colour;
+        int bricks = 0;
+        for (const char* tag : kBrickColorNames)
+            for (GameObject* brick : app->findAllWithTag(tag)) {
+                if (!brick->body() || !brick->body()->collider()) continue;
+                ++bricks;
+                EXPECT_EQ(solid(brick), tag != std::string(c.colour))
+                    << tag << " brick, " << c.colour << " ball";
+            }
+        EXPECT_GT(bricks, 0);
+    }
+}
+
+// The frame's own physics steps already see the brick open: a ball resting on a blue brick
+// falls in the step of the frame whose touch colours it blue. Ball and controls are made in
+// the scene's order, ball first.
+TEST(ColourInItsOwnFrame, TheFramesPhysicsStepSeesTheBrickOpen) {
+    App app;
+    app.input().setScreenSize({540, 960});
+    GameObject& b = app.createObject("Ball");
+    b.setTag("Player");
+    b.transform().setPosition({0, 0.5f, 0});
+    b.addSprite();
+    BodyDef dynamic;
+    dynamic.type = BodyType::Dynamic;
+    ColliderDef round;
+    round.shape = ColliderDef::Shape::Circle;
+    round.radius = 0.25f;
+    app.physics().createBody(b, dynamic).addCollider(round);
+    app.addBehaviour<player>(b);
+    app.addBehaviour<touchColorSwitch>(app.createObject("ColorControls"));
+    GameObject& brick = app.createObject("Brick");
+    brick.addSprite();
+    ColliderDef slab;
+    slab.size = {200, 0.3f}; // wide: the ball is pushed sideways all the while
+    app.physics().createBody(brick, BodyDef{}).addCollider(slab);
+    auto& blueBrick = app.addBehaviour<destroyOnTouch>(brick);
+    app.context<SharedState>().universalData.playFirst = 1; // a random colour, set below
+    const float dt = 1.0f / 50;                             // one physics step a frame
+    app.frame(dt);
+    blueBrick.colorNumber = 2; // "blue"
+    for (int i = 0; i < 60; ++i)
+        app.frame(dt); // the ball comes to rest on the brick
+    ASSERT_GT(b.body()->velocity().y, -0.05f);
+    ASSERT_GT(b.transform().position().y, 0);
+    app.frame(dt, {touch(TouchAction::Down, 1, 10, 10)}); // blue
+    EXPECT_LT(b.body()->velocity().y, -0.1f) << "fell through in the touch's own step";
 }
 
 } // namespace

@@ -134,14 +134,20 @@ TEST(Device, AFixedClockStandsStillAndAnOffsetMovesTheRealOne) {
     EXPECT_EQ(LocalDevice(fixed).nowTicks(), 638'000'000'000'000'000ull);
 
     Zone utc("UTC0");
-    LocalDeviceOptions ahead;
-    ahead.clockOffsetSeconds = 86'400;
-    LocalDevice real, later(ahead);
     uint64_t now = localTicks(system_clock::now());
-    double realGap = static_cast<double>(real.nowTicks() - now) / kTicksPerSecond;
-    double aheadGap = static_cast<double>(later.nowTicks() - now) / kTicksPerSecond;
-    EXPECT_NEAR(realGap, 0, 2);
-    EXPECT_NEAR(aheadGap, 86'400, 2);
+    // A day ahead, and the flag's limits either way: far more than the clock's nanoseconds can
+    // hold, so the shift is made in ticks.
+    for (int64_t shift :
+         {int64_t{0}, int64_t{86'400}, int64_t{10'000'000'000}, int64_t{-10'000'000'000}}) {
+        LocalDeviceOptions moved;
+        moved.clockOffsetSeconds = shift;
+        double gap =
+            (static_cast<double>(LocalDevice(moved).nowTicks()) - static_cast<double>(now)) /
+            kTicksPerSecond;
+        EXPECT_NEAR(gap, static_cast<double>(shift), 2) << shift;
+    }
+    EXPECT_EQ(shiftedTicks(5 * kTicksPerSecond, -6), 0u) << "no moment before the year 1";
+    EXPECT_EQ(shiftedTicks(UINT64_MAX - 1, 1), UINT64_MAX) << "nor after the last";
 }
 
 struct RouteCase {

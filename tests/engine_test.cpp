@@ -120,6 +120,28 @@ TEST_F(Engine, FrameOrderOfTheHooks) {
     EXPECT_EQ(log, (std::vector<std::string>{"A.step", "A.frame"}));
 }
 
+// The input phase comes between the first frames and the steps, every frame (time scale 0
+// too), and every onInput runs before any onLateInput, whatever the creation order: what the
+// touches decide is taken up in the same frame.
+TEST_F(Engine, TheInputPhaseRunsEveryOnInputThenEveryOnLateInputBeforeTheSteps) {
+    struct Reader : Recorder {
+        void onInput() override { note(who() + ".input"); }
+        void onLateInput() override { note(who() + ".late"); }
+    };
+    app->addBehaviour<Reader>(app->createObject("Taker"));
+    app->addBehaviour<Reader>(app->createObject("Reader"));
+    log.clear();
+    app->frame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Taker.first", "Reader.first", "Taker.input", "Reader.input", "Taker.late",
+                       "Reader.late", "Taker.step", "Reader.step", "Taker.frame", "Reader.frame"}));
+    app->time().setTimeScale(0);
+    log.clear();
+    app->frame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Taker.input", "Reader.input", "Taker.late",
+                                             "Reader.late", "Taker.frame", "Reader.frame"}));
+}
+
 TEST_F(Engine, SomethingCreatedDuringAFrameHasItsFirstFrameAtTheStartOfTheNext) {
     struct Spawner : Behaviour {
         void onFrame() override {
@@ -276,6 +298,42 @@ TEST_F(Engine, HandlesReadAbsentOnceDestroyedAndDelayedDestructionCountsScaledTi
     app->frame(kFrame);
     app->frame(kFrame);
     EXPECT_FALSE(otherRef);
+}
+
+// What a behaviour asked for under its own liveness (a subscription, a request) it can still
+// cancel from onDestroy: the token is the same one, though every handle reads absent.
+TEST_F(Engine, OnDestroyStillSeesItsOwnLivenessWhileHandlesReadAbsent) {
+    struct Seen {
+        const Liveness* atCreate = nullptr;
+        const Liveness* atDestroy = nullptr;
+        bool oldRef = true, newRef = true;
+    };
+    struct Watcher : Behaviour {
+        Seen* seen = nullptr;
+        Ref<GameObject> self;
+        void onDestroy() override {
+            seen->atDestroy = gameObject().liveness().get();
+            seen->oldRef = static_cast<bool>(self);
+            seen->newRef = static_cast<bool>(gameObject().ref());
+        }
+    };
+    Seen seen;
+    GameObject& o = app->createObject("W");
+    Watcher& w = app->addBehaviour<Watcher>(o);
+    w.seen = &seen;
+    w.self = o.ref();
+    seen.atCreate = o.liveness().get();
+    Event<> e;
+    int heard = 0;
+    e.subscribe([&] { ++heard; }, o.liveness());
+    app->destroy(o);
+    e.send();
+    EXPECT_EQ(heard, 0) << "a destroyed owner is not called, even before it is freed";
+    app->frame(kFrame);
+    ASSERT_NE(seen.atCreate, nullptr);
+    EXPECT_EQ(seen.atDestroy, seen.atCreate);
+    EXPECT_FALSE(seen.oldRef);
+    EXPECT_FALSE(seen.newRef) << "nothing made in onDestroy can hold on to the object";
 }
 
 TEST_F(Engine, InstantiateAtAPositionAndRotationAndFindByTagAndType) {

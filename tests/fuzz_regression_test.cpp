@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Target{"scene", fuzz::checkScene}, Target{"template", fuzz::checkTemplate},
                       Target{"store", fuzz::checkStore}, Target{"services", fuzz::checkServices},
                       Target{"settings", fuzz::checkSettings}, Target{"events", fuzz::checkEvents},
+                      Target{"saved_values", fuzz::checkSavedValues},
                       Target{"scene_list", fuzz::checkSceneList},
                       Target{"journey", fuzz::checkJourney}, Target{"taps", fuzz::checkTaps}),
     [](const auto& info) { return std::string(info.param.folder); });
@@ -78,6 +79,9 @@ TEST(FuzzContracts, TheGamesOwnDataPasses) {
     EXPECT_EQ(fuzz::checkEvents(fuzz::readFile(fs::path(HUEDROP_FUZZ_REGRESSIONS) /
                                                "../seeds/events/session.jsonl")),
               "");
+    for (const fs::directory_entry& e :
+         fs::directory_iterator(fs::path(HUEDROP_FUZZ_REGRESSIONS) / "../seeds/saved_values"))
+        EXPECT_EQ(fuzz::checkSavedValues(fuzz::readFile(e.path())), "") << e.path();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "services/universal_data.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
@@ -140,6 +141,62 @@ TEST_F(GameServicesRecords, ADamagedFileIsOneWarningAndTheRecordsStartAfresh) {
     gs->reportScore(kBoard, 30);
     gs.reset();
     EXPECT_EQ(open()->topScores(kBoard).size(), 1u);
+}
+
+// The two tables as the game makes them, written by hand: what an older build left when it was
+// killed between creating them, and records an edited file could hold.
+void runSql(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+const std::string kScoresTable =
+    "CREATE TABLE scores(leaderboard TEXT NOT NULL, score INTEGER NOT NULL, reached INTEGER NOT "
+    "NULL, PRIMARY KEY(leaderboard, score)) WITHOUT ROWID";
+const std::string kAchievementsTable =
+    "CREATE TABLE achievements(id TEXT PRIMARY KEY NOT NULL, percent REAL NOT NULL, unlocked "
+    "INTEGER NOT NULL) WITHOUT ROWID";
+
+TEST_F(GameServicesRecords, AFileWithOnlyItsFirstTableIsMadeWholeNotMovedAside) {
+    runSql(dir + "/services.db", kScoresTable);
+    {
+        auto gs = open();
+        EXPECT_EQ(gs->warning(), "");
+        gs->reportScore(kBoard, 44);
+        gs->reportProgress(kIds[0], 100);
+    }
+    auto again = open();
+    EXPECT_EQ(again->warning(), "");
+    ASSERT_EQ(again->topScores(kBoard).size(), 1u);
+    EXPECT_EQ(again->unlocked(), std::vector<std::string>{kIds[0]});
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("broken"), std::string::npos) << e.path();
+}
+
+TEST_F(GameServicesRecords, ImpossibleStoredRecordsAreLeftOutWithOneLogLine) {
+    runSql(dir + "/services.db",
+           kScoresTable + ";" + kAchievementsTable + ";" + "INSERT INTO scores VALUES('" + kBoard +
+               "', -28, 5), ('" + kBoard + "', 0, 5), ('" + kBoard + "', 9, 0), ('" + kBoard +
+               "', 12, 7);"
+               "INSERT INTO achievements VALUES('" +
+               kIds[0] + "', 100, 0), ('" + kIds[1] + "', 140, 9), ('" + kIds[2] + "', 100, 9);");
+    log::setEnabled(true);
+    testing::internal::CaptureStderr();
+    auto gs = open();
+    std::string said = testing::internal::GetCapturedStderr();
+    log::setEnabled(false);
+    EXPECT_EQ(gs->warning(), "");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("5 records"), std::string::npos) << said;
+    auto top = gs->topScores(kBoard);
+    ASSERT_EQ(top.size(), 1u) << "only the depth of 12 was ever reported";
+    EXPECT_EQ(top[0].score, 12);
+    EXPECT_EQ(gs->unlocked(), std::vector<std::string>{kIds[2]});
+    EXPECT_EQ(gs->achievement(kIds[1]).percent, 0);
 }
 
 TEST_F(GameServicesRecords, UnknownIdsAndBadProgressAreRefusedWithOneLogLineEach) {

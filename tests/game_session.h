@@ -25,7 +25,15 @@ struct SessionOptions {
     // Saved data, records and events in this folder, as a player's game keeps them; the
     // store in memory when empty (unless prefs is given).
     std::string dataDir;
+    // What the bank holds in the saved data when the game starts.
+    int coins = 0, gems = 0;
 };
+
+inline SessionOptions withAds(AdMode ads) {
+    SessionOptions o;
+    o.ads = ads;
+    return o;
+}
 
 class Session {
 public:
@@ -51,6 +59,8 @@ public:
         app->services().setGameServices(makeGameServices(*app, o.dataDir));
         PreferenceStore& p = app->services().prefs();
         if (!o.firstLaunch && !p.hasKey("GDPRPanel")) p.setInt("GDPRPanel", 1);
+        if (o.coins) p.setInt("CoinKey", o.coins);
+        if (o.gems) p.setInt("GemKey", o.gems);
         if (o.shopPanel) s().uiManager.shopNumber = *o.shopPanel;
         app->loadSceneNow(scene);
     }

@@ -17,9 +17,10 @@ std::string textOf(Session& g, const char* name) {
 }
 
 TEST(Home, ShowsTheBankedAmountsAndBest) {
-    Session g("Home");
-    g.s().universalData.coinCollected = 1234;
-    g.s().universalData.gemsCollected = 5;
+    SessionOptions o;
+    o.coins = 1234;
+    o.gems = 5;
+    Session g("Home", std::move(o));
     g.s().universalData.scoreHighest = 120;
     g.step(2);
     EXPECT_EQ(textOf(g, "TotalCoins"), "1234");
@@ -79,24 +80,47 @@ TEST(Home, SwitchesChangeTheirImagesTextsAndTheSounds) {
     EXPECT_EQ(textOf(g, "HelperButtonText"), "Switch ON");
 }
 
-TEST(Home, ResetShowsItsNoticeAndTheResetValuesAtOnce) {
-    Session g("Home");
-    g.s().universalData.coinCollected = 300;
-    g.s().universalData.scoreHighest = 42;
-    g.step(2);
-    g.tap("shiftHomeToSett");
-    g.step(20);
-    ASSERT_EQ(textOf(g, "HelperButtonText"), "Switch OFF");
-    g.tap("DeleteData");
-    g.step();
-    EXPECT_TRUE(g.shown("ResetNotice"));
-    EXPECT_EQ(textOf(g, "TotalCoins"), "0");
-    EXPECT_EQ(textOf(g, "HighScore"), "0 m");
-    EXPECT_EQ(textOf(g, "HelperButtonText"), "Switch ON") << "the helper is off after a reset";
-    EXPECT_EQ(textOf(g, "HelperStatus"), "is OFF");
-    g.tap("shiftSetttoHome");
-    g.step();
-    EXPECT_FALSE(g.shown("ResetNotice"));
+// Reset asks first: only its confirm button wipes, and the notice then shows the cleared
+// values at once; keeping, or the back key, leaves everything as it was.
+TEST(Home, ResetAsksFirstAndOnlyItsConfirmWipes) {
+    struct Case {
+        const char* answer; // a control to tap, or "escape"
+        bool wiped;
+    } cases[] = {{"ResetNo", false}, {"escape", false}, {"ResetYes", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        SessionOptions o;
+        o.coins = 300;
+        o.gems = 4;
+        Session g("Home", std::move(o));
+        g.s().universalData.scoreHighest = 42;
+        g.step(2);
+        g.tap("shiftHomeToSett");
+        g.step(20);
+        ASSERT_EQ(textOf(g, "HelperButtonText"), "Switch OFF");
+        int saves = g.app->services().prefs().commits();
+        g.tap("ResetButton");
+        EXPECT_TRUE(g.shown("ResetPanel"));
+        EXPECT_EQ(g.s().universalData.coinCollected, 300) << "asking wipes nothing";
+        EXPECT_EQ(g.app->services().prefs().commits(), saves);
+        if (std::string(c.answer) == "escape")
+            g.escape();
+        else
+            g.tap(c.answer);
+        g.step();
+        EXPECT_FALSE(g.shown("ResetPanel"));
+        EXPECT_FALSE(g.shown("ExitPanel")) << "the back key closed the panel on top";
+        EXPECT_EQ(g.shown("ResetNotice"), c.wiped);
+        EXPECT_EQ(textOf(g, "TotalCoins"), c.wiped ? "0" : "300");
+        EXPECT_EQ(textOf(g, "TotalGems"), c.wiped ? "0" : "4");
+        EXPECT_EQ(textOf(g, "HighScore"), c.wiped ? "0 m" : "42 m");
+        EXPECT_EQ(textOf(g, "HelperButtonText"), c.wiped ? "Switch ON" : "Switch OFF");
+        EXPECT_EQ(textOf(g, "HelperStatus"), c.wiped ? "is OFF" : "is ON");
+        if (!c.wiped) continue;
+        g.tap("shiftSetttoHome");
+        g.step();
+        EXPECT_FALSE(g.shown("ResetNotice"));
+    }
 }
 
 TEST(Home, BackKeyOpensAndClosesTheExitPanelWhoseConfirmQuits) {
@@ -112,12 +136,12 @@ TEST(Home, BackKeyOpensAndClosesTheExitPanelWhoseConfirmQuits) {
     EXPECT_FALSE(g.shown("ExitPanel"));
     g.escape();
     EXPECT_TRUE(g.shown("ExitPanel")) << "the key opens it again after the cancel button";
-    g.s().universalData.coinCollected = 9;
+    g.s().universalData.scoreHighest = 9; // a new best is in memory until a save
     int saves = g.app->services().prefs().commits();
     g.tap("PressedYes");
     EXPECT_TRUE(g.app->services().device().quitRequested());
     EXPECT_GT(g.app->services().prefs().commits(), saves) << "saved before quitting";
-    EXPECT_EQ(g.app->services().prefs().getInt("CoinKey", 0), 9);
+    EXPECT_EQ(g.app->services().prefs().getInt("ScoreKey", 0), 9);
 }
 
 TEST(Home, CreditsOpenAndClose) {
@@ -231,13 +255,13 @@ TEST(Home, WhatThePlayerSetSurvivesARestartOfTheApp) {
     {
         SessionOptions o;
         o.prefs = PreferenceStore::open(dir.root);
+        o.coins = 75;
         Session g("Home", std::move(o));
         g.step(2);
         g.tap("shiftHomeToSett");
         g.step(20);
         g.tap("AudioStatus");
         g.tap("TouchHelperSwitch");
-        g.s().universalData.coinCollected = 75;
         g.s().universalData.scoreHighest = 33;
         g.tap("shiftSetttoHome"); // the back button saves
         g.step(2);

@@ -90,6 +90,35 @@ TEST_F(OutputFile, ALinkStaysALinkAndTheFileItNamesIsWritten) {
     EXPECT_EQ(names(), (std::set<std::string>{"real.txt", "link.txt", "dangling.txt", "made.txt"}));
 }
 
+// The kernel's protected-symlinks rule, kept whatever the machine's setting: in a shared
+// sticky folder such as /tmp, another user's link is not followed, ours and the folder
+// owner's are.
+TEST_F(OutputFile, ALinkAnotherUserLeftInASharedFolderIsNotFollowed) {
+    const uid_t stranger = geteuid() + 4242;
+    fs::create_directory(at("shared"));
+    ASSERT_EQ(chmod(at("shared").c_str(), 01777), 0);
+    put("mine.txt", "keep me");
+    fs::create_symlink("../mine.txt", at("shared/planted"));
+    fs::create_symlink("../mine.txt", at("shared/own"));
+    fs::create_symlink("mine.txt", at("plain"));
+    if (lchown(at("shared/planted").c_str(), stranger, static_cast<gid_t>(-1)) != 0 ||
+        lchown(at("plain").c_str(), stranger, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "only root can give a link to another user here";
+
+    std::string error;
+    EXPECT_FALSE(write(at("shared/planted"), "overwritten", &error));
+    EXPECT_EQ(error, "cannot write " + at("shared/planted") +
+                         ": it leads through a link another user left in a shared folder, which "
+                         "is not followed");
+    EXPECT_EQ(read("mine.txt"), "keep me");
+    EXPECT_TRUE(fs::is_symlink(at("shared/planted")));
+
+    EXPECT_TRUE(write(at("shared/own"), "ours", &error)) << error;
+    EXPECT_EQ(read("mine.txt"), "ours");
+    EXPECT_TRUE(write(at("plain"), "not shared", &error)) << "a folder of ours: " << error;
+    EXPECT_EQ(read("mine.txt"), "not shared");
+}
+
 TEST_F(OutputFile, DevicesAndFifosAreWrittenIntoAndNeverReplaced) {
     std::string error;
     EXPECT_TRUE(write("/dev/null", "gone", &error)) << error;

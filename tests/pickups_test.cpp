@@ -1,4 +1,5 @@
 // Coins, gems, the magnet and the coin multiplier, on the game's own templates.
+#include "core/block_ind.h"
 #include "pickups/coin_code.h"
 #include "pickups/coin_collision.h"
 #include "pickups/double_coin_power.h"
@@ -6,12 +7,16 @@
 #include "pickups/magnet_power.h"
 #include "pickups/power_up_magnet.h"
 #include "platform/audio.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
+#include <sstream>
 
 namespace hd {
 namespace {
@@ -211,13 +216,19 @@ TEST(Pickups, ACoinTumblesAndGoesOnceSeenAndLeftBehind) {
         return o;
     };
     GameObject& seen = coin(0);
+    GameObject& beside = coin(0.4f);
     Ref<GameObject> seenRef = seen.ref(), below = coin(-50).ref();
+    f.frames(1);
+    quat first = seen.transform().rotation();
+    EXPECT_GT(glm::degrees(glm::angle(beside.transform().rotation() * glm::inverse(first))), 5)
+        << "neighbours tumble out of step";
     f.frames(kSecond);
-    quat q = seen.transform().rotation();
-    EXPECT_NEAR(glm::degrees(glm::angle(q)), 50, 1e-3f);
-    vec3 axis = glm::axis(q);
-    EXPECT_NEAR(axis.x, axis.y, 1e-4f);
-    EXPECT_NEAR(axis.y, axis.z, 1e-4f);
+    // A second at 50 degrees a second, about the coin's diagonal, from wherever it began.
+    quat turn = seen.transform().rotation() * glm::inverse(first);
+    EXPECT_NEAR(glm::degrees(glm::angle(turn)), 50, 1e-2f);
+    vec3 axis = glm::axis(turn);
+    EXPECT_NEAR(axis.x, axis.y, 1e-3f);
+    EXPECT_NEAR(axis.y, axis.z, 1e-3f);
     cam.transform().setPosition({0, -20, 0});
     f.frames(1);
     EXPECT_FALSE(seenRef);
@@ -347,6 +358,35 @@ TEST(Pickups, ABubbleRunsTenOneSecondWaits) {
         EXPECT_FALSE(k->flag(f.shared));
         EXPECT_EQ(k->soundHelper(f.shared), 0);
     }
+}
+
+// The diagnostic log of a run says what its numbers count: a magnet's countdown, a brick
+// row's moving square and an in-level magnet's switching are named, never bare digits.
+TEST(Pickups, TheLogNamesWhatItsNumbersCount) {
+    World f;
+    f.canvas();
+    GameObject& bubble = f.place("magnetBubble", {0, 0, 0});
+    GameObject* pickup = child(f.place("ledBox", {0, -10, 0}), "MagnetPickup");
+    ASSERT_NE(pickup, nullptr);
+    GameObject& ball = f.app->createObject("Ball");
+    ball.setTag(tags::Player);
+    GameObject& square = f.app->createObject("Square_h_p (3)");
+    f.app->addBehaviour<blockIND>(square);
+    log::setEnabled(true);
+    testing::internal::CaptureStderr();
+    f.frames(1);
+    burst(bubble, f.app->createObject("Crate"));
+    burst(*pickup, ball);
+    f.frames(11 * kSecond);
+    std::string said = testing::internal::GetCapturedStderr();
+    log::setEnabled(false);
+    std::istringstream lines(said);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_TRUE(
+            std::any_of(line.begin(), line.end(), [](unsigned char c) { return std::isalpha(c); }))
+            << "a bare line: '" << line << "'";
+    EXPECT_GE(count, 12) << "ten countdown lines, the square's number and the pickup's switch";
 }
 
 TEST(Pickups, OverlappingBubblesShareOneFlag) {

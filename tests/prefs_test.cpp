@@ -418,8 +418,21 @@ TEST_F(Prefs, AnEditedValueReadsAsTheDefault) {
         auto s = PreferenceStore::open(sub);
         EXPECT_EQ(s->warning(), "");
         EXPECT_TRUE(s->hasKey("edited"));
+        // A value read as its default says so in the log, naming its key.
+        log::setEnabled(true);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(s->getInt("edited", 7), e.asInt);
+        std::string said = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(s->getString("edited", "d"), "d");
+        std::string saidText = testing::internal::GetCapturedStderr();
+        log::setEnabled(false);
+        if (e.asInt == 7)
+            EXPECT_NE(said.find("prefs: 'edited' holds "), std::string::npos) << said;
+        else
+            EXPECT_EQ(said, "");
+        EXPECT_NE(saidText.find("prefs: 'edited' holds no text; read as 'd'"), std::string::npos)
+            << saidText;
         EXPECT_EQ(s->getInt("kept", 0), 1);
     }
 }

@@ -30,27 +30,41 @@ SessionOptions firstLaunch() {
     return o;
 }
 
-TEST(Consent, AskedOnFirstLaunchAcceptedOnlyWithTheBoxTickedAndStoredInOneWrite) {
-    Session g("Home", firstLaunch());
-    g.step(2);
-    ASSERT_TRUE(g.shown("ConsentPanel"));
-    EXPECT_FALSE(g.ads().consent());
-    EXPECT_FALSE(interactable(g, "ConsentAccept"));
-    g.tap("ConsentToggle");
-    EXPECT_TRUE(interactable(g, "ConsentAccept"));
-    g.tap("ConsentToggle");
-    EXPECT_FALSE(interactable(g, "ConsentAccept")) << "unticked again";
-    g.tap("ConsentToggle");
-    PreferenceStore& p = g.app->services().prefs();
-    int commits = p.commits();
-    g.tap("ConsentAccept");
-    EXPECT_FALSE(g.shown("ConsentPanel"));
-    EXPECT_TRUE(g.ads().consent()) << "told at once";
-    EXPECT_EQ(p.commits(), commits + 1) << "the answer and the answered flag in one write";
-    EXPECT_EQ(p.getInt("GDPRPanel", 0), 1);
-    EXPECT_EQ(p.getInt("GDPRon", 0), 1);
-    EXPECT_EQ(textOf(g, "ConsentStatus"), "Status : Opted In");
-    EXPECT_EQ(textOf(g, "ConsentButtonText"), "Opt Out");
+// Refusing is as easy as agreeing: Continue always answers, and the box as it stands is the
+// answer, stored with the answered flag in one write and told to the ad service at once.
+TEST(Consent, ContinueAnswersWithTheBoxAsItStands) {
+    struct Case {
+        const char* name;
+        int taps; // on the box before Continue
+        int on;
+        const char* status;
+        const char* flip;
+    } cases[] = {
+        {"left unticked", 0, 0, "Status : Opted Out", "Opt In"},
+        {"ticked", 1, 1, "Status : Opted In", "Opt Out"},
+        {"ticked and unticked again", 2, 0, "Status : Opted Out", "Opt In"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session g("Home", firstLaunch());
+        g.step(2);
+        ASSERT_TRUE(g.shown("ConsentPanel"));
+        EXPECT_TRUE(g.canTap("ConsentAccept")) << "Continue works before the box is touched";
+        for (int i = 0; i < c.taps; ++i)
+            g.tap("ConsentToggle");
+        EXPECT_TRUE(interactable(g, "ConsentAccept"));
+        g.ads().setConsent(c.on == 0); // the opposite, so the answer must reach it
+        PreferenceStore& p = g.app->services().prefs();
+        int commits = p.commits();
+        g.tap("ConsentAccept");
+        EXPECT_FALSE(g.shown("ConsentPanel"));
+        EXPECT_EQ(g.ads().consent(), c.on == 1) << "told at once";
+        EXPECT_EQ(p.commits(), commits + 1) << "the answer and the answered flag in one write";
+        EXPECT_EQ(p.getInt("GDPRPanel", 0), 1);
+        EXPECT_EQ(p.getInt("GDPRon", -1), c.on);
+        EXPECT_EQ(textOf(g, "ConsentStatus"), c.status);
+        EXPECT_EQ(textOf(g, "ConsentButtonText"), c.flip);
+    }
 }
 
 // What the ad service hears as the app starts, and whether the panel asks again.

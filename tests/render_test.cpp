@@ -188,5 +188,44 @@ TEST_F(WorldDraw, NoGroundUnderABackdropOverTheWholeViewButBarsRoundIt) {
     }
 }
 
+// A thick picture (a coin) seen edge-on is a band as wide as its thickness, in a darker shade
+// of its tint; face-on its face hides the rim. A flat one edge-on is next to nothing.
+TEST_F(WorldDraw, AThickPictureSeenEdgeOnShowsItsRim) {
+    struct Case {
+        const char* name;
+        float thickness; // units: 20 px a unit
+        float turn;      // degrees about the vertical axis
+        int widthMin, widthMax;
+    };
+    const Case cases[] = {
+        {"flat, edge-on", 0, 90, 0, 1},
+        {"thick, edge-on", 0.3f, 90, 5, 7},
+        {"thick, face-on", 0.3f, 0, 20, 20},
+        {"thick, half turned", 0.3f, 60, 13, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        SpriteRenderer& coin = sprite("Coin", white, {1, 1}, Color::red(), 0);
+        coin.thickness = c.thickness;
+        app->find("Coin")->transform().setRotation(
+            glm::angleAxis(glm::radians(c.turn), vec3(0, 1, 0)));
+        draw({0, 0, 100, 200});
+        int width = 0;
+        for (int x = 0; x < 100; ++x)
+            if (pixel(x, 100) != kGreen) ++width;
+        EXPECT_GE(width, c.widthMin);
+        EXPECT_LE(width, c.widthMax);
+        if (c.thickness > 0 && c.turn == 90) {
+            glm::ivec3 mid = pixel(50, 100);
+            EXPECT_GT(mid.r, 100) << "the rim is a darker red";
+            EXPECT_LT(mid.r, 200);
+        }
+        if (c.turn == 0) {
+            EXPECT_EQ(pixel(50, 100), kRed) << "the face, over its rim";
+        }
+    }
+}
+
 } // namespace
 } // namespace hd

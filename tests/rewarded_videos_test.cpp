@@ -1,9 +1,10 @@
-// Notifications and the rewarded-video requests built on them: handlers that come and go
-// while an event is sent, owners that are gone, and a reward that pays only the request it
-// answers, once.
-#include "platform/app.h"
+// Notifications and the one queue of rewarded videos built on them: handlers that come and
+// go while an event is sent, owners that are gone, and videos that each pay the request that
+// opened them, once, whatever is pressed or left while they are on their way.
+#include "game_session.h"
 #include "platform/event.h"
 #include "services/rewarded_videos.h"
+#include "shop/ui_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -34,39 +35,114 @@ TEST(Event, HandlersMayComeAndGoWhileItIsSent) {
     EXPECT_EQ(heard, 1) << "an owner that is gone is never called";
 }
 
-TEST(RewardedVideos, AnAnswerPaysTheLatestRequestOnce) {
-    App app;
-    auto& ads = app.services().ads();
-    auto hub = std::make_shared<Liveness>(), run = std::make_shared<Liveness>();
-    RewardedVideos videos;
-    int hubPaid = 0, runPaid = 0, runFailed = 0;
-    auto revive = [&] {
-        videos.request(
-            app, run, [&] { ++runPaid; }, [&] { ++runFailed; });
-    };
-    revive();
-    revive(); // pressed twice before any answer: still one request
-    EXPECT_EQ(ads.rewardedVideoRewarded.count(), 1u);
-    ads.rewardedVideoRewarded.send();
-    ads.rewardedVideoRewarded.send(); // a second answer finds nobody
-    EXPECT_EQ(runPaid, 1);
-    EXPECT_EQ(ads.rewardedVideoRewarded.count(), 0u);
+using test::Session;
+using test::SessionOptions;
+using test::withAds;
 
-    // An availability change is news, not an answer: the request still waits.
-    revive();
-    ads.rewardedVideoAvailabilityChanged.send(false);
-    EXPECT_TRUE(videos.waiting(run.get()));
-    // A request from elsewhere takes over an unanswered one: the reward is the hub's alone.
-    videos.request(
-        app, hub, [&] { ++hubPaid; }, nullptr);
-    ads.rewardedVideoRewarded.send();
-    EXPECT_EQ(hubPaid, 1);
-    EXPECT_EQ(runPaid, 1);
+bool live(Session& g, const char* control) {
+    GameObject* o = g.app->find(control);
+    return o && o->button() && o->button()->interactable;
+}
 
-    revive();
-    run.reset(); // the run's scene is gone before the answer
-    ads.rewardedVideoShowFailed.send();
-    EXPECT_EQ(runFailed, 0);
+bool onItsWay(Session& g) {
+    return g.app->context<RewardedVideos>().onItsWay();
+}
+
+// Until the video on its way has been shown and has gone again.
+void watchItThrough(Session& g) {
+    ASSERT_TRUE(g.stepUntil([&] { return g.ads().cardShown(); }, 400));
+    ASSERT_TRUE(g.stepUntil([&] { return !g.ads().cardShown(); }, 600));
+    g.step(2);
+}
+
+SessionOptions slowShop() {
+    SessionOptions o = withAds(AdMode::Slow);
+    o.shopPanel = -1;
+    return o;
+}
+
+// Two offers pressed while the first video is still opening: one video, and it pays the
+// offer that opened it; the other offer waits for a video of its own.
+TEST(RewardedVideos, WhileOneIsOnItsWayTheOtherVideoButtonsDoNothingAndLookIt) {
+    Session g(scenes::Shop, slowShop());
+    g.step(30);
+    g.tap("CoinOfferButton");
+    EXPECT_FALSE(live(g, "GemOfferButton"));
+    EXPECT_FALSE(live(g, "CoinOfferButton"));
+    g.tap("GemOfferButton");
+    watchItThrough(g);
+    EXPECT_EQ(g.shownAds("rewarded"), 1);
+    EXPECT_EQ(g.s().universalData.coinCollected, 200);
+    EXPECT_EQ(g.s().universalData.gemsCollected, 0);
+    EXPECT_FALSE(g.s().addCoinAd.gemAddPress) << "the pressed-off button asked for nothing";
+    ASSERT_TRUE(g.stepUntil([&] { return live(g, "GemOfferButton"); }, 10));
+    g.tap("GemOfferButton");
+    watchItThrough(g);
+    EXPECT_EQ(g.shownAds("rewarded"), 2);
+    EXPECT_EQ(g.s().universalData.gemsCollected, 2);
+    EXPECT_EQ(g.s().universalData.coinCollected, 200);
+}
+
+// The shop is left while its video is still opening: the video plays over the home screen
+// and pays there, and a spin paid that way shows its wheel in the next shop.
+TEST(RewardedVideos, ARewardLeftBehindInTheShopIsPaidAfterIt) {
+    struct Case {
+        const char* button;
+        int panel;
+    } cases[] = {{"CoinOfferButton", -1}, {"VideoSpinButton", -3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        SessionOptions o = slowShop();
+        o.shopPanel = c.panel;
+        Session g(scenes::Shop, std::move(o));
+        g.step(30);
+        g.tap(c.button);
+        g.tap("ExitTOHome");
+        g.step(2);
+        ASSERT_EQ(g.app->activeSceneName(), scenes::Home);
+        watchItThrough(g);
+        EXPECT_FALSE(onItsWay(g));
+        if (c.panel == -1) {
+            EXPECT_EQ(g.s().universalData.coinCollected, 200);
+            EXPECT_EQ(g.app->services().prefs().getInt("CoinKey", 0), 200) << "saved when paid";
+            continue;
+        }
+        g.s().uiManager.shopNumber = -1;
+        g.app->loadScene(scenes::Shop);
+        g.step(3);
+        ASSERT_EQ(g.app->activeSceneName(), scenes::Shop);
+        EXPECT_TRUE(g.app->findBehaviour<uiManager>()->spinnerShow);
+        EXPECT_TRUE(g.shown("Wheel"));
+        g.step(200);
+        g.tap("CollectButton");
+        EXPECT_GT(g.s().universalData.coinCollected + g.s().universalData.gemsCollected, 0);
+    }
+}
+
+// A double collect whose video is still opening when the next run's ball dies: the revive
+// waits for it, and both are paid, each by its own video.
+TEST(RewardedVideos, ADoubleCollectThenARevivePayEachTheirOwn) {
+    Session g("endlessMode", withAds(AdMode::Slow));
+    g.step(3);
+    g.s().coinCollision.goldCoinCounting = 10;
+    g.dieAndWaitForResults();
+    g.tap("Collect2XButton");
+    g.tap("RestartGame");
+    ASSERT_TRUE(g.stepUntil([&] { return g.state() == "playing"; }, 10));
+    g.kill();
+    g.step();
+    ASSERT_EQ(g.state(), "revive");
+    EXPECT_FALSE(live(g, "ReviveButton")) << "the double collect's video is on its way";
+    g.tap("ReviveThePlayer");
+    watchItThrough(g);
+    EXPECT_EQ(g.s().universalData.coinCollected, 20) << "the double collect's video paid it";
+    EXPECT_EQ(g.shownAds("rewarded"), 1);
+    ASSERT_EQ(g.state(), "revive") << "a second left on the countdown";
+    ASSERT_TRUE(live(g, "ReviveButton"));
+    g.tap("ReviveThePlayer");
+    watchItThrough(g);
+    EXPECT_EQ(g.state(), "slowRestart") << "revived, though the countdown ran out meanwhile";
+    EXPECT_EQ(g.shownAds("rewarded"), 2);
 }
 
 } // namespace

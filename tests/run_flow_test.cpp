@@ -1,6 +1,8 @@
 // The run's screens through taps by name: pause, the revive offer, game over and the
 // results, collect and double collect with their interstitials, restart and home.
 #include "game_session.h"
+#include "launcher/autoplay.h"
+#include "services/rewarded_videos.h"
 
 namespace hd::test {
 namespace {
@@ -94,6 +96,55 @@ TEST(RunFlow, ResultButtonsFollowWhatTheRunGathered) {
     }
 }
 
+// Offline the revive offer's video button shows it cannot play: disabled beside its notice,
+// and a tap starts no video.
+TEST(RunFlow, OfflineTheReviveButtonIsDisabled) {
+    for (bool offline : {true, false}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        SessionOptions o;
+        o.offline = offline;
+        Session g("endlessMode", std::move(o));
+        g.step(30);
+        g.kill();
+        g.step();
+        ASSERT_EQ(g.state(), "revive");
+        EXPECT_EQ(g.shown("NoInternetRevive"), offline);
+        EXPECT_EQ(g.app->find("ReviveButton")->button()->interactable, !offline);
+        g.tap("ReviveThePlayer");
+        EXPECT_EQ(g.shownAds("rewarded"), offline ? 0 : 1);
+    }
+}
+
+// The golden line and the notice agree on where the best depth is: "New best depth!" comes
+// up in the frame the ball reaches the line, not a brick before it.
+TEST(RunFlow, TheNewBestNoticeComesAsTheBallReachesTheGoldenLine) {
+    for (int best : {3, 8}) {
+        SCOPED_TRACE(best);
+        Session g("endlessMode");
+        g.s().universalData.playFirst = 1;
+        g.s().universalData.scoreHighest = best;
+        Autoplay player;
+        float lastBottom = 1e9f;
+        for (int frame = 0; frame < 3000 && !g.shown("newBestText"); ++frame) {
+            GameObject* ball = g.app->findWithTag(tags::Player);
+            ASSERT_NE(ball, nullptr);
+            lastBottom = ball->transform().position().y - ball->sprite()->size.y / 2;
+            std::vector<InputEvent> ev;
+            player.addTouches(*g.app, ev);
+            g.step(1, ev);
+        }
+        ASSERT_TRUE(g.shown("newBestText"));
+        GameObject* line = g.app->find("BestDepth");
+        ASSERT_NE(line, nullptr);
+        float lineY = line->transform().position().y; // the middle of the golden band
+        GameObject* ball = g.app->findWithTag(tags::Player);
+        float bottom = ball->transform().position().y - ball->sprite()->size.y / 2;
+        EXPECT_GT(lastBottom, lineY) << "the frame before, the ball was still above the line";
+        EXPECT_LT(bottom, lineY) << "the ball has reached the line";
+        EXPECT_EQ(g.s().scoreManager.scoreObtained, best + 1);
+    }
+}
+
 // The revive offer: what each answer of the video does before the countdown runs out.
 TEST(RunFlow, ReviveOfferAndEachAnswerOfTheVideo) {
     struct Case {
@@ -102,6 +153,7 @@ TEST(RunFlow, ReviveOfferAndEachAnswerOfTheVideo) {
         bool skipVideo;
         int waitFrames; // before the tap
         bool revived;
+        bool twice = false; // pressed again while the video is on its way
     } cases[] = {
         {"paid", AdMode::Fill, false, 0, true},
         {"paid late in the offer", AdMode::Fill, false, 200, true},
@@ -109,7 +161,9 @@ TEST(RunFlow, ReviveOfferAndEachAnswerOfTheVideo) {
         {"no fill", AdMode::NoFill, false, 0, false},
         {"closed before its end: no answer", AdMode::Fill, true, 0, false},
         {"slow, in time: the game waits under the video", AdMode::Slow, false, 0, true},
-        {"slow, answering after the countdown: dropped", AdMode::Slow, false, 120, false},
+        {"slow, pressed twice: one video, and it revives", AdMode::Slow, false, 0, true, true},
+        // The run waits for a revive's video on its way: it pays the request that opened it.
+        {"slow, opening after the countdown's end", AdMode::Slow, false, 120, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +180,7 @@ TEST(RunFlow, ReviveOfferAndEachAnswerOfTheVideo) {
         EXPECT_TRUE(g.shown("RevivalMenu"));
         g.step(c.waitFrames);
         g.tap("ReviveThePlayer");
+        if (c.twice) g.tap("ReviveThePlayer");
         if (c.skipVideo) {
             ASSERT_TRUE(g.ads().cardShown());
             g.ads().closeCard();
@@ -134,6 +189,7 @@ TEST(RunFlow, ReviveOfferAndEachAnswerOfTheVideo) {
             [&] { return g.state() == "slowRestart" || g.state() == "gameOver"; }, 1200);
         ASSERT_TRUE(revived) << g.state();
         EXPECT_EQ(g.state() == "slowRestart", c.revived) << g.state();
+        EXPECT_LE(g.shownAds("rewarded"), 1);
         if (c.revived) {
             GameObject* b = g.app->findWithTag(tags::Player);
             ASSERT_NE(b, nullptr);
@@ -196,15 +252,19 @@ TEST(RunFlow, CollectBanksOnceAndEverySecondCollectShowsAnInterstitial) {
     EXPECT_EQ(counters, (std::vector<int>{2, 3, 2, 3}));
 }
 
-TEST(RunFlow, DoubleCollectBanksThePlainAmountsAtOnceAndTheExtraWhenTheVideoPays) {
+// The video's answer banks the run: doubled coins when it was watched, the plain amounts when
+// it could not be shown or the player closed it before its end: the run's own coins were
+// earned by playing, and only the doubling needs the video.
+TEST(RunFlow, DoubleCollectBanksWhatTheVideoAnswers) {
     struct Case {
         AdMode mode;
         bool skip;
-        int coins;
+        int coins, gems;
         bool badge;
-    } cases[] = {{AdMode::Fill, false, 20, true},
-                 {AdMode::Fail, false, 10, false},
-                 {AdMode::Fill, true, 10, false}};
+    } cases[] = {{AdMode::Fill, false, 20, 2, true},
+                 {AdMode::Fail, false, 10, 2, false},
+                 {AdMode::NoFill, false, 10, 2, false},
+                 {AdMode::Fill, true, 10, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.mode) << (c.skip ? " skipped" : ""));
         SessionOptions o;
@@ -216,16 +276,16 @@ TEST(RunFlow, DoubleCollectBanksThePlainAmountsAtOnceAndTheExtraWhenTheVideoPays
         g.dieAndWaitForResults();
         int before = g.s().universalData.collectButtPressed;
         g.tap("Collect2XButton");
-        EXPECT_EQ(g.s().universalData.coinCollected, 10) << "banked at the press";
-        EXPECT_EQ(g.s().universalData.gemsCollected, 2);
         EXPECT_EQ(g.s().universalData.collectButtPressed, before)
             << "a double collect leaves the counter";
         if (c.skip && g.ads().cardShown()) g.ads().closeCard();
         g.stepUntil([&] { return !g.ads().cardShown(); });
+        // A video closed early is known only once videos are said to be available again.
+        ASSERT_TRUE(g.stepUntil([&] { return !g.app->context<RewardedVideos>().onItsWay(); }));
         g.step(3);
         EXPECT_EQ(g.s().universalData.coinCollected, c.coins);
         EXPECT_EQ(g.app->services().prefs().getInt("CoinKey", 0), c.coins) << "saved when granted";
-        EXPECT_EQ(g.s().universalData.gemsCollected, 2) << "gems are never doubled";
+        EXPECT_EQ(g.s().universalData.gemsCollected, c.gems) << "gems are never doubled";
         EXPECT_EQ(g.shown("CoinsDoubled"), c.badge);
     }
 }
@@ -276,6 +336,102 @@ TEST(RunFlow, FingersHeldWhenAnAdCoversTheGameLiftAsItGoes) {
     ASSERT_TRUE(g.stepUntil([&] { return g.state() == "slowRestart"; }, 1200));
     EXPECT_EQ(g.s().touchColorSwitch.colorNumber, ballColor::White);
     EXPECT_TRUE(g.app->input().held().empty());
+}
+
+} // namespace
+} // namespace hd::test
+
+namespace hd::test {
+namespace {
+
+// The pause menu lies over every other panel of the run, so Escape always leaves a way out:
+// resumed, the revive offer counts on to the results, and the results stay usable.
+TEST(RunFlow, EscapeOverTheReviveOfferOrTheResultsPausesOverThemAndResumes) {
+    struct Case {
+        const char* name;
+        bool results;
+        AdMode ads;
+    } cases[] = {{"revive offer", false, AdMode::Fill},
+                 {"revive offer, no fill", false, AdMode::NoFill},
+                 {"results", true, AdMode::Fill}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session g("endlessMode", withAds(c.ads));
+        g.step(3);
+        g.s().coinCollision.goldCoinCounting = 4;
+        if (c.results) {
+            g.dieAndWaitForResults();
+        } else {
+            g.kill();
+            g.step(20);
+            ASSERT_EQ(g.state(), "revive");
+        }
+        g.escape();
+        ASSERT_TRUE(g.s().switchPauseMenu.gameIsPaused);
+        EXPECT_EQ(g.app->time().timeScale(), 0);
+        g.tap("ResumeGame");
+        EXPECT_FALSE(g.s().switchPauseMenu.gameIsPaused) << "the press reached the pause menu";
+        EXPECT_FALSE(g.shown("PauseMenu"));
+        ASSERT_TRUE(g.stepUntil([&] { return g.state() == "gameOver"; }, 400));
+        g.step(100);
+        g.tap("CollectButton");
+        EXPECT_TRUE(g.shown("ContinueButtons"));
+    }
+}
+
+// A collect pressed in the very frame the results first show (down and up at once) banks this
+// run, not the one before.
+TEST(RunFlow, ACollectInTheFirstFrameOfTheResultsBanksThisRun) {
+    Session g("endlessMode");
+    for (int coins : {10, 3}) {
+        g.step(3);
+        g.s().coinCollision.goldCoinCounting = coins;
+        g.kill();
+        ASSERT_TRUE(g.stepUntil([&] { return g.state() == "gameOver"; }, 400));
+        GameObject* collect = g.app->find("CollectButton");
+        ASSERT_NE(collect, nullptr);
+        vec2 lo, hi;
+        ASSERT_TRUE(uiScreenRect(*collect, g.app->input().screenSize(), lo, hi));
+        vec2 at = (lo + hi) * 0.5f;
+        g.step(1, {touch(TouchAction::Down, 4, at.x, at.y), touch(TouchAction::Up, 4, at.x, at.y)});
+        ASSERT_TRUE(g.shown("ContinueButtons"));
+        g.stepUntil([&] { return !g.ads().cardShown(); });
+        g.tap("RestartGame");
+        g.step(2);
+    }
+    EXPECT_EQ(g.s().universalData.coinCollected, 13);
+}
+
+TEST(RunFlow, ADoubleCollectRaisesTheCollectCounterFromZeroAndElseLeavesIt) {
+    for (auto [stored, after] : {std::pair{0, 1}, {1, 1}, {2, 2}}) {
+        Session g("endlessMode");
+        g.step(3);
+        g.s().coinCollision.goldCoinCounting = 5;
+        g.dieAndWaitForResults();
+        g.s().universalData.collectButtPressed = stored;
+        g.tap("Collect2XButton");
+        EXPECT_EQ(g.s().universalData.collectButtPressed, after) << "stored " << stored;
+    }
+}
+
+// A revive paid while the pause menu is up is carried out under it (slowly); resuming then
+// plays on at full speed.
+TEST(RunFlow, ResumeAfterARevivePaidWhilePausedPlaysOn) {
+    Session g("endlessMode", withAds(AdMode::Slow));
+    g.step(3);
+    g.kill();
+    g.step();
+    g.tap("ReviveThePlayer");
+    g.escape();
+    ASSERT_EQ(g.state(), "paused");
+    ASSERT_TRUE(g.stepUntil([&] { return g.ads().cardShown(); }, 400));
+    ASSERT_TRUE(g.stepUntil([&] { return !g.ads().cardShown(); }, 600));
+    g.step(2);
+    EXPECT_FALSE(g.s().player.death) << "revived under the pause menu";
+    EXPECT_EQ(g.state(), "paused");
+    g.tap("ResumeGame");
+    EXPECT_EQ(g.state(), "playing");
+    EXPECT_EQ(g.app->time().timeScale(), 1);
 }
 
 } // namespace

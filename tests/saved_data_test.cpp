@@ -1,8 +1,12 @@
 // The saved keys: a fresh install's defaults, a round trip of every key through the store,
 // the reset's rules, and the hub that loads them once for the life of the app.
 #include "game_session.h"
+#include "platform/log.h"
+#include "services/bank.h"
 #include "services/saved_data.h"
 #include "services/universal_data.h"
+
+#include <algorithm>
 
 namespace hd::test {
 namespace {
@@ -24,49 +28,99 @@ TEST(SavedData, FreshInstallDefaults) {
     EXPECT_TRUE(g.app->context<SavedDataState>().loaded) << "loaded as the hub is created";
 }
 
-// Every key SaveData writes comes back through LoadData; the two it must not write stay.
-TEST(SavedData, EveryKeyRoundTripsAndSaveLeavesItsOwnersKeys) {
+// A value of each integer key that lies in its range and differs from every other key's.
+int sample(const SavedKey& row, int i) {
+    return row.hi <= 8 ? row.hi - 1 : 100 + i;
+}
+
+int loaded(SharedState& s, const SavedKey& row) {
+    return row.banked ? Bank::balance(s, *row.banked) : row.field(s);
+}
+
+// Every key LoadData reads lands in its field, and SaveData writes back exactly the batch the
+// players' files hold, in one transaction, leaving the keys their own behaviours write.
+TEST(SavedData, EveryKeyLoadsAndTheBatchSavesBack) {
     App app;
     PreferenceStore& p = app.services().prefs();
-    p.setInt("SkinNumber", 7);
-    p.setInt("GDPRPanel", 1);
     SharedState& s = app.context<SharedState>();
-    auto& u = s.universalData;
+    auto rows = savedKeys();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].text) p.setInt(rows[i].key, sample(rows[i], static_cast<int>(i)));
+    }
     LoadData(app);
-    int v = 100;
-    std::vector<std::pair<const char*, int*>> fields = {
-        {"CoinKey", &u.coinCollected},
-        {"ScoreKey", &u.scoreHighest},
-        {"GemKey", &u.gemsCollected},
-        {"MagnetPU", &s.buyMagnetPU.purchasedMagnet},
-        {"CoinMulPU", &s.buyCoinMulPU.purchasedCoinMul},
-        {"AudioStat", &u.audioOff},
-        {"MusicStat", &u.musicOff},
-        {"OptInShown", &s.displayData.serviceOptIn},
-        {"CollectButtPress", &u.collectButtPressed},
-        {"PlayPress", &u.playPressedNo},
-        {"RestartPress", &u.restartPressedNo},
-        {"PlayFirst", &u.playFirst},
-        {"TouchHelperOn", &u.touchHelperOn},
-        {"GDPRon", &u.GDPRon},
-        {"swipeTut", &u.swipeTutNo},
-        {"ReqGDPR", &u.reqGDPR},
-        {"TimePlayed", &u.noTimePlayed}};
-    for (auto& [key, field] : fields)
-        *field = v++;
-    u.skinPlayerNo = 3;    // written by the skin shop, not by the save
-    u.GDPRPanelnumber = 0; // written by the consent panel
-    int commits = p.commits();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].loadData) {
+            EXPECT_EQ(loaded(s, rows[i]), sample(rows[i], static_cast<int>(i))) << rows[i].key;
+        }
+    }
+
+    app.services().setPrefs(std::make_unique<PreferenceStore>());
+    PreferenceStore& fresh = app.services().prefs();
     ASSERT_TRUE(SaveData(app));
-    EXPECT_EQ(p.commits(), commits + 1) << "one transaction";
-    for (auto& [key, field] : fields)
-        *field = -1;
-    LoadData(app);
-    v = 100;
-    for (auto& [key, field] : fields)
-        EXPECT_EQ(*field, v++) << key;
-    EXPECT_EQ(u.skinPlayerNo, 7);
-    EXPECT_EQ(u.GDPRPanelnumber, 1);
+    EXPECT_EQ(fresh.commits(), 1) << "one transaction";
+    const std::vector<std::string> batch = {
+        "AudioStat",    "CoinKey",   "CoinMulPU",  "CollectButtPress", "GDPRon",    "GemKey",
+        "MagnetPU",     "MusicStat", "OptInShown", "PlayFirst",        "PlayPress", "ReqGDPR",
+        "RestartPress", "ScoreKey",  "TimePlayed", "TouchHelperOn",    "swipeTut"};
+    EXPECT_EQ(fresh.keys(), batch);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (fresh.hasKey(rows[i].key)) {
+            EXPECT_EQ(fresh.getInt(rows[i].key, -1), sample(rows[i], static_cast<int>(i)))
+                << rows[i].key;
+        }
+    }
+}
+
+// What a stored value the game never writes is read as: amounts and counters held to their
+// range, a worn skin out of range refused; each with one line in the log.
+TEST(SavedData, StoredValuesOutOfRangeAreHeldToTheirRange) {
+    struct Case {
+        const char* key;
+        int stored, read;
+    } cases[] = {{"CoinKey", 2147483647, kBankMax},
+                 {"CoinKey", -5, 0},
+                 {"GemKey", -2147483647 - 1, 0},
+                 {"GemKey", kBankMax, kBankMax},
+                 {"ScoreKey", -28, 0},
+                 {"TimePlayed", 2147483647, kCounterMax},
+                 {"CollectButtPress", -1, 0},
+                 {"SkinNumber", 9, 0},
+                 {"SkinNumber", -1, 0},
+                 {"SkinNumber", 8, 8},
+                 {"MagnetPU", 7, 7}, // a switch: any value means something
+                 {"GiftTaken", 2147483647, kCounterMax}};
+    log::setEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.stored);
+        PreferenceStore p;
+        p.setInt(c.key, c.stored);
+        testing::internal::CaptureStderr();
+        int read = readSaved(p, *savedKey(c.key));
+        std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read, c.read);
+        bool changed = c.read != c.stored;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), changed ? 1 : 0) << logged;
+        if (changed) {
+            EXPECT_NE(logged.find(c.key), std::string::npos) << logged;
+        }
+    }
+    log::setEnabled(false);
+}
+
+// A bank stored at the largest integer takes a collect without wrapping round to a debt.
+TEST(SavedData, ABankStoredAtTheLargestIntegerTakesACollect) {
+    SessionOptions o;
+    o.coins = 2147483647;
+    o.gems = 2147483647;
+    Session g("endlessMode", std::move(o));
+    g.step(3);
+    g.s().coinCollision.goldCoinCounting = 10;
+    g.s().gemCollision.newGemsCollected = 2;
+    g.dieAndWaitForResults();
+    g.tap("CollectButton");
+    EXPECT_EQ(g.s().universalData.coinCollected, kBankMax);
+    EXPECT_EQ(g.s().universalData.gemsCollected, kBankMax);
+    EXPECT_EQ(g.app->services().prefs().getInt("CoinKey", 0), kBankMax);
 }
 
 TEST(SavedData, ResetClearsProgressAndKeepsSkinsCountersAndConsent) {
@@ -107,14 +161,14 @@ TEST(PersistentHub, OneHubForTheLifeOfTheAppLoadingOnce) {
     Session g("Home");
     g.step(2);
     ASSERT_EQ(g.app->findBehaviours<universalData>().size(), 1u);
-    g.s().universalData.coinCollected = 77; // in memory only: a reload would lose it
+    g.s().universalData.scoreHighest = 77; // in memory only: a reload would lose it
     for (const char* scene : {"endlessMode", "Home", "Shop", "Home"}) {
         g.app->loadScene(scene);
         g.step(2);
         EXPECT_EQ(g.app->activeSceneName(), scene);
         EXPECT_EQ(g.app->findBehaviours<universalData>().size(), 1u) << scene;
     }
-    EXPECT_EQ(g.s().universalData.coinCollected, 77);
+    EXPECT_EQ(g.s().universalData.scoreHighest, 77);
 }
 
 TEST(PersistentHub, GameOverRaisesTheBestAndPreparesTheRewards) {
@@ -143,10 +197,10 @@ namespace {
 TEST(PersistentHub, AppPauseTellsTheAdServiceAndSavesWhatThePlayerHas) {
     Session g("Home");
     g.step(2);
-    g.s().universalData.coinCollected = 31;
+    g.s().universalData.scoreHighest = 31; // a best in memory only until a save
     g.app->pause(true);
     EXPECT_TRUE(g.ads().appPaused());
-    EXPECT_EQ(g.app->services().prefs().getInt("CoinKey", 0), 31);
+    EXPECT_EQ(g.app->services().prefs().getInt("ScoreKey", 0), 31);
     g.app->pause(false);
     EXPECT_FALSE(g.ads().appPaused());
 }

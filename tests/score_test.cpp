@@ -110,12 +110,13 @@ TEST(HighScoreMarker, StandsOnTheSquareAfterTheBest) {
         App app;
         app.context<SharedState>().universalData.scoreHighest = best;
         GameObject& line = app.createObject("BestDepth");
-        app.addBehaviour<bestDepthLine>(line).squareY = -0.6f;
+        app.addBehaviour<bestDepthLine>(line).squareY = 0.9f;
         app.frame(kFrame);
         EXPECT_EQ(line.activeSelf(), best > 0);
-        // Squares sit 0.6 below the middles of chunks at 1 - 2k: 37 squares end at square 36.
+        // Squares sit 0.9 above the middles of chunks at 1 - 2k: 37 squares end at square 36, and
+        // the ball that enters square 37 beats them.
         if (best > 0) {
-            EXPECT_FLOAT_EQ(line.transform().position().y, 1 - 2.0f * best - 0.6f);
+            EXPECT_FLOAT_EQ(line.transform().position().y, 1 - 2.0f * best + 0.9f);
         }
     }
 }

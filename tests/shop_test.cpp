@@ -120,6 +120,23 @@ TEST(ShopStrip, ArrowsAndSwipesMoveOnePanelAndStopAtTheEnds) {
     }
 }
 
+// An arrow with nowhere to go shows it: disabled at its end of the strip and under the wheel.
+TEST(ShopStrip, ArrowsShowDisabledWhereTheyCannotMove) {
+    Shop g(-3);
+    for (int panel = -3; panel <= 3; ++panel) {
+        ASSERT_EQ(g.panel(), panel);
+        EXPECT_EQ(g.enabled("LeftButton"), panel > -3) << panel;
+        EXPECT_EQ(g.enabled("RightButton"), panel < 3) << panel;
+        g.tap("RightButton");
+    }
+    Shop wheel(-3);
+    wheel.tap("SpinButton");
+    wheel.settle();
+    ASSERT_EQ(wheel.panel(), uiManager::kWheelShown);
+    EXPECT_FALSE(wheel.enabled("LeftButton"));
+    EXPECT_FALSE(wheel.enabled("RightButton"));
+}
+
 TEST(ShopStrip, ASwipeMustTravelPastTheThresholdAlongItsAxis) {
     struct Case {
         vec2 by;
@@ -335,14 +352,31 @@ TEST(TimedRewards, TakingTheChestPaysAndStoresItAllInOneCommit) {
     EXPECT_EQ(g.text("ChestTimer"), "23h : 59m : 59s");
 }
 
-TEST(TimedRewards, OfflineTheNoticeShowsAndNothingIsTaken) {
-    Shop g(-2, options(store({{"CoinKey", 7}}), true));
-    g.step();
-    EXPECT_TRUE(g.shown("NoInternetCoin"));
-    g.tap("ChestButton");
-    EXPECT_EQ(g.s().universalData.coinCollected, 7);
-    EXPECT_FALSE(g.prefs().hasKey("LastChestOpen"));
-    EXPECT_TRUE(g.enabled("ChestButton"));
+// Offline a taking is refused, and the button shows it: the notice is up and the button is
+// disabled, so a tap takes nothing. Online the same tap takes it.
+TEST(TimedRewards, OfflineTheNoticeShowsAndTheButtonIsDisabled) {
+    struct Case {
+        int panel;
+        const char *button, *notice, *momentKey;
+    } cases[] = {{-2, "ChestButton", "NoInternetCoin", "LastChestOpen"},
+                 {-3, "SpinButton", "NoInternetSpin", "LastSpinUsed"}};
+    for (const Case& c : cases)
+        for (bool offline : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.button << (offline ? " offline" : " online"));
+            Shop g(c.panel, options(store({{"CoinKey", 7}}), offline));
+            g.step();
+            EXPECT_EQ(g.shown(c.notice), offline);
+            EXPECT_EQ(g.enabled(c.button), !offline);
+            g.tap(c.button);
+            g.settle();
+            bool taken = c.panel == -2 ? g.s().universalData.coinCollected == 57
+                                       : g.panel() == uiManager::kWheelShown;
+            EXPECT_EQ(taken, !offline);
+            if (offline) {
+                EXPECT_EQ(g.s().universalData.coinCollected, 7);
+                EXPECT_FALSE(g.prefs().hasKey(c.momentKey));
+            }
+        }
 }
 
 TEST(TimedRewards, TheHomeScreenCountsDownButTakesNothing) {
@@ -351,7 +385,7 @@ TEST(TimedRewards, TheHomeScreenCountsDownButTakesNothing) {
     g.step(2);
     EXPECT_EQ(g.app->find("FreeCoinsTimerText")->text()->text, "22h : 59m : 59s");
     EXPECT_EQ(g.app->find("SpinTimerText")->text()->text, "Ready!");
-    g.tap("SpinTimer");
+    g.tap("SpinButton");
     g.step(2);
     EXPECT_EQ(g.app->activeSceneName(), scenes::Shop) << "the ready spin leads to its panel";
     EXPECT_EQ(g.s().uiManager.shopNumber, -3);
@@ -536,6 +570,56 @@ TEST(PrizeWheel, AVideoSpinShowsTheWheelOnlyWhenTheVideoPays) {
     }
 }
 
+// Once a wheel is up, the other spin button is off at once: a free spin or a video taken
+// while the wheel slides in would be spent for nothing.
+TEST(PrizeWheel, WhileAWheelIsUpTheOtherSpinButtonTakesNothing) {
+    {
+        Shop g(-3);
+        g.tap("SpinButton");
+        ASSERT_TRUE(g.shop().spinnerShow);
+        g.tap("VideoSpinButton");
+        g.step(2);
+        EXPECT_FALSE(g.enabled("VideoSpinButton"));
+        EXPECT_EQ(g.shownAds("rewarded"), 0) << "no video asked for";
+        EXPECT_FALSE(g.shop().adSpin);
+    }
+    {
+        Shop g(-3, options(store({{"SpinTaken", 2}})));
+        g.tap("VideoSpinButton");
+        ASSERT_TRUE(g.stepUntil([&] { return !g.ads().cardShown(); }, 600));
+        g.step();
+        ASSERT_TRUE(g.shop().spinnerShow);
+        UiInput::press(*g.app, g.obj("SpinButton")); // as a finger still on it would
+        g.step();
+        EXPECT_FALSE(g.enabled("SpinButton"));
+        EXPECT_EQ(g.s().spinUnlock.noOfRewards, 2) << "the free spin is not taken";
+        EXPECT_FALSE(g.s().spinUnlock.unpaidSpin);
+        g.step(200);
+        g.tap("CollectButton");
+        EXPECT_FALSE(g.prefs().hasKey("LastSpinUsed"));
+        g.settle();
+        EXPECT_TRUE(g.enabled("SpinButton")) << "ready again once the wheel is gone";
+    }
+}
+
+// The counter is stored as the taking raised it; the interstitial rule pressed with it sets
+// it back to 1 in memory only (the fourth taking).
+TEST(TimedRewards, TheStoredCounterIsTheOneTheTakingRaised) {
+    for (auto [panel, button, key] :
+         {std::tuple{-2, "ChestButton", "GiftTaken"}, std::tuple{-3, "SpinButton", "SpinTaken"}}) {
+        SCOPED_TRACE(key);
+        Shop g(panel, options(store({{key, 3}})));
+        g.tap(button);
+        if (panel == -3) {
+            g.step(150);
+            g.tap("CollectButton");
+        }
+        EXPECT_EQ(g.prefs().getInt(key, 0), 4);
+        int counter = panel == -2 ? g.s().chestCoin.noOfRewards : g.s().spinUnlock.noOfRewards;
+        EXPECT_EQ(counter, 1);
+    }
+}
+
 TEST(PrizeWheel, APrizeOnShowIsPaidWhenThePlayerLeaves) {
     Shop g(-3);
     g.tap("SpinButton");
@@ -550,29 +634,32 @@ TEST(PrizeWheel, APrizeOnShowIsPaidWhenThePlayerLeaves) {
 
 // ---- video offers ----
 
+// A paid video says what it paid, for a few seconds; a failed one says nothing.
 TEST(VideoOffers, AnOfferPaysWhenItsVideoPaysAndAFailedOneWaitsForTheNext) {
     struct Step {
         const char* offer;
         AdMode mode;
-        int coins, gems; // banked after
+        int coins, gems;    // banked after
+        const char* notice; // on screen after ("" for none)
     };
     struct Case {
         const char* name;
         std::vector<Step> steps;
     };
     const Case kCases[] = {
-        {"coins", {{"CoinOfferButton", AdMode::Fill, 200, 0}}},
-        {"gems", {{"GemOfferButton", AdMode::Fill, 0, 2}}},
-        {"failed", {{"CoinOfferButton", AdMode::Fail, 0, 0}}},
+        {"coins", {{"CoinOfferButton", AdMode::Fill, 200, 0, "+200 coins"}}},
+        {"gems", {{"GemOfferButton", AdMode::Fill, 0, 2, "+2 gems"}}},
+        {"failed", {{"CoinOfferButton", AdMode::Fail, 0, 0, ""}}},
         // A failed coin offer stays asked for: the next paid video grants the coins first,
         // and the gems asked for meanwhile come with the one after.
         {"failed then paid",
-         {{"CoinOfferButton", AdMode::Fail, 0, 0},
-          {"GemOfferButton", AdMode::Fill, 200, 0},
-          {"GemOfferButton", AdMode::Fill, 200, 2}}},
+         {{"CoinOfferButton", AdMode::Fail, 0, 0, ""},
+          {"GemOfferButton", AdMode::Fill, 200, 0, "+200 coins"},
+          {"GemOfferButton", AdMode::Fill, 200, 2, "+2 gems"}}},
     };
     for (const Case& c : kCases) {
         Shop g(-1);
+        auto notice = [&] { return g.shown("PaidNoticePlate") ? g.text("PaidNoticeText") : ""; };
         for (const Step& st : c.steps) {
             auto ads = std::make_unique<LocalAdProvider>(st.mode);
             ads->autoClose = true;
@@ -585,7 +672,10 @@ TEST(VideoOffers, AnOfferPaysWhenItsVideoPaysAndAFailedOneWaitsForTheNext) {
             EXPECT_EQ(g.s().universalData.coinCollected, st.coins) << c.name << " " << st.offer;
             EXPECT_EQ(g.s().universalData.gemsCollected, st.gems) << c.name << " " << st.offer;
             EXPECT_EQ(g.text("TotalCoins"), std::to_string(st.coins)) << c.name;
+            EXPECT_EQ(notice(), st.notice) << c.name << " " << st.offer;
         }
+        g.step(3 * 60);
+        EXPECT_EQ(notice(), "") << c.name << ": the notice goes after a while";
     }
 }
 
@@ -604,6 +694,30 @@ TEST(VideoOffers, ASkippedVideoPaysNothingAndTheShopStartsFreshNextTime) {
     g.step(3);
     ASSERT_EQ(g.app->activeSceneName(), scenes::Shop);
     EXPECT_FALSE(g.s().addCoinAd.coinAddPress) << "a new visit asks for nothing";
+}
+
+// A finger that goes down on an offer and travels as a swipe moves the strip (or nothing, if
+// it swiped too little for the strip) and never asks for a video, even when it lifts back
+// inside the offer's button.
+TEST(VideoOffers, ASwipeThatStartsOnAnOfferPressesNothing) {
+    struct Case {
+        vec2 by;
+        int panel; // from -1
+    } kCases[] = {{{-150, 0}, 0}, {{150, 0}, -2}, {{0, 30}, -1}, {{60, 0}, -1}};
+    for (const Case& c : kCases) {
+        Shop g(-1);
+        g.settle();
+        vec2 lo, hi;
+        ASSERT_TRUE(uiScreenRect(g.obj("CoinOfferButton"), g.app->input().screenSize(), lo, hi));
+        vec2 from = (lo + hi) * 0.5f;
+        ASSERT_TRUE(lo.x < from.x - 150 && from.x + 150 < hi.x && from.y + 30 < hi.y)
+            << "each swipe lifts inside the button";
+        g.drag(c.by, from);
+        g.step(400); // past a video's end, had one been asked for
+        EXPECT_EQ(g.panel(), c.panel) << c.by.x << "," << c.by.y;
+        EXPECT_EQ(g.shownAds("rewarded"), 0) << c.by.x << "," << c.by.y;
+        EXPECT_EQ(g.s().universalData.coinCollected, 0) << c.by.x << "," << c.by.y;
+    }
 }
 
 } // namespace

@@ -43,9 +43,9 @@ protected:
         SessionOptions o = dir->options();
         for (auto& [key, value] : keys)
             o.prefs->setInt(key, value);
+        o.coins = coins;
+        o.gems = gems;
         g = std::make_unique<Session>("Skin", std::move(o));
-        g->s().universalData.coinCollected = coins;
-        g->s().universalData.gemsCollected = gems;
         g->step(2);
     }
     skinUIManager& shop() { return *g->app->findBehaviours<skinUIManager>().at(0); }
@@ -104,12 +104,14 @@ protected:
     std::unique_ptr<Session> g;
 };
 
+// Every ball shows, so the player sees what a purchase buys; a padlock marks the locked ones.
 TEST_F(SkinShop, AFreshInstallOwnsAndWearsTheFirstBallOnly) {
     open();
     for (int n = 0; n < kSkins; ++n) {
         SCOPED_TRACE(n);
         bool first = n == 0;
-        EXPECT_EQ(slotPicture(n), picture(first ? "ball_0" : "skin_locked"));
+        EXPECT_EQ(slotPicture(n), picture(nth("ball_", n)));
+        EXPECT_EQ(g->shown(nth("Lock", n)), !first);
         EXPECT_EQ(g->canTap(nth("CoinButton", n)), !first);
         EXPECT_EQ(g->canTap(nth("GemButton", n)), !first);
         EXPECT_EQ(g->canTap(nth("Wear", n)), first);
@@ -151,9 +153,9 @@ TEST_F(SkinShop, APurchaseOwnsAndWearsTheSkinAndStoresItInOneCommit) {
         const char* bankKey;
         const char* event; // what the analytics line says of the payment
     } cases[] = {
-        {"CoinButton3", 3, "Skin3 Purchased!", "CoinKey",
+        {"CoinButton3", 3, "Target Purchased!", "CoinKey",
          R"("flow":"sink","currency":"Coins","amount":500.0,"itemType":"NormalCoin","itemId":"collCoins")"},
-        {"GemButton5", 5, "Skin5 Purchased!", "GemKey",
+        {"GemButton5", 5, "Swirl Purchased!", "GemKey",
          R"("flow":"sink","currency":"Gems","amount":10.0,"itemType":"NormalGem","itemId":"collGems")"},
     };
     for (const Case& c : cases) {
@@ -169,6 +171,7 @@ TEST_F(SkinShop, APurchaseOwnsAndWearsTheSkinAndStoresItInOneCommit) {
         EXPECT_EQ(text(nth("WearLabel", c.skin)), "Worn");
         EXPECT_EQ(text("WearLabel0"), "Wear");
         EXPECT_EQ(slotPicture(c.skin), picture(nth("ball_", c.skin)));
+        EXPECT_FALSE(g->shown(nth("Lock", c.skin)));
         EXPECT_FALSE(g->canTap(nth("CoinButton", c.skin)));
         EXPECT_FALSE(g->canTap(nth("GemButton", c.skin)));
         EXPECT_NE(g->analytics().lastLine().find(c.event), std::string::npos)
@@ -219,7 +222,7 @@ TEST_F(SkinShop, PressesInOneFrameNeverPayTwiceNorOverdraw) {
 TEST_F(SkinShop, WearingTintsOneButtonYellowAndStoresItAtOnce) {
     std::vector<std::pair<const char*, int>> allOwned;
     for (int n = 1; n < kSkins; ++n)
-        allOwned.push_back({kSkinKeys[n], 1});
+        allOwned.push_back({skinKey(n)->key, 1});
     allOwned.push_back({"SkinNumber", 4});
     open(allOwned);
     EXPECT_EQ(yellowWearButtons(), std::vector<int>{4});
@@ -245,11 +248,14 @@ TEST_F(SkinShop, ButtonsClickOnlyWhileTheSoundIsOn) {
 }
 
 // A worn number from a damaged save tints nothing; the buttons still work.
-TEST_F(SkinShop, AStoredSkinOutOfRangeLeavesEveryWearButtonWhite) {
-    open({{"SkinNumber", 9}});
-    EXPECT_TRUE(yellowWearButtons().empty());
-    g->tap("UseSkin0");
-    EXPECT_EQ(yellowWearButtons(), std::vector<int>{0});
+// No skin of the game's own is out of range: such a value was edited in, and the ball and
+// the shop both take it as the skin every player owns.
+TEST_F(SkinShop, AStoredSkinOutOfRangeIsReadAsSkinZero) {
+    for (int stored : {9, -1}) {
+        open({{"SkinNumber", stored}});
+        EXPECT_EQ(g->s().universalData.skinPlayerNo, 0) << stored;
+        EXPECT_EQ(yellowWearButtons(), std::vector<int>{0}) << stored;
+    }
 }
 
 TEST_F(SkinShop, OwnedAndWornSkinsSurviveARestartAndAreKnownBeforeTheShopOpens) {
@@ -270,9 +276,7 @@ TEST_F(SkinShop, OwnedAndWornSkinsSurviveARestartAndAreKnownBeforeTheShopOpens) 
     home.step(2);
     for (int n = 0; n < kSkins; ++n) {
         bool have = n == 0 || n == 2 || n == 6;
-        EXPECT_EQ(home.app->find(nth("Skin", n))->image()->picture.id,
-                  home.app->pictures().find(have ? nth("ball_", n) : "skin_locked").id)
-            << n;
+        EXPECT_EQ(home.shown(nth("Lock", n)), !have) << n;
         EXPECT_EQ(home.canTap(nth("Wear", n)), have) << n;
     }
     EXPECT_EQ(home.app->find("Wear2")->image()->color, Color::yellow());
@@ -285,8 +289,8 @@ TEST_F(SkinShop, ShortSceneArraysBoundEveryLoop) {
     o.prefs->setInt("Buy2", 1);
     o.prefs->setInt("Buy6", 1);
     o.prefs->setInt("SkinNumber", 6);
+    o.coins = 1000;
     g = std::make_unique<Session>("Skin", std::move(o));
-    g->s().universalData.coinCollected = 1000;
     skinUIManager& s = shop(); // before its first frame
     s.skin.resize(3);
     s.ball.resize(1);
@@ -294,6 +298,8 @@ TEST_F(SkinShop, ShortSceneArraysBoundEveryLoop) {
     s.gemObj.clear();
     s.useButtObj.resize(4);
     s.useButtLabel.clear();
+    s.skinName.resize(1);
+    s.lockBadge.resize(1);
     g->step(2);
     EXPECT_EQ(slotPicture(0), picture("ball_0"));
     EXPECT_EQ(slotPicture(1), picture("skin_locked"));
@@ -304,6 +310,7 @@ TEST_F(SkinShop, ShortSceneArraysBoundEveryLoop) {
     EXPECT_EQ(owned(), (std::vector<int>{0, 2, 6})) << "the saved data still knows skin 6";
     g->tap("CoinButton1");
     EXPECT_EQ(owned(), (std::vector<int>{0, 1, 2, 6}));
+    EXPECT_EQ(text("PurchasedSkin"), "Skin1 Purchased!") << "a skin the scene names not";
     g->tap("CoinButton5"); // no purchase is attached past the array
     EXPECT_EQ(owned(), (std::vector<int>{0, 1, 2, 6}));
     EXPECT_EQ(g->s().universalData.coinCollected, 500);

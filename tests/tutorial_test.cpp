@@ -95,7 +95,7 @@ TEST(Tutorial, AFirstRunShowsEachRowAsTheBallGoesDown) {
          {"TutorialPinkZone"},
          "pink"},
         {4,
-         "Tap 'n' Hold there to cross Orange Color Brick",
+         "Tap 'n' Hold there to cross Yellow Color Brick",
          Color::yellow(),
          vec3(1.5f, -5, 0),
          Color::yellow(),
@@ -138,6 +138,49 @@ TEST(Tutorial, AFirstRunShowsEachRowAsTheBallGoesDown) {
             EXPECT_EQ(brickAhead(g), r.brickAhead) << "the hint names it";
         }
     }
+}
+
+// What a first-timer sees at every frame of the guided start: one hint and one hand (the
+// run's own colour hint gives way), and each lit zone's glow wholly inside the screen zone it
+// names, while the ball waits on a brick and while the shaft scrolls on.
+TEST(Tutorial, OneHintAtATimeAndEachGlowInsideItsZone) {
+    struct Glow {
+        const char* name;
+        float bottom, top; // its screen zone, in fractions of the view's height
+    } glows[] = {{"TutorialGreenGlow", 1 / 3.f, 1},
+                 {"TutorialBlueGlow", 0, 1 / 3.f},
+                 {"TutorialPinkGlow", 0, 1 / 3.f},
+                 {"TutorialOrangeGlow", 1 / 3.f, 1}};
+    Session g("endlessMode");
+    Autoplay player;
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 1500 && g.s().player.blocksCrossed < 6; ++frame) {
+        std::vector<InputEvent> ev;
+        if (frame > 60) player.addTouches(*g.app, ev); // first the ball waits on the brick
+        g.step(1, ev);
+        ASSERT_FALSE(g.shown("ColorHint")) << "a second hint and hand, frame " << frame;
+        GameObject* view = g.app->mainCamera();
+        ASSERT_NE(view, nullptr);
+        float half = view->camera()->orthoSize;
+        float viewBottom = view->transform().position().y - half;
+        for (const Glow& z : glows) {
+            GameObject* o = g.app->find(z.name);
+            if (!o) continue;
+            if (seen.empty() || seen.back() != z.name) seen.push_back(z.name);
+            ASSERT_NE(o->transform().parent(), nullptr);
+            EXPECT_FLOAT_EQ(o->transform().position().x, o->transform().parent()->position().x)
+                << z.name << " over its zone's side of the shaft";
+            float y = o->transform().position().y, h = o->sprite()->size.y / 2;
+            EXPECT_GE(y - h, viewBottom + 2 * half * z.bottom) << z.name << " frame " << frame;
+            EXPECT_LE(y + h, viewBottom + 2 * half * z.top) << z.name << " frame " << frame;
+        }
+    }
+    EXPECT_EQ(seen.size(), std::size(glows)) << "every zone lit in its turn";
+
+    Session later("endlessMode");
+    later.s().universalData.playFirst = 1;
+    later.step(2);
+    EXPECT_TRUE(later.shown("ColorHint")) << "without the hints the run's own shows";
 }
 
 // Only the colours the hints name, and no second brick, bar the way through the first four
@@ -219,6 +262,7 @@ TEST(Tutorial, RestartShowsItAgainHomeEndsItAndAResetBringsItBack) {
     g.step(2);
     g.tap("shiftHomeToSett");
     g.step(20);
+    g.tap("AskReset");
     g.tap("DeleteData");
     g.tap("shiftSetttoHome");
     g.step(20);

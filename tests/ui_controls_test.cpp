@@ -93,16 +93,23 @@ struct PressCase {
 };
 
 const PressCase kPresses[] = {
-    {"UpInside", {{touch(A::Down, 1, 270, 480)}, {touch(A::Up, 1, 280, 490)}}, 1},
+    {"UpInside", {{touch(A::Down, 1, 270, 480)}, {touch(A::Up, 1, 278, 488)}}, 1},
     {"UpOutside", {{touch(A::Down, 1, 270, 480)}, {touch(A::Up, 1, 270, 800)}}, 0},
     {"DownOutsideUpInside", {{touch(A::Down, 1, 270, 800)}, {touch(A::Up, 1, 270, 480)}}, 0},
-    {"DragOutAndBackIn",
+    // The swipe travel at 540x960 is 13.5 pixels from where the finger went down.
+    {"WobbleWithinTheSwipeTravel",
+     {{touch(A::Down, 1, 270, 480)}, {touch(A::Move, 1, 281, 484)}, {touch(A::Up, 1, 277, 487)}},
+     1},
+    {"SwipeThatLiftsInside",
+     {{touch(A::Down, 1, 190, 480)}, {touch(A::Move, 1, 300, 480)}, {touch(A::Up, 1, 350, 480)}},
+     0},
+    {"DragOutAndBackToWhereItStarted",
      {{touch(A::Down, 1, 270, 480)},
       {touch(A::Move, 1, 270, 800)},
       {},
-      {touch(A::Move, 1, 200, 450)},
-      {touch(A::Up, 1, 200, 450)}},
-     1},
+      {touch(A::Move, 1, 270, 480)},
+      {touch(A::Up, 1, 270, 480)}},
+     0},
     {"Cancelled", {{touch(A::Down, 1, 270, 480)}, {touch(A::Cancel, 1, 270, 480)}}, 0},
     {"DownAndUpInOneFrame", {{touch(A::Down, 1, 270, 480), touch(A::Up, 1, 270, 480)}}, 1},
 };
@@ -126,12 +133,14 @@ TEST_F(UiControls, HeldWhileTheFingerIsDownInside) {
     Button& b = *app->find("Go")->button();
     frame({touch(A::Down, 1, 270, 480)});
     EXPECT_TRUE(b.held);
+    frame({touch(A::Move, 1, 278, 488)});
+    EXPECT_TRUE(b.held) << "a wobble is no swipe";
     frame({touch(A::Move, 1, 270, 800)});
     EXPECT_FALSE(b.held) << "dragged out";
     frame();
     EXPECT_FALSE(b.held) << "still out while it stays";
     frame({touch(A::Move, 1, 270, 490)});
-    EXPECT_TRUE(b.held) << "back in";
+    EXPECT_FALSE(b.held) << "back in, but it has swiped: it would press nothing";
     frame({touch(A::Up, 1, 270, 490)});
     EXPECT_FALSE(b.held);
 }

@@ -1,5 +1,7 @@
 // The window's input path: SDL's fingers, mouse and keys become the game's touch events in
 // screen pixels (origin bottom-left) inside the letterboxed 9:16 area.
+#include "core/shared_state.h"
+#include "launcher/game.h"
 #include "platform/app.h"
 #include "platform/window.h"
 
@@ -86,6 +88,37 @@ TEST_F(WindowInput, AWideWindowIsLetterboxed) {
     auto got = poll();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].position, vec2(10, 10));
+}
+
+// A click in the window colours the ball in the frame it comes in, and letting go turns it
+// white in its own frame, as a finger on a phone does.
+TEST_F(WindowInput, AClickColoursTheBallInItsOwnFrame) {
+    auto game = makeGameApp(1, {540, 960});
+    game->loadSceneNow("endlessMode");
+    for (int i = 0; i < 5; ++i)
+        game->frame(1.0f / 60);
+    const std::string& colour = game->context<SharedState>().player.currentColor;
+    struct Case {
+        Uint32 type;
+        int y; // window pixels, from the top
+        const char* colour;
+    } kCases[] = {{SDL_MOUSEBUTTONDOWN, 950, "blue"},
+                  {SDL_MOUSEBUTTONUP, 950, "white"},
+                  {SDL_MOUSEBUTTONDOWN, 10, "green"},
+                  {SDL_MOUSEBUTTONUP, 10, "white"}};
+    for (const Case& c : kCases) {
+        SDL_Event e{};
+        e.type = c.type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 10;
+        e.button.y = c.y;
+        push(e);
+        events.clear();
+        window.poll(*game, events);
+        ASSERT_EQ(events.size(), 1u);
+        game->frame(1.0f / 60, events);
+        EXPECT_EQ(colour, c.colour);
+    }
 }
 
 } // namespace

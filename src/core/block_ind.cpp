@@ -13,7 +13,8 @@ void blockIND::onFirstFrame() {
     blockNumberR = random().range(0, 9);
     isDownFalling = true;
     isGoingUp = false;
-    log::write(std::to_string(blockNumberR));
+    // Which of the row's squares moves, named, so the log reads without the code beside it.
+    log::write("brick row: square " + std::to_string(blockNumberR) + " moves");
 }
 
 bool blockIND::isMover() const {
@@ -21,6 +22,7 @@ bool blockIND::isMover() const {
 }
 
 void blockIND::onPhysicsStep() {
+    ColourBrick::onPhysicsStep();
     if (!isMover()) return;
     float y = transform().position().y;
     float step = speed * time().deltaTime();

@@ -18,7 +18,7 @@ public:
     }
     void onFirstFrame() override;
     void onFrame() override { followBallColour(); }
-    void onPhysicsStep() override;
+    void onPhysicsStep() override; // follows the ball's colour, then moves
 
     static constexpr float kLow = -1.6f; // world heights
     static constexpr float kHigh = 0.0f;

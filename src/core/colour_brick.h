@@ -25,6 +25,10 @@ public:
     void TileColorSwitcher();
     void ColorCollisionDetector();
 
+    // Before every step the world takes too, not only once a frame: the ball may have taken
+    // a new colour in this frame's input phase, after the bricks' last frame hook.
+    void onPhysicsStep() override { followBallColour(); }
+
 protected:
     // The first-frame part every kind shares: find the picture, start solid.
     void takeTile();

@@ -28,7 +28,7 @@ void player::onPhysicsStep() {
     shared().player.ballStairCollision = false;
 }
 
-void player::onFrame() {
+void player::onLateInput() {
     pColorNumber = shared().touchColorSwitch.colorNumber;
     const Color* tints[5] = {&white, &blue, &green, &pink, &yellow};
     if (pColorNumber < 0 || pColorNumber > 4) return;

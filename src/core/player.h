@@ -33,7 +33,9 @@ public:
     void onCreate() override;
     void onFirstFrame() override;
     void onPhysicsStep() override;
-    void onFrame() override;
+    // Every frame, once the colour controls have read the touches: the ball wears a colour in
+    // the frame its finger went down, and the bricks' next physics step sees it.
+    void onLateInput() override;
     void onContactBegin(GameObject& other) override;
     void onTriggerEnter(GameObject& other) override;
     void onDestroy() override;

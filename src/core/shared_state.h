@@ -35,6 +35,20 @@ inline const Tag FreezingMissile{"freezingMissile"};
 inline const Tag Canvas{"Canvas"};
 } // namespace tags
 
+// The two things the bank holds.
+enum class Currency { Coins, Gems };
+
+// Banked coins or gems. Everyone reads them; only the bank (services/bank.h) changes them,
+// so no change can miss its analytics event or its save.
+class Banked {
+public:
+    operator int() const { return value_; }
+
+private:
+    friend class Bank;
+    int value_ = 0;
+};
+
 namespace scenes {
 inline constexpr const char* Home = "Home";
 inline constexpr const char* EndlessMode = "endlessMode";
@@ -113,6 +127,8 @@ struct SharedState {
     } buyCoinMulPU;
     struct {
         int shopNumber = 0;
+        // A video spin that paid after its shop had closed: the next shop shows its wheel.
+        bool videoSpinOwed = false;
     } uiManager;
     struct {
         int noOfRewards = 0;
@@ -126,6 +142,7 @@ struct SharedState {
         // The moment of a free spin taken whose prize the wheel has not paid yet. It is
         // stored with the prize, never before.
         std::optional<uint64_t> unpaidSpin;
+        int unpaidSpinTaken = 1; // the counter as that taking raised it, stored with it
     } spinUnlock;
     struct {
         bool coinAddPress = false;
@@ -143,11 +160,11 @@ struct SharedState {
 
     // ---- persistent hub ----
     struct {
-        int coinCollected = 0;
+        Banked coinCollected;
         int scoreHighest = 0;
         int newCoinsAdded = 0;
         int newGemsCollected = 0;
-        int gemsCollected = 0;
+        Banked gemsCollected;
         bool resetPressed = false;
         int audioOff = 0;
         int musicOff = 0;

@@ -23,7 +23,8 @@ public:
         h("SwitchYellow", [this] { SwitchYellow(); });
     }
     void onFirstFrame() override;
-    void onFrame() override { ControllerColorSwitcher(); }
+    // In the input phase, so the ball takes the colour before this frame's physics.
+    void onInput() override { ControllerColorSwitcher(); }
 
     void ControllerColorSwitcher();
 

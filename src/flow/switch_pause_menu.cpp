@@ -87,7 +87,8 @@ const TutorialRow kTutorialRows[] = {
      {1.5f, -5, 0},
      Color::yellow(),
      HintStep::Set,
-     "Tap 'n' Hold there to cross Orange Color Brick",
+     // Named by the colour the player sees: the brick and the zone are yellow.
+     "Tap 'n' Hold there to cross Yellow Color Brick",
      Color::yellow()},
     {3,
      kNoZone,
@@ -147,6 +148,7 @@ void switchPauseMenu::fields(FieldBinder& f) {
     f("hsShow", hsShow);
     f("noInternet2xCoin", noInternet2xCoin);
     f("noInternetRevive", noInternetRevive);
+    f("reviveButton", reviveButton);
     f("cursor", cursor);
     f("greenTouchBox", greenTouchBox);
     f("blueTouchBox", blueTouchBox);
@@ -210,7 +212,14 @@ void switchPauseMenu::onFrame() {
     newBestNotice();
     deathCheck();
     if (input().escapePressed()) PauseGame();
+    videoButtons();
     publishState();
+}
+
+// While any video is on its way the run's video buttons do nothing, and look it.
+void switchPauseMenu::videoButtons() {
+    setVideoButton(app(), reviveButton, !shared().universalData.internetOff);
+    if (buttonActivated) setVideoButton(app(), collect2xButton, collect2xLive_);
 }
 
 void switchPauseMenu::tutorialStep() {
@@ -251,6 +260,8 @@ void switchPauseMenu::tutorialSetUp() {
     if (GameObject* canvas = inGameCanvas.get())
         newTutorialT = refOf(app().instantiateUnder(tutorialText, *canvas));
     if (tutBoxNo == 0) placeZone(*this, 0);
+    // One hint and one hand at a time: the run's own colour hint gives way to the tutorial's.
+    setActive(iconColor, false);
     cursorOn = true;
 }
 
@@ -301,9 +312,15 @@ void switchPauseMenu::deathCheck() {
         revivalShown = false;
         time().setTimeScale(kSlowRestartScale);
         slowRestart_ = true;
-    } else if (countTimer == 0 && !revivalShown) {
+    } else if (countTimer == 0 && !revivalShown &&
+               !app().context<RewardedVideos>().waiting(reviveVideo_)) {
+        // The run waits for a revive's video that is on its way: watched to its end, it
+        // revives.
         if (ball) app().destroy(*ball);
         s.switchPauseMenu.gameOver = true;
+        // The hub's figures for banking are this run's from this frame on, before any
+        // collect can be pressed.
+        universalData::takeRunFigures(app());
         GameFinishMenu();
         setActive(revivalMenu, false);
         revivalShown = true;
@@ -365,7 +382,8 @@ void switchPauseMenu::GameFinishMenu() {
         setActive(collectButton, true);
         setActive(collect2xButton, true);
         bool offline = s.universalData.internetOff;
-        setInteractable(collect2xButton, !offline);
+        collect2xLive_ = !offline;
+        setVideoButton(app(), collect2xButton, collect2xLive_);
         setActive(noInternet2xCoin, offline);
         buttonActivated = true;
     } else if (coins == 0 && gems == 0) {
@@ -385,6 +403,8 @@ void switchPauseMenu::PauseGame() {
 void switchPauseMenu::ResumeGame() {
     setActive(pauseMenuUI, false);
     time().setTimeScale(1);
+    // A revive carried out under the pause menu slowed the game; resuming ends that too.
+    slowRestart_ = false;
     shared().switchPauseMenu.gameIsPaused = false;
     setActive(pauseButtonUI, true);
 }
@@ -419,9 +439,18 @@ void switchPauseMenu::ExitGameToMenu() {
 }
 
 void switchPauseMenu::ReviveThePlayer() {
-    app().context<RewardedVideos>().request(
-        app(), gameObject().liveness(), [this] { revivedPlayer = true; },
-        [this] { revivedPlayer = false; });
+    // The answer may come after this run is gone (restarted or left meanwhile): then there
+    // is nobody to revive.
+    Ref<GameObject> run = gameObject().ref();
+    unsigned ticket = app().context<RewardedVideos>().request(
+        app(),
+        [this, run] {
+            if (run) revivedPlayer = true;
+        },
+        [this, run] {
+            if (run) revivedPlayer = false;
+        });
+    if (ticket) reviveVideo_ = ticket;
 }
 
 void switchPauseMenu::RequestRewVideo1() {
@@ -459,7 +488,6 @@ void switchPauseMenu::TutorialVisit() {
 
 void switchPauseMenu::onDestroy() {
     app().context<RunFlow>().tutorialRow = -1;
-    app().context<RewardedVideos>().cancel(app(), gameObject().liveness().get());
 }
 
 void switchPauseMenu::publishState() {

@@ -40,6 +40,8 @@ public:
         sideHitPlayAudio;
     Ref<GameObject> x2CoinObj, hsShow;
     Ref<GameObject> noInternet2xCoin, noInternetRevive;
+    // The revive offer's video button: off while offline or while a video is on its way.
+    Ref<GameObject> reviveButton;
     // The first-run tutorial: a pointing cursor, a highlighted zone and a hint line.
     TemplateRef cursor;
     Ref<GameObject> newCursor;
@@ -78,9 +80,12 @@ private:
     void deathCheck();
     void newBestNotice();
     void publishState();
+    void videoButtons();
     bool slowRestart_ = false;     // the time scale is the revive's slow one until a touch
     bool doubleCollected_ = false; // this run's double collect is waiting for its video
     bool gameOverSoundPlayed_ = false;
+    unsigned reviveVideo_ = 0;  // the ticket of the revive's video
+    bool collect2xLive_ = true; // online when the results buttons came up
 };
 
 } // namespace hd

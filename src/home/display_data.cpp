@@ -48,6 +48,7 @@ void displayData::fields(FieldBinder& f) {
     f("homePanel", homePanel);
     f("settingsPanel", settingsPanel);
     f("resetNotice", resetNotice);
+    f("resetPanel", resetPanel);
     f("audioButt", audioButt);
     f("audioOffSpr", audioOffSpr);
     f("audioOnSpr", audioOnSpr);
@@ -81,6 +82,8 @@ void displayData::handlers(HandlerBinder& h) {
     h("CrossCloseCredits", [this] { CrossCloseCredits(); });
     h("PressedYes", [this] { PressedYes(); });
     h("PressedNo", [this] { PressedNo(); });
+    h("AskReset", [this] { AskReset(); });
+    h("CloseReset", [this] { CloseReset(); });
     h("ToggleGDPR", [this](bool on) { ToggleGDPR(on); });
     h("OkButtGDPRAccept", [this] { OkButtGDPRAccept(); });
     h("GDPRButtStatus", [this] { GDPRButtStatus(); });
@@ -93,6 +96,7 @@ void displayData::handlers(HandlerBinder& h) {
 void displayData::onFirstFrame() {
     setActive(creditsPanel, false);
     setActive(exitPanel, false);
+    setActive(resetPanel, false);
     pressedEscapeOnce = false;
     homeXPanel = 0;
     settingsXPanel = -600;
@@ -102,7 +106,9 @@ void displayData::onFirstFrame() {
     showSwitches();
     const auto& u = shared().universalData;
     showConsent();
-    setInteractable(okGDPRButt, false);
+    // Continue always answers: a box left unticked is a no to personalised ads.
+    setInteractable(okGDPRButt, true);
+    consentTicked_ = false;
     if (u.GDPRPanelnumber == 0) setActive(GDPRPanel, true);
     if (u.GDPRPanelnumber == 1) setActive(GDPRPanel, false);
     if (u.reqGDPR == 0) setActive(settGDPRPanel, false);
@@ -156,7 +162,10 @@ void displayData::onFrame() {
     if (s.displayData.serviceOptIn == 0) s.displayData.serviceOptIn = 1;
     if (input().escapePressed() && !servicesScreenTookBack(app())) {
         GameObject* credits = creditsPanel.get();
-        if (credits && credits->activeSelf()) {
+        GameObject* reset = resetPanel.get();
+        if (reset && reset->activeSelf()) {
+            CloseReset(); // the back key is a no: nothing is wiped
+        } else if (credits && credits->activeSelf()) {
             CrossCloseCredits();
         } else {
             setActive(exitPanel, !pressedEscapeOnce);
@@ -238,18 +247,27 @@ void displayData::PressedNo() {
     pressedEscapeOnce = false;
 }
 
+// The reset button only asks; the panel's confirm button runs the hub's reset, then closes it.
+void displayData::AskReset() {
+    setActive(resetPanel, true);
+}
+
+void displayData::CloseReset() {
+    setActive(resetPanel, false);
+}
+
 void displayData::ToggleGDPR(bool valueBool) {
-    setInteractable(okGDPRButt, valueBool);
+    consentTicked_ = valueBool;
 }
 
 void displayData::OkButtGDPRAccept() {
     setActive(GDPRPanel, false);
     auto& u = shared().universalData;
-    u.GDPRon = 1;
+    u.GDPRon = consentTicked_ ? 1 : 0;
     u.GDPRPanelnumber = 1;
     showConsent();
     // The answer and the panel's answered flag land together: a kill between them must not
-    // bring the panel back over a given consent, nor leave it answered with none stored.
+    // bring the panel back over a given answer, nor leave it answered with none stored.
     saveWith(app(), [](PreferenceStore& p) { p.setInt("GDPRPanel", 1); });
     universalData::tellConsent(app());
 }

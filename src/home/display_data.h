@@ -16,6 +16,7 @@ public:
     int homeXPanel = 0, settingsXPanel = -600;
     bool isHomePanel = true;
     Ref<GameObject> resetNotice;
+    Ref<GameObject> resetPanel; // asks before the reset button wipes the progress
     Ref<GameObject> audioButt;
     PictureRef audioOffSpr, audioOnSpr;
     Ref<GameObject> musicButt;
@@ -48,6 +49,8 @@ public:
     void CrossCloseCredits();
     void PressedYes();
     void PressedNo();
+    void AskReset();
+    void CloseReset();
     void ToggleGDPR(bool valueBool);
     void OkButtGDPRAccept();
     void GDPRButtStatus();
@@ -63,6 +66,8 @@ private:
     void answerRating(int counter, bool showReview);
     ImageWidget* audioImg = nullptr;
     ImageWidget* musicImg = nullptr;
+    // The consent panel's box: Continue takes whatever it says, so refusing is one tap too.
+    bool consentTicked_ = false;
 };
 
 } // namespace hd

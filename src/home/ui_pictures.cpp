@@ -795,7 +795,7 @@ Image paintPanel() {
     Canvas img(192, 192);
     const float r = 34;
     paint(img, Box{{1, 1}, {191, 191}, r},
-          vertical({0.11f, 0.12f, 0.3f, 0.94f}, {0.06f, 0.065f, 0.17f, 0.94f}, 0, 192));
+          vertical({0.11f, 0.12f, 0.3f, 1}, {0.06f, 0.065f, 0.17f, 1}, 0, 192));
     // A faint sheen over the upper rows, as on tinted glass.
     paint(img, Box{{4, 4}, {188, 60}, r - 3},
           vertical({0.6f, 0.7f, 1, 0.09f}, {0.6f, 0.7f, 1, 0}, 4, 60));

@@ -181,12 +181,50 @@ bool setAsideForFresh(const std::string& dir) {
     return true;
 }
 
-// The outside world of this run: saved data and events in the data folder, this machine's
-// network and browser, the local ad provider. Headless runs keep nothing unless asked to,
-// never open a page, and see the network as up unless told it is down.
-void installServices(App& app, const Options& o, bool window) {
+// The data folder a run keeps its store, records and events in, made and locked for it (the
+// app holds the lock); `dir` is empty when they are kept in memory. A folder that cannot be
+// used is one warning for all three. A folder another game holds is refused headless, where a
+// script expects its saves to land, and leaves a window playing on a store in memory.
+struct DataFolder {
+    std::string dir;
+    int exitCode = kExitOk;
+};
+
+DataFolder claimDataFolder(App& app, const Options& o, bool window) {
+    const std::string dir = dataDirOf(o, window);
+    if (dir.empty()) return {};
+    const std::string inMemory = "; saved data, scores and events are kept in memory for this run";
+    std::string why;
+    if (!prepareDataFolder(dir, why)) {
+        printError("warning: cannot use the data folder " + dir + " (" + why + ")" + inMemory);
+        return {};
+    }
+    std::unique_ptr<FolderLock> lock;
+    switch (FolderLock::take(dir, lock, why)) {
+    case FolderLock::Outcome::Held:
+        app.services().setFolderLock(std::move(lock));
+        return {dir};
+    case FolderLock::Outcome::Busy:
+        if (!window) {
+            printError("another game is using the data folder " + dir +
+                       "; one game at a time may play on it");
+            return {"", kExitBadInput};
+        }
+        printError("warning: another game is using the data folder " + dir + inMemory);
+        return {};
+    case FolderLock::Outcome::Failed:
+        break;
+    }
+    printError("warning: cannot use the data folder " + dir + " (" + why + ")" + inMemory);
+    return {};
+}
+
+// The outside world of this run: saved data and events in the data folder (`dir`, empty for
+// memory), this machine's network and browser, the local ad provider. Headless runs keep
+// nothing unless asked to, never open a page, and see the network as up unless told it is
+// down.
+void installServices(App& app, const Options& o, bool window, const std::string& dir) {
     Services& sv = app.services();
-    std::string dir = dataDirOf(o, window);
     if (!dir.empty()) {
         std::unique_ptr<PreferenceStore> prefs = PreferenceStore::open(dir);
         if (!prefs->warning().empty()) printError("warning: " + prefs->warning());
@@ -204,8 +242,8 @@ void installServices(App& app, const Options& o, bool window) {
     // run counts down the same way on any machine at any speed.
     d.fixedTicks = o.clockTicks;
     if (!window && !d.fixedTicks)
-        d.fixedTicks = localTicks(std::chrono::system_clock::now() +
-                                  std::chrono::seconds(o.clockOffsetSeconds));
+        d.fixedTicks =
+            shiftedTicks(localTicks(std::chrono::system_clock::now()), o.clockOffsetSeconds);
     if (d.fixedTicks) d.runningSeconds = [&app] { return app.time().unscaledTime(); };
     d.clockOffsetSeconds = o.clockOffsetSeconds;
     sv.setDevice(std::make_unique<LocalDevice>(d));
@@ -266,11 +304,17 @@ Loaded loadGame(const Options& o, glm::ivec2 screen, bool window) {
     app.sceneRefused.subscribe([](const std::string& line) {
         if (!log::enabled()) printError("warning: " + line);
     });
-    if (o.fresh && !dataDirOf(o, window).empty() && !setAsideForFresh(dataDirOf(o, window))) {
+    // Locked before --fresh moves anything: the files of a game that is playing stay put.
+    DataFolder folder = claimDataFolder(app, o, window);
+    if (folder.exitCode) {
+        l.exitCode = folder.exitCode;
+        return l;
+    }
+    if (o.fresh && !folder.dir.empty() && !setAsideForFresh(folder.dir)) {
         l.exitCode = kExitCannotWrite;
         return l;
     }
-    installServices(app, o, window);
+    installServices(app, o, window, folder.dir);
     if (o.shopPanel) app.context<SharedState>().uiManager.shopNumber = *o.shopPanel;
     try {
         app.loadSceneNow(scene);
@@ -380,6 +424,7 @@ std::string reportJson(const RunSummary& s) {
     }
     j << "}";
     j << ", \"saves\": " << s.saves;
+    j << ", \"saves_failed\": " << s.savesFailed;
     j << ", \"opened\": [";
     for (size_t i = 0; i < s.opened.size(); ++i)
         j << (i ? ", " : "") << jsonString(s.opened[i]);
@@ -488,6 +533,7 @@ void summarise(App& app, RunSummary& s) {
     s.bankedGems = shared.universalData.gemsCollected;
     if (LocalAdProvider* ads = app.services().localAds()) s.ads = ads->shown();
     s.saves = app.services().prefs().commits();
+    s.savesFailed = app.services().prefs().failures();
     s.opened = app.services().device().opened();
     s.shopPanel = shared.uiManager.shopNumber;
     s.powerUps.clear();

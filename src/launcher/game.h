@@ -56,7 +56,8 @@ struct RunSummary {
     int best = 0;
     int bankedCoins = 0, bankedGems = 0;
     std::map<std::string, int> ads; // shown, by kind
-    int saves = 0;
+    int saves = 0;                  // transactions written to the saved data
+    int savesFailed = 0; // saves that could not be written (their values waited in memory)
     std::vector<std::string> opened;
     int shopPanel = 0;
     std::vector<std::string> powerUps;       // owned

@@ -3,7 +3,22 @@
 // the view.
 #include "core/game_behaviour.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace hd {
+
+// Where a coin lies gives it an angle of its own, 0..359 degrees: the same coin the same
+// angle on every machine, and no draw taken from the level's generator.
+inline float tumblePhase(vec3 at) {
+    auto ix = static_cast<uint32_t>(std::lround(at.x * 100));
+    auto iy = static_cast<uint32_t>(std::lround(at.y * 100));
+    uint32_t h = ix * 73856093u ^ iy * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h % 360u);
+}
 
 class coinCode : public GameBehaviour {
 public:
@@ -15,6 +30,9 @@ public:
     void onFirstFrame() override {
         rotationVector = {1, 1, 1};
         visibilityTest = false;
+        // The coins of a pattern start their tumble at angles of their own, so a row of
+        // them never turns in step.
+        transform().rotate(rotationVector, tumblePhase(transform().position()));
     }
     // About the diagonal, so the flat picture tumbles instead of turning in the screen's plane.
     void onFrame() override { transform().rotate(rotationVector, speed * time().deltaTime()); }

@@ -8,7 +8,7 @@ namespace hd {
 namespace {
 
 void logFlag(bool on) {
-    log::write(on ? "true" : "false");
+    log::write(on ? "in-level magnet: on" : "in-level magnet: off");
 }
 
 } // namespace

@@ -40,7 +40,7 @@ Routine powerUpMagnet::MagnetPickUp() {
     while (countTimer > 0) {
         co_await wait(1);
         countTimer -= 1;
-        log::write(std::to_string(countTimer));
+        log::write("magnet: " + std::to_string(countTimer) + " s left");
     }
 }
 

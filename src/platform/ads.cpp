@@ -340,7 +340,12 @@ void LocalAdProvider::openCard(Card c) {
     cardSeconds_ = 0;
     pressing_ = false;
     ++shown_[c == Card::Interstitial ? "interstitial" : "rewarded"];
-    if (c == Card::Rewarded) queue(Answer::Unavailable);
+    if (c == Card::Rewarded) {
+        // A video that opens was available: news of the earlier one's replacement, still to
+        // come, would now arrive during this one and read as its end.
+        std::erase_if(pending_, [](const Pending& p) { return p.what == Later::VideoAvailable; });
+        queue(Answer::Unavailable);
+    }
 }
 
 void LocalAdProvider::endVideo(bool paid) {

@@ -68,9 +68,11 @@ enum class AdMode { Fill, NoFill, Fail, Slow };
 //   card opens           availability(false) queued
 //   5 s later            the card closes itself, rewardedVideoRewarded queued
 //   closed before that   nothing queued, no pay (closing is not an answer the game hears)
-//   1 s after it ends    availability(true) queued (3 s in Slow): the next video is ready
+//   1 s after it ends    availability(true) queued (3 s in Slow): the next video is ready;
+//                        not sent if another video opens before then
 // So availability answers may arrive between the game's requests, and the game must take the
-// last one it heard as the truth.
+// last one it heard as the truth. After a video has opened, the first availability(true) means
+// it has gone: with no reward before it, it was closed early.
 class LocalAdProvider : public AdService {
 public:
     enum class Card { None, Interstitial, Rewarded };

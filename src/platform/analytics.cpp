@@ -107,14 +107,25 @@ void LocalAnalytics::append(const std::string& kind, std::string line) {
 
 bool LocalAnalytics::openFile() {
     if (fd_ >= 0) return true;
+    if (refused_) return false;
     // Read access only to see how the file ends; a file we may only write is still written.
-    const int flags = O_APPEND | O_CREAT | O_CLOEXEC;
-    fd_ = ::open(path_.c_str(), O_RDWR | flags, 0666);
-    if (fd_ < 0 && errno == EACCES) fd_ = ::open(path_.c_str(), O_WRONLY | flags, 0666);
-    if (fd_ < 0) {
+    // Non-blocking, and only a regular file is kept: a FIFO or a device planted in its place
+    // would otherwise hold the frame in a write that never returns.
+    const int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = ::open(path_.c_str(), O_RDWR | flags, 0666);
+    if (fd < 0 && errno == EACCES) fd = ::open(path_.c_str(), O_WRONLY | flags, 0666);
+    if (fd < 0) {
         warnOnce(std::strerror(errno));
         return false;
     }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        refused_ = true;
+        warnOnce("not a regular file");
+        return false;
+    }
+    fd_ = fd;
     lineOpen_ = !endsLine(fd_);
     return true;
 }

@@ -32,7 +32,8 @@ public:
 // Every line goes out in one write() on a file opened for appending, so lines from two
 // providers (or two runs) interleave whole and a crash can cut only the last line short; a
 // line that was cut short is ended before the next one is written. A file that cannot be
-// opened or written is logged once; the game goes on and the counts still count.
+// opened or written, or anything there but a regular file (a FIFO, a device), is logged once;
+// the game goes on and the counts still count.
 class LocalAnalytics : public Analytics {
 public:
     // An empty path keeps the events in memory only (tests).
@@ -67,6 +68,7 @@ private:
     int fd_ = -1;
     bool lineOpen_ = false; // the file ends in a line cut short
     bool warned_ = false;
+    bool refused_ = false; // not a regular file: never opened again this run
 };
 
 } // namespace hd

@@ -158,7 +158,9 @@ void App::destroy(GameObject& obj, float delaySeconds) {
 void App::markDestroyed(GameObject& obj) {
     if (obj.destroyed_) return;
     obj.destroyed_ = true;
-    obj.alive_.reset(); // every Ref reads absent from now on
+    // Every Ref reads absent from now on; the object keeps its own token's address for its
+    // onDestroy (a pointer that owns nothing, so nothing new can hold on to it).
+    obj.alive_ = std::shared_ptr<Liveness>(std::shared_ptr<Liveness>(), &obj.life_);
     --liveCount_;
     unindexTag(obj, obj.tag_);
     if (obj.body_) physics_.setBodyEnabled(*obj.body_, false);
@@ -294,6 +296,12 @@ void App::frame(float dt, const std::vector<InputEvent>& events) {
     uiInput_.route(*this, input_);
     int steps = time_.advance(dt);
     runFirstFrames();
+    forEachLive([](Behaviour& b) {
+        if (b.usesInput_) b.onInput();
+    });
+    forEachLive([](Behaviour& b) {
+        if (b.usesLateInput_) b.onLateInput();
+    });
     services_.ads().deliverEvents();
     mixer_.wake(time_.frameCount());
     wakeParticles();

@@ -173,8 +173,9 @@ public:
     void callLater(Behaviour& owner, float seconds, std::function<void()> fn);
 
     // ---- the frame ----
-    // Frame order: pending scene switch, input, first-frame hooks (and sounds and particles
-    // that play on awake), fixed physics steps (each: onPhysicsStep of all, world step,
+    // Frame order: pending scene switch, input (touches read, controls pressed), first-frame
+    // hooks, the input hooks (onInput of all, then onLateInput of all), sounds and particles
+    // that play on awake, fixed physics steps (each: onPhysicsStep of all, world step,
     // contact and trigger hooks), onFrame of all, particle systems, timed routines and
     // delayed calls, animators, visibility changes, deferred destruction, sound fields to
     // the device.

@@ -59,6 +59,14 @@ public:
 
     virtual void onCreate() {}
     virtual void onFirstFrame() {}
+    // The input phase of every frame (time scale 0 too), after the first-frame hooks and
+    // before the physics steps: onInput of every behaviour reads the frame's touches and
+    // keys, then onLateInput of every behaviour takes up what they decided. So a finger
+    // that goes down colours the ball in its own frame, and that frame's steps see it. A
+    // behaviour that keeps the default is not asked again, so the phase costs the frame
+    // only what the few behaviours that use it do.
+    virtual void onInput() { usesInput_ = false; }
+    virtual void onLateInput() { usesLateInput_ = false; }
     virtual void onFrame() {}
     virtual void onPhysicsStep() {}
     virtual void onContactBegin(GameObject& /*other*/) {}
@@ -97,6 +105,8 @@ private:
     GameObject* object_ = nullptr;
     bool created_ = false; // onCreate has run: only then does onDestroy
     bool started_ = false;
+    bool usesInput_ = true;
+    bool usesLateInput_ = true;
 };
 
 } // namespace hd

@@ -123,6 +123,17 @@ uint64_t localTicks(std::chrono::system_clock::time_point t) {
                                  zone * static_cast<int64_t>(kTicksPerSecond));
 }
 
+uint64_t shiftedTicks(uint64_t ticks, int64_t seconds) {
+    // In ticks, not through the system clock: its nanoseconds hold only 292 years either way,
+    // and --clock may move the clock 317.
+    constexpr uint64_t kMaxSeconds = UINT64_MAX / kTicksPerSecond;
+    uint64_t by = static_cast<uint64_t>(seconds < 0 ? -(seconds + 1) : seconds);
+    if (seconds < 0) ++by; // |INT64_MIN| without overflowing
+    by = by > kMaxSeconds ? UINT64_MAX : by * kTicksPerSecond;
+    if (seconds < 0) return ticks < by ? 0 : ticks - by;
+    return ticks > UINT64_MAX - by ? UINT64_MAX : ticks + by;
+}
+
 std::string isoLocalTime(uint64_t ticks) {
     int64_t y;
     unsigned mo, d;
@@ -172,8 +183,7 @@ uint64_t LocalDevice::nowTicks() const {
         uint64_t moved = static_cast<uint64_t>(std::min(run, 1e11) * 1e7);
         return *o_.fixedTicks > UINT64_MAX - moved ? UINT64_MAX : *o_.fixedTicks + moved;
     }
-    return localTicks(std::chrono::system_clock::now() +
-                      std::chrono::seconds(o_.clockOffsetSeconds));
+    return shiftedTicks(localTicks(std::chrono::system_clock::now()), o_.clockOffsetSeconds);
 }
 
 bool LocalDevice::internetReachable() {

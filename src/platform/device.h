@@ -20,6 +20,9 @@ constexpr uint64_t kUnixEpochTicks = 621'355'968'000'000'000ull;
 // The moment as local wall-clock ticks: the time zone's offset at that moment (summer time
 // included) is added, as the game's clock reads on a phone.
 uint64_t localTicks(std::chrono::system_clock::time_point t);
+// The moment moved by that many seconds, held at the ends of the tick count rather than
+// running round past them.
+uint64_t shiftedTicks(uint64_t ticks, int64_t seconds);
 // "YYYY-MM-DDThh:mm:ss.mmm": ticks as an ISO 8601 local time, to the millisecond.
 std::string isoLocalTime(uint64_t ticks);
 // "7 Mar 2025": the day of the moment, as the game's screens show a date.

@@ -152,7 +152,12 @@ private:
     std::unique_ptr<ParticleSystem> particles_;
     std::unique_ptr<Animator> animator_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
-    std::shared_ptr<Liveness> alive_ = std::make_shared<Liveness>();
+    // The token every Ref, subscription and routine of this object watches. It lives in the
+    // object itself, so its address names the object until the object is freed: a destroyed
+    // object's onDestroy still finds its own liveness (to cancel what it asked for) though
+    // every handle to it already reads absent.
+    Liveness life_;
+    std::shared_ptr<Liveness> alive_{&life_, [](Liveness*) {}};
 };
 
 } // namespace hd

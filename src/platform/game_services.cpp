@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace hd {
@@ -123,17 +124,24 @@ std::unique_ptr<LocalGameServices> LocalGameServices::open(const std::string& di
     LocalGameServices& g = *gs;
     auto load = [&g](Attempt& a) {
         int rows = 0;
+        // Records of ours that no report could have made (an edited file): a best depth below
+        // 1, a moment of 0, a percent out of range. They are not shown, and the next write of
+        // that board or achievement leaves them out.
+        int impossible = 0;
         auto counted = [&rows] { return ++rows <= kMaxRows; };
         int rc = eachRow(
             a.db.get(), "SELECT leaderboard, score, reached FROM scores", [&](sqlite3_stmt* s) {
                 if (!counted()) return false;
                 std::string id = columnBytes(s, 0);
-                if (!g.known(g.config_.leaderboards, id) ||
-                    sqlite3_column_type(s, 1) != SQLITE_INTEGER ||
-                    sqlite3_column_type(s, 2) != SQLITE_INTEGER || sqlite3_column_int64(s, 2) < 0)
+                if (!g.known(g.config_.leaderboards, id)) return true;
+                int64_t score = sqlite3_column_int64(s, 1);
+                int64_t reached = sqlite3_column_int64(s, 2);
+                if (sqlite3_column_type(s, 1) != SQLITE_INTEGER ||
+                    sqlite3_column_type(s, 2) != SQLITE_INTEGER || score < 1 || reached < 1) {
+                    ++impossible;
                     return true;
-                g.scores_[id].push_back({sqlite3_column_int64(s, 1),
-                                         static_cast<uint64_t>(sqlite3_column_int64(s, 2))});
+                }
+                g.scores_[id].push_back({score, static_cast<uint64_t>(reached)});
                 return true;
             });
         if (rc == SQLITE_DONE)
@@ -144,12 +152,14 @@ std::unique_ptr<LocalGameServices> LocalGameServices::open(const std::string& di
                              double percent = sqlite3_column_double(s, 1);
                              int64_t unlocked = sqlite3_column_int64(s, 2);
                              int kind = sqlite3_column_type(s, 1);
-                             if (!g.known(g.config_.achievements, id) ||
-                                 (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER) ||
+                             if (!g.known(g.config_.achievements, id)) return true;
+                             if ((kind != SQLITE_FLOAT && kind != SQLITE_INTEGER) ||
                                  !std::isfinite(percent) || percent < 0 || percent > 100 ||
                                  sqlite3_column_type(s, 2) != SQLITE_INTEGER || unlocked < 0 ||
-                                 (unlocked > 0) != (percent == 100))
+                                 (unlocked > 0) != (percent == 100)) {
+                                 ++impossible;
                                  return true;
+                             }
                              g.achievements_[id] = {percent, static_cast<uint64_t>(unlocked)};
                              return true;
                          });
@@ -163,6 +173,11 @@ std::unique_ptr<LocalGameServices> LocalGameServices::open(const std::string& di
         }
         for (auto& [id, entries] : g.scores_)
             keepTop(entries);
+        if (impossible > 0)
+            log::write(oneLine("game services: " + std::to_string(impossible) + " records in " +
+                               sqlite3_db_filename(a.db.get(), "main") +
+                               " that no report makes (a depth below 1, a moment of 0, a "
+                               "percent out of range) are left out"));
         return true;
     };
     Reader reader{

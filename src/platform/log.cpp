@@ -1,6 +1,9 @@
 #include "platform/log.h"
 
+#include "platform/message.h"
+
 #include <cstdio>
+#include <string>
 
 namespace hd::log {
 namespace {
@@ -17,6 +20,11 @@ bool enabled() {
 void write(std::string_view line) {
     if (!gEnabled) return;
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+void warn(std::string_view line) {
+    std::string shown = printable(line);
+    std::fprintf(stderr, "huedrop: warning: %s\n", shown.c_str());
 }
 
 } // namespace hd::log

@@ -43,6 +43,21 @@ int writeInPlace(const std::string& path, const uint8_t* bytes, size_t size) {
     return err;
 }
 
+// What followLinks() answers for a link it will not follow; not an errno.
+constexpr int kForeignLink = -1;
+
+// The kernel's protected-symlinks rule, which our own following would otherwise get round: in
+// a folder anyone may write in and only owners may delete from (/tmp), a link is followed only
+// when it is ours or the folder owner's. Anyone else's may have been put there to make us
+// write over a file of our own.
+bool plantedLink(const std::string& link, const struct stat& st) {
+    struct stat folder {};
+    std::string parent = fs::path(link).parent_path().string();
+    if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return false;
+    bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid;
+}
+
 // The file a path finally names, links followed one by one: unlike realpath() this also
 // works for a link to a file that does not exist yet, which the write then creates.
 int followLinks(const std::string& path, std::string& target) {
@@ -50,6 +65,7 @@ int followLinks(const std::string& path, std::string& target) {
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        if (plantedLink(target, st)) return kForeignLink;
         std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
         if (n < 0) return errno;
@@ -105,13 +121,14 @@ int replaceWhole(const std::string& target, const struct stat* existing, const u
 }
 
 int writeFile(const std::string& path, const uint8_t* bytes, size_t size) {
-    struct stat st {};
-    bool exists = ::stat(path.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return errno;
-    if (exists && S_ISDIR(st.st_mode)) return EISDIR;
-    if (exists && !S_ISREG(st.st_mode)) return writeInPlace(path, bytes, size);
+    // Links first, each checked as the kernel would: what they lead to is looked at only then.
     std::string target;
     if (int err = followLinks(path, target)) return err;
+    struct stat st {};
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return errno;
+    if (exists && S_ISDIR(st.st_mode)) return EISDIR;
+    if (exists && !S_ISREG(st.st_mode)) return writeInPlace(target, bytes, size);
     return replaceWhole(target, exists ? &st : nullptr, bytes, size);
 }
 
@@ -119,7 +136,11 @@ int writeFile(const std::string& path, const uint8_t* bytes, size_t size) {
 
 bool writeFileSafely(const std::string& path, const void* bytes, size_t size, std::string* error) {
     int err = writeFile(path, static_cast<const uint8_t*>(bytes), size);
-    if (err != 0 && error) *error = "cannot write " + printable(path) + ": " + std::strerror(err);
+    if (err != 0 && error)
+        *error = "cannot write " + printable(path) + ": " +
+                 (err == kForeignLink ? "it leads through a link another user left in a shared "
+                                        "folder, which is not followed"
+                                      : std::strerror(err));
     return err == 0;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/prefs.h"
 
 #include "platform/log.h"
+#include "platform/message.h"
 #include "platform/sqlite_file.h"
 
 #include <climits>
@@ -151,20 +152,34 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& dir) {
     return store;
 }
 
+namespace {
+
+// A stored value the game cannot use as the kind it asks for: an edited file, or one written
+// by another program. It reads as the default, and the log says so.
+void logUnusable(const std::string& key, const char* holds, const std::string& defaultValue) {
+    log::write(
+        oneLine("prefs: " + quote(key) + " holds " + holds + "; read as " + quote(defaultValue)));
+}
+
+} // namespace
+
 int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) return defaultValue;
     const int64_t* v = std::get_if<int64_t>(&it->second);
-    if (!v || *v < INT_MIN || *v > INT_MAX) return defaultValue;
-    return static_cast<int>(*v);
+    if (v && *v >= INT_MIN && *v <= INT_MAX) return static_cast<int>(*v);
+    logUnusable(key, v ? "a whole number beyond 32 bits" : "no whole number",
+                std::to_string(defaultValue));
+    return defaultValue;
 }
 
 std::string PreferenceStore::getString(const std::string& key,
                                        const std::string& defaultValue) const {
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) return defaultValue;
-    const std::string* v = std::get_if<std::string>(&it->second);
-    return v ? *v : defaultValue;
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    logUnusable(key, "no text", defaultValue);
+    return defaultValue;
 }
 
 bool PreferenceStore::hasKey(const std::string& key) const {
@@ -207,6 +222,10 @@ bool PreferenceStore::transaction(const std::function<void()>& fn) {
     return impl_->depth > 0 || commitUnsaved();
 }
 
+bool PreferenceStore::failing() const {
+    return !impl_->unsaved.empty() && impl_->depth == 0;
+}
+
 bool PreferenceStore::commitUnsaved() {
     Impl& impl = *impl_;
     if (impl.unsaved.empty()) return true;
@@ -216,9 +235,15 @@ bool PreferenceStore::commitUnsaved() {
         return true;
     }
     if (!sqlite3_get_autocommit(impl.db.get())) impl.step(impl.rollback.get());
-    log::write(sqlite_file::oneLine("prefs: saving " + std::to_string(impl.unsaved.size()) +
-                                    " values to " + path_ + " failed (" + impl.error +
-                                    "); they are kept for this run and go with the next save"));
+    const std::string line = oneLine("prefs: saving " + std::to_string(impl.unsaved.size()) +
+                                     " values to " + path_ + " failed (" + impl.error +
+                                     "); they are kept for this run and go with the next save");
+    // A full disk fails every save from then on: the player hears of it once, the log each
+    // time.
+    if (failures_++ == 0)
+        log::warn(line);
+    else
+        log::write(line);
     return false;
 }
 

@@ -35,7 +35,8 @@ public:
 
     // Runs fn; every write it makes is committed as one transaction. Nested calls join the
     // outer one (and answer true: the outer one commits). False when the commit failed: the
-    // values stay in memory for this run and are tried again with the next commit. Should fn
+    // values stay in memory for this run and are tried again with the next commit (the first
+    // failure of a run is also said on standard error, whatever the log shows). Should fn
     // throw, what it wrote is still committed (memory already shows it) before the throw
     // goes on.
     bool transaction(const std::function<void()>& fn);
@@ -44,6 +45,9 @@ public:
     const std::string& warning() const { return warning_; }
     const std::string& path() const { return path_; } // empty for a store in memory
     int commits() const { return commits_; }          // transactions committed since open
+    int failures() const { return failures_; }        // commits that failed since open
+    // True from a failed commit until one succeeds again: values wait in memory only.
+    bool failing() const;
 
 private:
     struct Impl;
@@ -52,6 +56,7 @@ private:
     std::string warning_;
     std::string path_;
     int commits_ = 0;
+    int failures_ = 0;
 };
 
 // Renames FILE (and what SQLite keeps beside it) to FILE.TAG-YYYYMMDD-HHMMSS[-N], never over

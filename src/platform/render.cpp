@@ -135,6 +135,42 @@ struct SpriteQuad {
     }
 };
 
+// A thick picture (a coin) is its face and, behind it, its rim: copies of the picture in a
+// darker shade laid along the face's normal a pixel apart, so that the rim is a band as wide
+// as the thickness seen side-on and hides behind the face seen face-on. Each copy is
+// stretched by its pixel along the way the picture tilts away, so that copies of a picture
+// seen exactly edge-on (each a line) still close into a band. Returns where the face goes:
+// at the end of the rim towards the viewer.
+template <class Quad>
+vec3 rim(const SpriteQuad& q, float thickness, float pixel, SDL_Color col, Quad&& quad) {
+    vec3 n = glm::cross(q.ax, q.ay);
+    float len = glm::length(n);
+    if (!(len > 0)) return q.centre;
+    n /= len;
+    if (n.z < 0) n = -n; // the face towards the viewer
+    vec3 depth = n * thickness;
+    vec3 across(depth.x, depth.y, 0);
+    // The rim's length on the screen in pixels, at most a dozen copies.
+    int layers = std::clamp(static_cast<int>(std::ceil(glm::length(across) / pixel)), 0, 12);
+    if (layers == 0) return q.centre;
+    // The picture's own direction that tilts out of the screen is the one that flattens.
+    vec2 tilt(q.ax.z, q.ay.z);
+    float tl = glm::length(tilt);
+    tilt = tl > 0 ? tilt / tl : vec2(0);
+    vec3 step = across / static_cast<float>(layers);
+    vec3 ax = q.ax + step * tilt.x, ay = q.ay + step * tilt.y;
+    auto darker = [](Uint8 v) { return static_cast<Uint8>(v * 0.6f); };
+    SDL_Color shade{darker(col.r), darker(col.g), darker(col.b), col.a};
+    vec3 back = q.centre - depth * 0.5f;
+    for (int k = 0; k < layers; ++k) {
+        vec3 c = back + depth * ((static_cast<float>(k) + 0.5f) / static_cast<float>(layers));
+        vec3 corners[4] = {c - ax * 0.5f + ay * 0.5f, c + ax * 0.5f + ay * 0.5f,
+                           c + ax * 0.5f - ay * 0.5f, c - ax * 0.5f - ay * 0.5f};
+        quad(corners, shade);
+    }
+    return q.centre + depth * 0.5f;
+}
+
 SpriteQuad spriteQuad(const GameObject& o) {
     const Transform& t = o.transform();
     const SpriteRenderer& s = *o.sprite();
@@ -150,6 +186,7 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
     SDL_RenderSetClipRect(r, &clip);
     GameObject* camObj = app.mainCamera();
     View view;
+    float pixel = 1; // world units per screen pixel
     // A sprite and its object's particles are separate items, so each sorts by its own
     // order; with equal orders the particles go under the sprite (a trail under its ball).
     struct Item {
@@ -172,6 +209,7 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
         view.half = {halfH * static_cast<float>(vp.z) / static_cast<float>(std::max(1, vp.w)),
                      halfH};
         view.vp = vp;
+        pixel = 2 * view.half.y / static_cast<float>(std::max(1, vp.w));
         for (auto& o : app.objects()) {
             SpriteRenderer* s = o->sprite();
             ParticleSystem* ps = o->particles();
@@ -199,7 +237,6 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
         SpriteQuad q = spriteQuad(*it.obj);
         if (q.ax.y != 0 || q.ay.x != 0) return false; // turned: its corners leave gaps
         // A pixel to spare on every side, whatever the rasteriser makes of the edges.
-        float pixel = 2 * view.half.y / static_cast<float>(std::max(1, vp.w));
         vec2 reach = q.reach() - vec2(pixel);
         return q.centre.x - reach.x <= view.centre.x - view.half.x &&
                q.centre.x + reach.x >= view.centre.x + view.half.x &&
@@ -307,6 +344,7 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
         // A tinted or faded sprite mixes with what is under it whatever its picture.
         useTexture(tex, col.a == 255 && textures.opaque(s.picture.id));
         vec3 p = q.centre, ax = q.ax, ay = q.ay;
+        if (s.thickness > 0 && nx * ny == 1) p = rim(q, s.thickness, pixel, col, quad);
         for (int iy = 0; iy < ny; ++iy) {
             for (int ix = 0; ix < nx; ++ix) {
                 float u0 = static_cast<float>(ix) / nx - 0.5f,

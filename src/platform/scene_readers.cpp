@@ -219,7 +219,7 @@ HingeData hinge(const json& j, const std::string& where) {
 // ---- drawing ----
 
 void sprite(App& app, SpriteRenderer& s, const json& j, const std::string& where) {
-    onlyKeys(j, {"picture", "size", "color", "order", "visible", "tiling"}, where);
+    onlyKeys(j, {"picture", "size", "color", "order", "visible", "tiling", "thickness"}, where);
     optional(j, "picture", where, s.picture,
              [&](const json& v, const std::string& w) { return pictureNamed(app, v, w); });
     optional(j, "size", where, s.size, vectorIn(kScale));
@@ -227,6 +227,7 @@ void sprite(App& app, SpriteRenderer& s, const json& j, const std::string& where
     optional(j, "order", where, s.order, order());
     optional(j, "visible", where, s.visible, onOff);
     optional(j, "tiling", where, s.tiling, vectorIn(kTiling));
+    optional(j, "thickness", where, s.thickness, inRange({0, 10}));
 }
 
 void camera(Camera& c, const json& j, const std::string& where) {

@@ -5,6 +5,7 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/folder_lock.h"
 #include "platform/game_services.h"
 #include "platform/prefs.h"
 
@@ -30,6 +31,8 @@ public:
     void setAds(std::unique_ptr<AdService> a) { ads_ = std::move(a); }
     void setAnalytics(std::unique_ptr<Analytics> a) { analytics_ = std::move(a); }
     void setGameServices(std::unique_ptr<GameServices> g) { gameServices_ = std::move(g); }
+    // The data folder's lock, held for as long as the stores that write there.
+    void setFolderLock(std::unique_ptr<FolderLock> l) { folderLock_ = std::move(l); }
 
     // The local ad provider when that is what runs (the host draws its cards).
     LocalAdProvider* localAds() { return dynamic_cast<LocalAdProvider*>(ads_.get()); }
@@ -40,6 +43,7 @@ public:
     }
 
 private:
+    std::unique_ptr<FolderLock> folderLock_; // first: let go of after every store has closed
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<AdService> ads_;

@@ -20,6 +20,9 @@ public:
     bool visible = true;
     // Repeats the picture along the sprite instead of stretching it (walls, borders).
     vec2 tiling{1, 1};
+    // World units of depth behind the picture (a coin's rim): a picture turned edge-on shows
+    // its rim, a band this wide, rather than a hairline. 0: flat.
+    float thickness = 0;
 };
 
 // The orthographic view of the world: centred on its object, orthoSize units above and

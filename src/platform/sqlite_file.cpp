@@ -2,6 +2,7 @@
 
 #include "platform/prefs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -51,27 +52,33 @@ const Table* tableNamed(const Spec& spec, const std::string& name) {
     return nullptr;
 }
 
-// Our tables and nothing else, or nothing at all (a new file). Sets `fresh` for the latter.
-// Anything else (another table, a view, a trigger, an index) was not written by us and is not
-// run.
-bool checkSchema(const Spec& spec, Attempt& a, bool& fresh) {
+// Our tables and nothing else, or only some of them, or nothing at all (a new file). Sets
+// `missing` to the tables still to be made: all of them for a new file. Some of them only is a
+// file made by an older build, which created its tables one by one, killed between two: it
+// holds nothing yet and is made whole. Anything else (another table, a view, a trigger, an
+// index) was not written by us and is not run.
+bool checkSchema(const Spec& spec, Attempt& a, std::vector<const Table*>& missing) {
     size_t rows = 0;
     bool ours = true;
+    std::vector<const Table*> present;
     int rc = eachRow(a.db.get(), "SELECT type, name, sql FROM sqlite_master", [&](sqlite3_stmt* s) {
         const Table* t = tableNamed(spec, columnBytes(s, 1));
         ours = ours && ++rows <= spec.tables.size() && columnBytes(s, 0) == "table" && t &&
                columnBytes(s, 2) == t->create;
+        if (ours) present.push_back(t);
         return true;
     });
     if (rc != SQLITE_DONE) {
         a.fail(rc, errorOf(a.db.get()));
         return false;
     }
-    fresh = rows == 0;
-    if (!fresh && (!ours || rows != spec.tables.size())) {
+    if (!ours) {
         a.broken(std::string("not a ") + spec.label + " store: its tables are not ours");
         return false;
     }
+    missing.clear();
+    for (const Table& t : spec.tables)
+        if (std::find(present.begin(), present.end(), &t) == present.end()) missing.push_back(&t);
     return true;
 }
 
@@ -118,9 +125,9 @@ Attempt tryOpen(const Spec& spec, const std::string& file, const Reader& reader)
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
 
-    bool fresh = false;
-    if (!checkSchema(spec, a, fresh) || !integrityCheck(a)) return a;
-    if (!fresh && !reader.load(a)) return a;
+    std::vector<const Table*> missing;
+    if (!checkSchema(spec, a, missing) || !integrityCheck(a)) return a;
+    if (missing.empty() && !reader.load(a)) return a;
     if (sqlite3_db_readonly(raw, "main") == 1) {
         // Either we may not write the file, or its header names a format SQLite can read but
         // not write: ours never does, so that one is not our store.
@@ -133,9 +140,19 @@ Attempt tryOpen(const Spec& spec, const std::string& file, const Reader& reader)
         return a;
     }
     if (!exec(a, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL")) return a;
-    if (fresh)
-        for (const Table& t : spec.tables)
-            if (!exec(a, t.create)) return a;
+    // One transaction: a kill half-way leaves no table at all, never some of them.
+    if (!missing.empty()) {
+        if (!exec(a, "BEGIN IMMEDIATE")) return a;
+        for (const Table* t : missing)
+            if (!exec(a, t->create)) {
+                sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+                return a;
+            }
+        if (!exec(a, "COMMIT")) {
+            sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+            return a;
+        }
+    }
     // Ours and healthy: closing may fold the -wal back into the file again.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return a;

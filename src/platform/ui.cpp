@@ -56,22 +56,22 @@ vec2 scaleOf(const GameObject& o) {
     return {s.x, s.y};
 }
 
-bool boxOf(const GameObject& obj, glm::ivec2 screen, UiBox& out) {
+} // namespace
+
+bool uiBoxOf(const GameObject& obj, glm::ivec2 screen, UiBox& out) {
     if (const Canvas* c = obj.canvas()) {
         out = canvasBox(*c, screen);
         return true;
     }
     const GameObject* parent = obj.parent();
-    if (!parent || !boxOf(*parent, screen, out)) return false;
+    if (!parent || !uiBoxOf(*parent, screen, out)) return false;
     out = childBox(out, obj.rect(), scaleOf(obj));
     return true;
 }
 
-} // namespace
-
 bool uiScreenRect(const GameObject& obj, glm::ivec2 screen, vec2& min, vec2& max) {
     UiBox box;
-    if (!boxOf(obj, screen, box)) return false;
+    if (!uiBoxOf(obj, screen, box)) return false;
     min = box.screenMin();
     max = box.screenMax();
     return true;

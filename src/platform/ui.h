@@ -86,5 +86,8 @@ float canvasScale(const Canvas& canvas, glm::ivec2 screen);
 UiBox canvasBox(const Canvas& canvas, glm::ivec2 screen);
 // The box of a child with `rect` (may be null: fills the parent) and local scale `scale`.
 UiBox childBox(const UiBox& parent, const RectTransform* rect, vec2 scale);
+// The box of a UI object on a screen of that size (texts take their pixel size from its
+// unit); false if the object is not under a canvas.
+bool uiBoxOf(const GameObject& obj, glm::ivec2 screen, UiBox& out);
 
 } // namespace hd

@@ -155,6 +155,10 @@ float sliderValueAt(const Slider& s, vec2 min, vec2 max, float x) {
 
 } // namespace
 
+float swipeTravel(glm::ivec2 screen) {
+    return static_cast<float>(std::min(screen.x, screen.y)) / 40.0f;
+}
+
 void UiInput::began(App& app, Input& input, const Touch& t, std::vector<Pending>& pending) {
     // A finger id seen again without a lift starts over.
     std::erase_if(captures_, [&](const Capture& c) { return c.finger == t.fingerId; });
@@ -163,7 +167,7 @@ void UiInput::began(App& app, Input& input, const Touch& t, std::vector<Pending>
         vec2 min, max;
         if (!uiScreenRect(*o, screen, min, max) || !contains(min, max, t.position)) continue;
         input.capture(t.fingerId);
-        captures_.push_back({t.fingerId, o->ref(), t.position});
+        captures_.push_back({t.fingerId, o->ref(), t.position, t.position});
         if (Slider* s = o->slider(); s && s->interactable) {
             float v = sliderValueAt(*s, min, max, t.position.x);
             if (v != s->value) {
@@ -196,11 +200,12 @@ void UiInput::route(App& app, Input& input) {
                                [&](const Capture& c) { return c.finger == t.fingerId; });
         if (it == captures_.end()) continue;
         it->position = t.position;
+        if (glm::length(t.position - it->start) > swipeTravel(screen)) it->swiped = true;
         GameObject* o = it->control.get();
         vec2 min, max;
         bool live = o && shownAt(*o, screen, min, max) && interactable(*o);
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-            if (live && t.phase == TouchPhase::Ended && !o->slider() &&
+            if (live && t.phase == TouchPhase::Ended && !o->slider() && !it->swiped &&
                 contains(min, max, t.position))
                 pending.push_back({o->ref(), true, 0});
             captures_.erase(it);
@@ -217,7 +222,7 @@ void UiInput::route(App& app, Input& input) {
     for (const Capture& c : captures_) {
         GameObject* o = c.control.get();
         vec2 min, max;
-        if (!o || !shownAt(*o, screen, min, max) || !interactable(*o) ||
+        if (!o || c.swiped || !shownAt(*o, screen, min, max) || !interactable(*o) ||
             !contains(min, max, c.position))
             continue;
         if (Button* b = o->button()) b->held = true;

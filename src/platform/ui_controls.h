@@ -1,7 +1,8 @@
 #pragma once
 // Controls on the UI canvas: buttons, toggles and sliders, and the routing of touches to
 // them. A press is a touch that goes down and comes up inside the same shown, interactable
-// control; a touch that goes down on a control belongs to the UI for its whole life and is
+// control without travelling as a swipe (see swipeTravel); a touch that goes down on a
+// control belongs to the UI for its whole life and is
 // taken out of the touch list the game sees, so it never also colours the ball. A disabled
 // control takes its touches too, and so does a picture marked "raycast" (a modal panel).
 //
@@ -59,6 +60,13 @@ GameObject* descendantNamed(GameObject& parent, const std::string& name);
 // "Object.Handler" split at its dot; false unless both parts are there.
 bool splitHandlerName(const std::string& full, std::string& object, std::string& handler);
 
+// How far a finger may move from where it went down and still press what it went down on:
+// a fortieth of the screen's shorter side (13.5 pixels on a 540-pixel-wide phone, 27 on a
+// 1080 one), about the slop phones allow a tap. A finger that once went further is a swipe
+// for the rest of its life, wherever it lifts: a swipe across the shop's strip must never
+// buy what it started on. Sliders follow the finger all the same.
+float swipeTravel(glm::ivec2 screen);
+
 class UiInput {
 public:
     // Takes this frame's touches that belong to controls out of the game's touch list and
@@ -77,6 +85,8 @@ private:
         int finger;
         Ref<GameObject> control; // a control, or a picture that takes touches
         vec2 position;
+        vec2 start;          // where the finger went down
+        bool swiped = false; // it has travelled further than swipeTravel from there
     };
     // What a frame's lifts and drags run, once every touch of the frame has been seen.
     struct Pending {

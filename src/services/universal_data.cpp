@@ -2,11 +2,19 @@
 
 #include "platform/log.h"
 #include "platform/routine.h"
+#include "services/bank.h"
 #include "services/rewarded_videos.h"
 #include "services/saved_data.h"
 #include "services/settings.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace hd {
+
+void universalData::fields(FieldBinder& f) {
+    f("saveFailedNotice", saveFailedNotice);
+}
 
 void universalData::handlers(HandlerBinder& h) {
     h("SaveData", [this] { hd::SaveData(app()); });
@@ -64,16 +72,34 @@ void universalData::onFrame() {
     if (!surviving_) return;
     SharedState& s = shared();
     auto& u = s.universalData;
-    if (s.switchPauseMenu.gameOver) {
-        u.newCoinsAdded = s.scoreManager.totalCoinCollected;
-        u.newGemsCollected = s.scoreManager.newGemsCollected;
-        if (u.scoreHighest < s.scoreManager.scoreObtained)
-            u.scoreHighest = s.scoreManager.scoreObtained;
-    }
+    if (s.switchPauseMenu.gameOver) takeRunFigures(app());
     bool home = app().activeSceneName() == scenes::Home;
     s.chestCoin.visibility = s.chestCoin.sceneStat = home;
     s.spinUnlock.visibilitySpin = s.spinUnlock.sceneStatSpin = home;
     u.internetOff = !app().services().device().internetReachable();
+    showSaveNotice();
+}
+
+// Progress that cannot be written is lost when the app ends: the player is told on every
+// screen until a save gets through (the store tries again with each one).
+void universalData::showSaveNotice() {
+    bool failing = app().services().prefs().failing();
+    GameObject* shown = saveNotice_.get();
+    if (failing && !shown && saveFailedNotice) {
+        if (GameObject* made = app().instantiate(saveFailedNotice, {0, 0, 0}))
+            saveNotice_ = made->ref();
+    } else if (!failing && shown) {
+        app().destroy(*shown);
+    }
+}
+
+void universalData::takeRunFigures(App& app) {
+    SharedState& s = app.context<SharedState>();
+    auto& u = s.universalData;
+    u.newCoinsAdded = s.scoreManager.totalCoinCollected;
+    u.newGemsCollected = s.scoreManager.newGemsCollected;
+    if (u.scoreHighest < s.scoreManager.scoreObtained)
+        u.scoreHighest = s.scoreManager.scoreObtained;
 }
 
 void universalData::tellConsent(App& app) {
@@ -85,7 +111,6 @@ void universalData::unsubscribeAll() {
     if (bannerSub_) ads.bannerLoaded.unsubscribe(bannerSub_);
     if (closedSub_) ads.interstitialClosed.unsubscribe(closedSub_);
     bannerSub_ = closedSub_ = 0;
-    app().context<RewardedVideos>().cancel(app(), gameObject().liveness().get());
 }
 
 void universalData::onDestroy() {
@@ -101,25 +126,14 @@ void universalData::onAppPause(bool paused) {
 
 void universalData::CollectCoin() {
     auto& u = shared().universalData;
-    u.coinCollected += u.newCoinsAdded;
-    u.gemsCollected += u.newGemsCollected;
     u.collectButtPressed += 1;
     u.noTimePlayed += 1;
-    Analytics& an = app().services().analytics();
-    an.resource(ResourceFlow::Source, "Coins", static_cast<float>(u.newCoinsAdded), "NormalCoin",
-                "collCoins");
-    an.resource(ResourceFlow::Source, "Gems", static_cast<float>(u.newGemsCollected), "NormalGem",
-                "collGems");
+    bankRun(flows::collectCoins, u.newCoinsAdded, flows::collectGems, u.newGemsCollected);
 }
 
 void universalData::Collect2XCoin() {
     auto& u = shared().universalData;
     if (u.collectButtPressed > 0) u.collectButtPressed -= 1;
-    // The run's own coins and gems are the player's whatever the video does: they are banked
-    // now, and the video only adds the second helping of coins.
-    u.coinCollected += u.newCoinsAdded;
-    u.gemsCollected += u.newGemsCollected;
-    u.x2AdWatched = false;
     RequestRewVideo1();
     u.noTimePlayed += 2;
 }
@@ -128,21 +142,32 @@ void universalData::RequestRewVideo1() {
     // The amounts this request pays are the ones of the run it was asked for.
     int coins = shared().universalData.newCoinsAdded;
     int gems = shared().universalData.newGemsCollected;
-    app().context<RewardedVideos>().request(
-        app(), gameObject().liveness(),
-        [this, coins, gems] {
-            auto& u = shared().universalData;
-            u.coinCollected += coins;
-            u.x2AdWatched = true;
-            Analytics& an = app().services().analytics();
-            an.resource(ResourceFlow::Source, "CoinsTwoX", static_cast<float>(2 * coins),
-                        "NormalCoin", "collCoinsTwoX");
-            an.resource(ResourceFlow::Source, "Gems", static_cast<float>(gems), "NormalGem",
-                        "collGems");
-            // Granted outside any press: saved at once.
-            hd::SaveData(app());
-        },
-        [this] { shared().universalData.x2AdWatched = false; });
+    // The run's own coins and gems were earned by playing: a video that cannot be shown, or
+    // one closed before its end, still banks them once; only the doubling needs the video.
+    auto plain = [this, coins, gems] { payPlain(coins, gems); };
+    unsigned asked = app().context<RewardedVideos>().request(
+        app(), [this, coins, gems] { payDoubled(coins, gems); }, plain, plain);
+    // No video while another is on its way: as one that cannot be shown, it banks the run once.
+    if (!asked) payPlain(coins, gems);
+}
+
+void universalData::bankRun(const Flow& coinFlow, int coins, const Flow& gemFlow, int gems) {
+    // Both land in one save: a kill between them can never keep the coins and lose the gems.
+    app().services().prefs().transaction([&] {
+        Bank::earn(app(), Currency::Coins, coins, coinFlow);
+        Bank::earn(app(), Currency::Gems, gems, gemFlow);
+    });
+}
+
+void universalData::payDoubled(int coins, int gems) {
+    shared().universalData.x2AdWatched = true;
+    bankRun(flows::doubledCoins, static_cast<int>(std::min<int64_t>(2LL * coins, kBankMax)),
+            flows::doubledGems, gems);
+}
+
+void universalData::payPlain(int coins, int gems) {
+    shared().universalData.x2AdWatched = false;
+    bankRun(flows::plainCoins, coins, flows::plainGems, gems);
 }
 
 void universalData::ChestCoinAd() {

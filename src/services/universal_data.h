@@ -3,13 +3,16 @@
 // the outside services, watches the end of each run to prepare its rewards, keeps the
 // internet flag and offers the bank, save and ad operations the scenes' controls use.
 #include "core/game_behaviour.h"
+#include "services/bank.h"
 
 namespace hd {
 
 class universalData : public GameBehaviour {
 public:
     bool loadingVar = false;
+    TemplateRef saveFailedNotice; // set in the scene: over every screen while saves fail
 
+    void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;
     void onCreate() override;
     void onFirstFrame() override;
@@ -38,13 +41,24 @@ public:
     // Every counted interstitial rule: when the counter is a multiple of `every`, an
     // interstitial shows and the counter goes back to 1.
     static void countedInterstitial(App& app, int& counter, int every);
+    // The ended run's coins and gems, ready for banking, and the best depth raised to it.
+    // Every frame while the results are up, and from the very step that puts them up.
+    static void takeRunFigures(App& app);
 
 private:
     void BannerAdLoadedEvent();
     void InterestitialAdClosedEvent();
     Routine LoadAdsShowBanner();
     void unsubscribeAll();
+    // The run's coins and gems into the bank, with the events of these two flows.
+    void bankRun(const Flow& coinFlow, int coins, const Flow& gemFlow, int gems);
+    // What the double collect's video pays: twice the coins and the gems once when it was
+    // watched, the plain amounts when it could not be shown or was closed early.
+    void payDoubled(int coins, int gems);
+    void payPlain(int coins, int gems);
+    void showSaveNotice();
     bool surviving_ = false;
+    Ref<GameObject> saveNotice_;
     unsigned bannerSub_ = 0, closedSub_ = 0;
 };
 

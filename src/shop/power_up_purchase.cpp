@@ -1,7 +1,5 @@
 #include "shop/power_up_purchase.h"
 
-#include "services/saved_data.h"
-
 namespace hd {
 
 namespace {
@@ -42,23 +40,23 @@ void PowerUpPurchase::onFrame() {
 }
 
 void PowerUpPurchase::CoinPurchase() {
-    buy(shared().universalData.coinCollected, coinPrice());
+    buy(Currency::Coins, coinPrice());
 }
 
 void PowerUpPurchase::GemPurchase() {
-    buy(shared().universalData.gemsCollected, gemPrice());
+    buy(Currency::Gems, gemPrice());
 }
 
-void PowerUpPurchase::buy(int& bank, int price) {
-    if (ownership() != 0 || bank < price) return;
-    bank -= price;
+void PowerUpPurchase::buy(Currency c, int price) {
+    if (ownership() != 0) return;
+    // Saved with the payment: a power-up paid for is never lost to a quit before the next
+    // save, nor had for nothing.
+    if (!Bank::spend(app(), c, price, sink(c), [this](PreferenceStore&) { ownership() = 1; }))
+        return;
     setActive(buyUsingCoin, false);
     setActive(buyUsingGems, false);
     setActive(purchasedText, true);
-    ownership() = 1;
     playSound(paidSound);
-    // Saved at once: a power-up paid for is never lost to a quit before the next save.
-    SaveData(app());
 }
 
 } // namespace hd

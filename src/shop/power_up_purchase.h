@@ -3,6 +3,7 @@
 // with coins or with gems, and then owned for good (the level generator places it in every
 // run). The buy buttons glow green while the bank can pay and red while it cannot.
 #include "core/game_behaviour.h"
+#include "services/bank.h"
 
 namespace hd {
 
@@ -22,9 +23,11 @@ protected:
     virtual int& ownership() const = 0;
     virtual int coinPrice() const = 0;
     virtual int gemPrice() const = 0;
+    // The analytics name of a purchase paid in `c`.
+    virtual const Flow& sink(Currency c) const = 0;
 
 private:
-    void buy(int& bank, int price);
+    void buy(Currency c, int price);
 };
 
 class buyMagnetPU : public PowerUpPurchase {
@@ -32,6 +35,9 @@ protected:
     int& ownership() const override { return shared().buyMagnetPU.purchasedMagnet; }
     int coinPrice() const override { return 1000; }
     int gemPrice() const override { return 25; }
+    const Flow& sink(Currency c) const override {
+        return c == Currency::Coins ? flows::magnetCoins : flows::magnetGems;
+    }
 };
 
 class buyCoinMulPU : public PowerUpPurchase {
@@ -39,6 +45,9 @@ protected:
     int& ownership() const override { return shared().buyCoinMulPU.purchasedCoinMul; }
     int coinPrice() const override { return 10000; }
     int gemPrice() const override { return 50; }
+    const Flow& sink(Currency c) const override {
+        return c == Currency::Coins ? flows::coinMulCoins : flows::coinMulGems;
+    }
 };
 
 } // namespace hd

@@ -1,5 +1,6 @@
 #include "shop/register.h"
 
+#include "shop/paid_notice.h"
 #include "shop/pointer_wheel.h"
 #include "shop/power_up_purchase.h"
 #include "shop/skin_ui_manager.h"
@@ -22,6 +23,7 @@ void registerShopBehaviours(BehaviourRegistry& r) {
     r.add<adMobSS>("adMobSS");
     r.add<stripDots>("stripDots");
     r.add<pointerWheel>("pointerWheel");
+    r.add<paidNotice>("paidNotice");
     r.add<skinUIManager>("skinUIManager");
 }
 

@@ -33,13 +33,6 @@ int skinsIn(size_t length) {
     return static_cast<int>(std::min<size_t>(length, skinUIManager::kSkins));
 }
 
-std::string purchaseNotice(int n) {
-    std::string s = "Skin";
-    s += std::to_string(n);
-    s += " Purchased!";
-    return s;
-}
-
 } // namespace
 
 void skinUIManager::fields(FieldBinder& f) {
@@ -53,6 +46,8 @@ void skinUIManager::fields(FieldBinder& f) {
     f("coinAvailText", coinAvailText);
     f("gemsAvailText", gemsAvailText);
     f("useButtLabel", useButtLabel);
+    f("skinName", skinName);
+    f("lockBadge", lockBadge);
 }
 
 void skinUIManager::handlers(HandlerBinder& h) {
@@ -65,9 +60,9 @@ void skinUIManager::onFirstFrame() {
     auto& u = shared().universalData;
     const PreferenceStore& p = app().services().prefs();
     u.buy[0] = 1;
-    u.skinPlayerNo = p.getInt("SkinNumber", 0);
+    u.skinPlayerNo = readSaved(p, *savedKey("SkinNumber"));
     for (int n = 1; n < skinsIn(skin.size()); ++n)
-        u.buy[n] = p.getInt(kSkinKeys[n], 0);
+        u.buy[n] = readSaved(p, *skinKey(n));
     for (int n = 0; n < kSkins; ++n) {
         GameObject* c = objectAt(coinObj, n);
         GameObject* g = objectAt(gemObj, n);
@@ -103,7 +98,9 @@ void skinUIManager::showSlot(int n) {
     if (owned == 1) {
         showOwned(n);
     } else if (owned == 0) {
-        if (ImageWidget* img = imageAt(skin, n)) img->picture = questionMark;
+        if (ImageWidget* img = imageAt(skin, n))
+            img->picture = entry(ball, n) ? ball[n] : questionMark;
+        setActiveAt(lockBadge, n, true);
         setActiveAt(coinObj, n, true);
         setActiveAt(gemObj, n, true);
         setActiveAt(useButtObj, n, false);
@@ -113,6 +110,7 @@ void skinUIManager::showSlot(int n) {
 void skinUIManager::showOwned(int n) {
     ImageWidget* img = imageAt(skin, n);
     if (img && entry(ball, n)) img->picture = ball[n];
+    setActiveAt(lockBadge, n, false);
     setActiveAt(coinObj, n, false);
     setActiveAt(gemObj, n, false);
     setActiveAt(useButtObj, n, true);
@@ -125,6 +123,15 @@ void skinUIManager::tintWearButton(int n, bool worn) {
         setText(*label, worn ? "Worn" : "Wear");
 }
 
+// "Stripes Purchased!": the name the skin's card shows, or its number where the scene names
+// none.
+std::string skinUIManager::purchaseNotice(int n) const {
+    std::string name;
+    if (GameObject* o = objectAt(skinName, n); o && o->text()) name = o->text()->text;
+    if (name.empty()) name = "Skin" + std::to_string(n);
+    return name + " Purchased!";
+}
+
 void skinUIManager::UseSkin(int n) {
     for (int i = 0; i < static_cast<int>(useButtObj.size()); ++i)
         tintWearButton(i, false);
@@ -134,29 +141,26 @@ void skinUIManager::UseSkin(int n) {
 }
 
 void skinUIManager::BuyCoinSkin(int n) {
-    buySkin(n, shared().universalData.coinCollected,
-            {kCoinPrice, "Coins", "NormalCoin", "collCoins"});
+    buySkin(n, Currency::Coins, kCoinPrice, flows::skinCoins);
 }
 
 void skinUIManager::BuyGemSkin(int n) {
-    buySkin(n, shared().universalData.gemsCollected, {kGemPrice, "Gems", "NormalGem", "collGems"});
+    buySkin(n, Currency::Gems, kGemPrice, flows::skinGems);
 }
 
-void skinUIManager::buySkin(int n, int& banked, const Payment& pay) {
+void skinUIManager::buySkin(int n, Currency c, int price, const Flow& sink) {
     auto& u = shared().universalData;
-    if (n < 0 || n >= kSkins || u.buy[n] == 1 || banked < pay.price) return;
-    banked -= pay.price;
-    setText(purchasedSkin, purchaseNotice(n));
-    u.buy[n] = 1;
-    showOwned(n);
+    if (n < 0 || n >= kSkins || u.buy[n] == 1) return;
     // What was paid, the skin and the wearing of it land with the bank: a kill half-way can
     // neither take the payment without the skin nor give the skin for nothing.
-    saveWith(app(), [&](PreferenceStore& p) {
+    bool paid = Bank::spend(app(), c, price, sink, [&](PreferenceStore& p) {
+        u.buy[n] = 1;
         UseSkin(n);
-        if (kSkinKeys[n]) p.setInt(kSkinKeys[n], 1);
+        if (const SavedKey* owned = skinKey(n)) p.setInt(owned->key, 1);
     });
-    app().services().analytics().resource(ResourceFlow::Sink, pay.currency,
-                                          static_cast<float>(pay.price), pay.itemType, pay.itemId);
+    if (!paid) return;
+    setText(purchasedSkin, purchaseNotice(n));
+    showOwned(n);
 }
 
 void skinUIManager::SwitchToHome() {

@@ -3,8 +3,10 @@
 // universalData.skinPlayerNo, which the ball reads on its first frame; ownership is
 // universalData.buy with the keys "Buy1".."Buy8", the worn skin "SkinNumber".
 #include "core/game_behaviour.h"
+#include "services/bank.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace hd {
@@ -27,6 +29,11 @@ public:
     // The wear buttons' labels, which say whether the skin is worn (set in the scene; may be
     // absent or shorter than the buttons).
     std::vector<Ref<GameObject>> useButtLabel;
+    // Text widgets naming each skin (the cards' titles): a purchase notice says the name.
+    std::vector<Ref<GameObject>> skinName;
+    // Each slot's padlock: a locked skin shows its own ball under it, so the player sees what
+    // a purchase buys; the question mark stands in only where a slot has no ball picture.
+    std::vector<Ref<GameObject>> lockBadge;
 
     void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;
@@ -39,19 +46,14 @@ public:
 private:
     void BuyCoinSkin(int n);
     void BuyGemSkin(int n);
-    struct Payment {
-        int price;
-        const char* currency;
-        const char* itemType;
-        const char* itemId;
-    };
     // A purchase goes through only for a skin not yet owned that the bank can pay for, so
     // presses that land in the same frame, before the buttons grey out, never pay twice or
     // overdraw.
-    void buySkin(int n, int& banked, const Payment& pay);
+    void buySkin(int n, Currency c, int price, const Flow& sink);
     void showSlot(int n);
     void showOwned(int n);
     void tintWearButton(int n, bool worn);
+    std::string purchaseNotice(int n) const;
 };
 
 } // namespace hd

@@ -1,6 +1,7 @@
 #include "shop/spinner.h"
 
 #include "platform/animator.h"
+#include "services/bank.h"
 #include "shop/timed_reward.h"
 #include "shop/ui_manager.h"
 
@@ -117,18 +118,11 @@ void spinner::pay() {
     if (prizeNum < 1 || prizeNum > 8) return;
     playSound(paidSound);
     const WheelPrize& p = kWheelPrizes[prizeNum - 1];
-    auto& u = shared().universalData;
-    Analytics& an = app().services().analytics();
-    if (p.coins) {
-        u.coinCollected += p.coins;
-        an.resource(ResourceFlow::Source, "spinCoins", static_cast<float>(p.coins), "NormalCoin",
-                    "collCoinsSpin");
-    } else {
-        u.gemsCollected += p.gems;
-        an.resource(ResourceFlow::Source, "spinGems", static_cast<float>(p.gems), "NormalGem",
-                    "collGemsSpin");
-    }
-    spinUnlock::storeWithPrize(app());
+    auto spin = [this](PreferenceStore& store) { spinUnlock::storePaidSpin(app(), store); };
+    if (p.coins)
+        Bank::earn(app(), Currency::Coins, p.coins, flows::spinCoins, spin);
+    else
+        Bank::earn(app(), Currency::Gems, p.gems, flows::spinGems, spin);
 }
 
 // A prize on show when the shop closes (the player went back before collecting) is the

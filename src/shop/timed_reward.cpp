@@ -1,6 +1,8 @@
 #include "shop/timed_reward.h"
 
+#include "services/bank.h"
 #include "services/saved_data.h"
+#include "shop/ui_manager.h"
 
 #include <cstdio>
 
@@ -38,6 +40,24 @@ void TimedReward::handlers(HandlerBinder& h) {
 
 Button* TimedReward::button() const {
     return gameObject().button();
+}
+
+bool TimedReward::waiting() const {
+    return waiting_;
+}
+
+void TimedReward::setWaiting(bool on) {
+    waiting_ = on;
+    showTakeable();
+}
+
+void TimedReward::showTakeable() {
+    Button* b = button();
+    if (!b) return;
+    // Offline a taking is refused, so where it could be taken the button shows it cannot;
+    // the home screen's button only leads to the shop and stays as it is.
+    bool refused = (shared().universalData.internetOff && !atHome()) || heldBack();
+    b->interactable = !waiting_ && !refused;
 }
 
 namespace {
@@ -89,21 +109,18 @@ bool TimedReward::readyTest() {
 void TimedReward::onFirstFrame() {
     PreferenceStore& p = app().services().prefs();
     const Kind& k = kind();
-    counter() = p.getInt(k.counterKey, 1);
+    counter() = readSaved(p, *savedKey(k.counterKey));
     msToWait = k.msToWait;
     moment = parseMoment(p.getString(k.momentKey, "")).value_or(0);
-    if (Button* b = button(); b && !readyTest()) b->interactable = false;
+    if (!readyTest()) setWaiting(true);
     setActive(noInternet(), false);
 }
 
 void TimedReward::onFrame() {
     setActive(noInternet(), shared().universalData.internetOff);
-    Button* b = button();
-    if (!b || b->interactable) return;
-    if (readyTest()) {
-        b->interactable = true;
-        return;
-    }
+    if (waiting_ && readyTest()) waiting_ = false;
+    showTakeable();
+    if (!waiting_) return;
     if (!visible()) return;
     uint64_t elapsed = elapsedMs();
     float left = secondsLeft();
@@ -112,24 +129,26 @@ void TimedReward::onFrame() {
 
 void TimedReward::ChestButtPressed() {
     auto& u = shared().universalData;
-    if (atHome() || u.internetOff) return;
+    if (atHome() || u.internetOff || heldBack()) return;
     // The button is off while waiting; a second press in the same frame finds it so.
-    Button* b = button();
-    if (b && !b->interactable) return;
-    u.coinCollected += kind().coins;
+    if (waiting()) return;
     counter() += 1;
     moment = app().services().device().nowTicks();
     storeTaking();
     if (kind().coins) playSound(paidSound);
-    if (b) b->interactable = false;
+    setWaiting(true);
 }
 
 void TimedReward::storeTaking() {
     const Kind& k = kind();
-    saveWith(app(), [&](PreferenceStore& p) {
+    auto keys = [&](PreferenceStore& p) {
         p.setString(k.momentKey, std::to_string(moment));
         p.setInt(k.counterKey, counter());
-    });
+    };
+    if (k.coins)
+        Bank::earn(app(), Currency::Coins, k.coins, flows::chestCoins, keys);
+    else
+        saveWith(app(), keys);
 }
 
 void chestCoin::fields(FieldBinder& f) {
@@ -153,15 +172,20 @@ const TimedReward::Kind& spinUnlock::kind() const {
 
 void spinUnlock::storeTaking() {
     shared().spinUnlock.unpaidSpin = moment;
+    // Stored with the prize as the taking left it: the interstitial rule that comes after in
+    // the same press sets the counter back in memory only.
+    shared().spinUnlock.unpaidSpinTaken = counter();
 }
 
-void spinUnlock::storeWithPrize(App& app) {
+bool spinUnlock::heldBack() const {
+    return shared().uiManager.shopNumber == uiManager::kWheelShown;
+}
+
+void spinUnlock::storePaidSpin(App& app, PreferenceStore& p) {
     auto& spin = app.context<SharedState>().spinUnlock;
-    saveWith(app, [&](PreferenceStore& p) {
-        if (!spin.unpaidSpin) return;
-        p.setString(kSpin.momentKey, std::to_string(*spin.unpaidSpin));
-        p.setInt(kSpin.counterKey, spin.noOfRewards);
-    });
+    if (!spin.unpaidSpin) return;
+    p.setString(kSpin.momentKey, std::to_string(*spin.unpaidSpin));
+    p.setInt(kSpin.counterKey, spin.unpaidSpinTaken);
     spin.unpaidSpin.reset();
 }
 

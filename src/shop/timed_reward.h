@@ -1,8 +1,9 @@
 #pragma once
 // The free rewards that come back on the wall clock: the chest's 50 coins every 24 hours and
 // the free spin of the prize wheel every 8 hours. One mechanism, two settings. Each sits on
-// its button on the home panel, where it only counts down, and on its shop panel, where it
-// is taken. The moment of the last taking is kept, so the wait runs on while the app is shut.
+// its pill on the home panel, where it only counts down, and on its shop panel's button,
+// where it is taken (the button is off while the reward is waiting). The moment of the last taking
+// is kept, so the wait runs on while the app is shut.
 #include "core/game_behaviour.h"
 
 #include <cstdint>
@@ -48,6 +49,8 @@ protected:
     virtual bool visible() const = 0;
     virtual bool atHome() const = 0;
     virtual Ref<GameObject>& noInternet() = 0;
+    // Taking is refused for now (and the button looks it), whatever the clock says.
+    virtual bool heldBack() const { return false; }
     // Stores what the taking changed: the moment and the counter (and the bank, when the
     // taking paid), all in one transaction.
     virtual void storeTaking();
@@ -56,6 +59,14 @@ protected:
     uint64_t elapsedMs() const;
     float secondsLeft() const;
     Button* button() const;
+    // Waiting for the clock: the button, where there is one, is off meanwhile.
+    bool waiting() const;
+    void setWaiting(bool on);
+    // The button takes presses only while the reward is ready and can be taken here.
+    void showTakeable();
+
+private:
+    bool waiting_ = false;
 };
 
 class chestCoin : public TimedReward {
@@ -75,9 +86,9 @@ class spinUnlock : public TimedReward {
 public:
     Ref<GameObject> noInternetSpin;
     void fields(FieldBinder& f) override;
-    // Saves the bank with a prize just paid into it, and with it the free spin that won it,
-    // if one is waiting for its prize.
-    static void storeWithPrize(App& app);
+    // The free spin that won the prize being paid, if one is waiting for its prize: stored
+    // with the prize, in the bank's transaction.
+    static void storePaidSpin(App& app, PreferenceStore& p);
 
 protected:
     const Kind& kind() const override;
@@ -85,6 +96,8 @@ protected:
     bool visible() const override { return shared().spinUnlock.visibilitySpin; }
     bool atHome() const override { return shared().spinUnlock.sceneStatSpin; }
     Ref<GameObject>& noInternet() override { return noInternetSpin; }
+    // While the wheel is up its spin is on show: a free spin now would be spent for nothing.
+    bool heldBack() const override;
     // The spin's moment is stored with the prize it pays (the wheel does it), so a spin is
     // never spent without its prize or paid without being spent.
     void storeTaking() override;

@@ -1,8 +1,9 @@
 #include "shop/ui_manager.h"
 
+#include "services/bank.h"
 #include "services/rewarded_videos.h"
-#include "services/saved_data.h"
 #include "services/universal_data.h"
+#include "shop/paid_notice.h"
 #include "shop/spinner.h"
 
 #include <cmath>
@@ -58,6 +59,8 @@ void uiManager::fields(FieldBinder& f) {
     f("clickShopAudio", clickShopAudio);
     f("pointer", pointer);
     f("paidSound", paidSound);
+    f("videoSpinButton", videoSpinButton);
+    f("offerButtons", offerButtons);
 }
 
 void uiManager::handlers(HandlerBinder& h) {
@@ -88,6 +91,11 @@ void uiManager::onFirstFrame() {
     setActive(spinWheel, false);
     rewarding = false;
     adSpin = false;
+    bool& owed = shared().uiManager.videoSpinOwed;
+    if (owed) {
+        owed = false;
+        rewarding = adSpin = true;
+    }
 }
 
 void uiManager::ShiftShopMenu() {
@@ -133,6 +141,7 @@ void uiManager::onFrame() {
         }
     }
     if (rewarding) dispatchReward();
+    videoButtons();
     // The phone's back key leads home, as the back button does.
     if (input().escapePressed()) ExitTOHome();
     // After the grants, so the counts show what this frame paid in.
@@ -180,13 +189,34 @@ void uiManager::ExitTOHome() {
 }
 
 void uiManager::SpinAdPressed() {
-    app().context<RewardedVideos>().request(
-        app(), gameObject().liveness(), [this] { rewarding = true; },
-        [this] { rewarding = false; });
+    // The wheel is up: its spin is on show, and a video now would pay for nothing.
+    if (spinnerShow) return;
+    App* a = &app();
+    bool spin = adSpin;
+    a->context<RewardedVideos>().request(
+        *a, [a, spin] { videoPaid(*a, spin); },
+        [a] {
+            if (uiManager* shop = a->findBehaviour<uiManager>()) shop->rewarding = false;
+        });
 }
 
-void uiManager::onDestroy() {
-    app().context<RewardedVideos>().cancel(app(), gameObject().liveness().get());
+void uiManager::videoPaid(App& app, bool spin) {
+    if (uiManager* shop = app.findBehaviour<uiManager>()) {
+        shop->rewarding = true;
+        if (spin) shop->adSpin = true; // a shop opened again since it was asked
+    } else if (spin) {
+        app.context<SharedState>().uiManager.videoSpinOwed = true;
+    } else {
+        payOffer(app);
+    }
+}
+
+// While any video is on its way, and the video spin while the wheel is up, the video
+// buttons do nothing, and look it.
+void uiManager::videoButtons() {
+    setVideoButton(app(), videoSpinButton, !spinnerShow);
+    for (const Ref<GameObject>& b : offerButtons)
+        setVideoButton(app(), b);
 }
 
 void uiManager::ShowInterestitial() {
@@ -194,38 +224,40 @@ void uiManager::ShowInterestitial() {
 }
 
 void uiManager::dispatchReward() {
-    auto& offers = shared().addCoinAd;
     if (adSpin) {
         if (!spinnerShow) {
             showWheel();
             if (spinner* s = app().findBehaviour<spinner>()) s->videoSpinShown();
         }
         rewarding = adSpin = false;
-    } else if (offers.coinAddPress) {
-        offers.coinAddPress = false;
-        rewarding = false;
-        grant(200, 0, "rewCoins", "NormalCoin", "collCoinsRew");
-    } else if (offers.gemAddPress) {
-        offers.gemAddPress = false;
-        rewarding = false;
-        grant(0, 2, "rewGems", "NormalGem", "collGemsRew");
     } else {
         // A video paid with nothing asked of it owes nothing: kept, it would pay the next
         // offer pressed before that offer's own video had even started.
+        if (payOffer(app())) playSound(paidSound);
         rewarding = false;
     }
 }
 
-void uiManager::grant(int coins, int gems, const char* currency, const char* itemType,
-                      const char* itemId) {
-    auto& u = shared().universalData;
-    u.coinCollected += coins;
-    u.gemsCollected += gems;
-    app().services().analytics().resource(ResourceFlow::Source, currency,
-                                          static_cast<float>(coins + gems), itemType, itemId);
-    playSound(paidSound);
-    // Granted outside any press: saved at once.
-    SaveData(app());
+bool uiManager::payOffer(App& app) {
+    auto& offers = app.context<SharedState>().addCoinAd;
+    if (offers.coinAddPress) {
+        offers.coinAddPress = false;
+        grant(app, Currency::Coins, 200, flows::videoCoins);
+    } else if (offers.gemAddPress) {
+        offers.gemAddPress = false;
+        grant(app, Currency::Gems, 2, flows::videoGems);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void uiManager::grant(App& app, Currency c, int amount, const Flow& flow) {
+    // Granted outside any press: the bank saves it at once.
+    Bank::earn(app, c, amount, flow);
+    // Said on the shop's screen, which is where a paid offer mostly lands.
+    if (paidNotice* n = app.findBehaviour<paidNotice>())
+        n->show(c == Currency::Coins ? amount : 0, c == Currency::Gems ? amount : 0);
 }
 
 void uiManager::SpinPressed() {
@@ -245,7 +277,7 @@ void uiManager::showWheel() {
 }
 
 void uiManager::AdSpin() {
-    adSpin = true;
+    if (!spinnerShow) adSpin = true;
 }
 
 void uiManager::CollectSpinRew() {

@@ -6,6 +6,7 @@
 // Panel slots, left to right: free spin -3, chest -2, video offers -1, promotion 0, magnet 1,
 // coin multiplier 2, third item 3. The selected slot sits at x 126, its neighbours 252 away.
 #include "core/game_behaviour.h"
+#include "services/bank.h"
 
 namespace hd {
 
@@ -27,12 +28,14 @@ public:
     bool rewarding = false;
     bool adSpin = false;
     Ref<GameObject> paidSound; // played when a video offer pays (may be absent)
+    // The buttons that ask for a video: the wheel's video spin and the video offers.
+    Ref<GameObject> videoSpinButton;
+    std::vector<Ref<GameObject>> offerButtons;
 
     void fields(FieldBinder& f) override;
     void handlers(HandlerBinder& h) override;
     void onFirstFrame() override;
     void onFrame() override;
-    void onDestroy() override;
 
     void LeftPressed();
     void RightPressed();
@@ -59,7 +62,13 @@ private:
     void OnSwipeDown() {}
     void showWheel();
     void dispatchReward();
-    void grant(int coins, int gems, const char* currency, const char* itemType, const char* itemId);
+    void videoButtons();
+    // What a paid shop video does: the shop on screen grants it on its next frame; with the
+    // shop gone, an offer pays at once and a spin waits for the next shop.
+    static void videoPaid(App& app, bool spin);
+    // The offer a paid video grants, coins before gems; false when none is asked for.
+    static bool payOffer(App& app);
+    static void grant(App& app, Currency c, int amount, const Flow& flow);
 };
 
 } // namespace hd
