@@ -210,6 +210,25 @@ TEST(RunFlow, ReviveOfferAndEachAnswerOfTheVideo) {
     }
 }
 
+// A revive pressed in the countdown's last second, its video slow to open: the countdown ends
+// on a waiting mark, not a 0, and the video then revives.
+TEST(RunFlow, ACountdownOutOfTimeWithItsVideoOnItsWayShowsItWaits) {
+    Session g("endlessMode", withAds(AdMode::Slow));
+    auto timer = [&] { return g.app->find("TimerDisplay")->text()->text; };
+    g.step(3);
+    g.kill();
+    g.step();
+    ASSERT_TRUE(g.stepUntil([&] { return timer() == "1"; }, 400));
+    g.tap("ReviveThePlayer");
+    ASSERT_TRUE(g.stepUntil([&] { return timer() != "1"; }, 100));
+    EXPECT_EQ(timer(), "\u2026");
+    EXPECT_EQ(g.state(), "revive");
+    ASSERT_TRUE(g.stepUntil([&] { return g.ads().cardShown(); }, 400));
+    ASSERT_TRUE(g.stepUntil([&] { return !g.ads().cardShown(); }, 600));
+    g.step(2);
+    EXPECT_EQ(g.state(), "slowRestart");
+}
+
 TEST(RunFlow, CountdownShowsThreeTwoOneZeroThenTheResults) {
     Session g("endlessMode");
     g.step(3);

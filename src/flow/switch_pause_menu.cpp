@@ -334,7 +334,10 @@ Routine switchPauseMenu::CountTimer(int timer) {
         co_await wait(1.0f);
         --timer;
         countTimer = timer;
-        setText(timerDisplay, std::to_string(timer));
+        // Out of time with the revive's video still on its way: the offer waits for it, and
+        // says so rather than sitting on a 0.
+        bool waiting = timer == 0 && app().context<RewardedVideos>().waiting(reviveVideo_);
+        setText(timerDisplay, waiting ? "…" : std::to_string(timer));
     }
 }
 
