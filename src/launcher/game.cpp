@@ -1,6 +1,7 @@
 #include "launcher/game.h"
 
 #include "launcher/autoplay.h"
+#include "launcher/report.h"
 #include "launcher/start_trace.h"
 
 #include "core/ball_death.h"
@@ -22,7 +23,6 @@
 #include "platform/input_script.h"
 #include "platform/log.h"
 #include "platform/message.h"
-#include "platform/output_file.h"
 #include "platform/png.h"
 #include "platform/render.h"
 #include "platform/taps.h"
@@ -32,7 +32,6 @@
 #include "services/saved_data.h"
 #include "services/settings.h"
 #include "shop/register.h"
-#include "shop/timed_reward.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,8 +41,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <sys/resource.h>
 
 namespace hd {
 
@@ -109,22 +106,6 @@ std::optional<std::chrono::steady_clock::time_point> lastMade(const Items& items
         last = std::max(last, j.doneAt());
     }
     return last;
-}
-
-long peakRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) continue;
-        out += c;
-    }
-    return out + "\"";
 }
 
 // Keys for desktop players: each holds a finger in the middle of one zone.
@@ -345,20 +326,6 @@ int writeScreenshot(App& app, const std::string& path) {
     return kExitOk;
 }
 
-// Standard output is checked like a file: a report that never arrived is a failed run.
-bool writeReport(const std::string& where, const std::string& json) {
-    std::string err;
-    if (where != "-") {
-        if (writeFileSafely(where, json.data(), json.size(), &err)) return true;
-        printError("report: " + err);
-        return false;
-    }
-    if (std::fwrite(json.data(), 1, json.size(), stdout) == json.size() && std::fflush(stdout) == 0)
-        return true;
-    printError(std::string("report: cannot write to standard output: ") + std::strerror(errno));
-    return false;
-}
-
 } // namespace
 
 std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window) {
@@ -393,74 +360,6 @@ MadeMoments madeMoments() {
     const Made& m = made();
     return {lastMade(m.sounds, &Made::Sound::making),
             lastMade(m.pictures, &Made::Picture::painting)};
-}
-
-std::string reportJson(const RunSummary& s) {
-    std::ostringstream j;
-    char buf[64];
-    j << "{\"frames\": " << s.frames;
-    j << ", \"screen\": [" << s.screen.x << ", " << s.screen.y << "]";
-    j << ", \"depth\": " << s.depth;
-    j << ", \"color\": " << jsonString(s.color);
-    j << ", \"coins\": " << s.coins;
-    j << ", \"gems\": " << s.gems;
-    j << ", \"deaths\": " << s.deaths;
-    j << ", \"death_by\": " << (s.deathBy.empty() ? "null" : jsonString(s.deathBy));
-    j << ", \"objects\": " << s.objects;
-    j << ", \"chunks\": {";
-    for (int k = 0; k < kChunkKinds; ++k)
-        j << (k ? ", " : "") << jsonString(kChunkKindNames[k]) << ": " << s.chunks[k];
-    j << "}";
-    j << ", \"scene\": " << jsonString(s.scene);
-    j << ", \"state\": " << jsonString(s.state);
-    j << ", \"runs\": " << s.runs;
-    j << ", \"best\": " << s.best;
-    j << ", \"banked\": {\"coins\": " << s.bankedCoins << ", \"gems\": " << s.bankedGems << "}";
-    j << ", \"ads\": {";
-    bool first = true;
-    for (const auto& [kind, n] : s.ads) {
-        j << (first ? "" : ", ") << jsonString(kind) << ": " << n;
-        first = false;
-    }
-    j << "}";
-    j << ", \"saves\": " << s.saves;
-    j << ", \"saves_failed\": " << s.savesFailed;
-    j << ", \"opened\": [";
-    for (size_t i = 0; i < s.opened.size(); ++i)
-        j << (i ? ", " : "") << jsonString(s.opened[i]);
-    j << "]";
-    j << ", \"shop\": {\"panel\": " << s.shopPanel << ", \"owned\": [";
-    for (size_t i = 0; i < s.powerUps.size(); ++i)
-        j << (i ? ", " : "") << jsonString(s.powerUps[i]);
-    j << "]}";
-    std::snprintf(buf, sizeof buf, "%.3f", s.chestSeconds);
-    j << ", \"timers\": {\"chest\": " << buf;
-    std::snprintf(buf, sizeof buf, "%.3f", s.spinSeconds);
-    j << ", \"spin\": " << buf << "}";
-    j << ", \"skins\": {\"owned\": [";
-    for (size_t i = 0; i < s.skinsOwned.size(); ++i)
-        j << (i ? ", " : "") << s.skinsOwned[i];
-    j << "], \"worn\": " << s.skinWorn << "}";
-    j << ", \"tutorial\": " << (s.tutorial < 0 ? std::string("null") : std::to_string(s.tutorial));
-    j << ", \"prompts\": {\"consent\": " << (s.consentShown ? "true" : "false")
-      << ", \"rating\": " << (s.ratingShown ? "true" : "false") << "}";
-    j << ", \"achievements\": [";
-    for (size_t i = 0; i < s.achievements.size(); ++i)
-        j << (i ? ", " : "") << jsonString(s.achievements[i]);
-    j << "]";
-    j << ", \"events\": {";
-    first = true;
-    for (const auto& [kind, n] : s.events) {
-        j << (first ? "" : ", ") << jsonString(kind) << ": " << n;
-        first = false;
-    }
-    j << "}";
-    std::snprintf(buf, sizeof buf, "%.3f", s.simSeconds);
-    j << ", \"sim_seconds\": " << buf;
-    std::snprintf(buf, sizeof buf, "%.1f", s.wallMs);
-    j << ", \"wall_ms\": " << buf;
-    j << ", \"peak_rss_kb\": " << s.peakRssKb << "}";
-    return j.str();
 }
 
 bool AdHost::frame(App& app, float dt, std::vector<InputEvent>& events) {
@@ -502,56 +401,20 @@ namespace {
 // Deaths counted as they happen, with the cause of the latest.
 class DeathCounter {
 public:
-    void look(App& app, RunSummary& s) {
+    void look(App& app) {
         bool dead = app.context<SharedState>().player.death;
         if (dead && !wasDead_) {
-            ++s.deaths;
-            s.deathBy = app.context<DeathLog>().lastCause;
+            ++deaths;
+            deathBy = app.context<DeathLog>().lastCause;
         }
         wasDead_ = dead;
     }
+    int deaths = 0;
+    std::string deathBy;
 
 private:
     bool wasDead_ = false;
 };
-
-void summarise(App& app, RunSummary& s) {
-    SharedState& shared = app.context<SharedState>();
-    s.screen = app.input().screenSize();
-    s.depth = shared.player.blocksCrossed;
-    s.color = shared.player.currentColor;
-    s.coins = shared.coinCollision.goldCoinCounting;
-    s.gems = shared.gemCollision.newGemsCollected;
-    s.objects = app.objectCount();
-    s.chunks = app.context<LevelStats>().chunksPlaced;
-    s.simSeconds = app.time().unscaledTime();
-    s.scene = app.activeSceneName();
-    s.state = stateOf(app);
-    s.runs = app.context<RunFlow>().runs;
-    s.best = shared.universalData.scoreHighest;
-    s.bankedCoins = shared.universalData.coinCollected;
-    s.bankedGems = shared.universalData.gemsCollected;
-    if (LocalAdProvider* ads = app.services().localAds()) s.ads = ads->shown();
-    s.saves = app.services().prefs().commits();
-    s.savesFailed = app.services().prefs().failures();
-    s.opened = app.services().device().opened();
-    s.shopPanel = shared.uiManager.shopNumber;
-    s.powerUps.clear();
-    if (shared.buyMagnetPU.purchasedMagnet == 1) s.powerUps.push_back("magnet");
-    if (shared.buyCoinMulPU.purchasedCoinMul == 1) s.powerUps.push_back("multiplier");
-    s.chestSeconds = chestSecondsLeft(app);
-    s.spinSeconds = spinSecondsLeft(app);
-    for (int n = 0; n < static_cast<int>(shared.universalData.buy.size()); ++n)
-        if (shared.universalData.buy[n] == 1) s.skinsOwned.push_back(n);
-    s.skinWorn = shared.universalData.skinPlayerNo;
-    s.tutorial = app.context<RunFlow>().tutorialRow;
-    s.consentShown = app.find("ConsentPanel") != nullptr;
-    s.ratingShown = app.find("RatingPanel") != nullptr;
-    if (auto* an = dynamic_cast<LocalAnalytics*>(&app.services().analytics()))
-        s.events = an->counts();
-    if (LocalGameServices* gs = app.services().localGameServices()) s.achievements = gs->unlocked();
-    s.peakRssKb = peakRssKb();
-}
 
 } // namespace
 
@@ -572,7 +435,6 @@ int runHeadless(const Options& o) {
     App& app = *l.app;
     markStart("scene");
 
-    RunSummary s;
     DeathCounter deaths;
     AdHost adHost;
     Autoplay autoplay(o.revive);
@@ -593,13 +455,15 @@ int runHeadless(const Options& o) {
         if (o.autoplay) autoplay.addTouches(app, events);
         if (adHost.frame(app, o.dt, events) && !app.paused()) app.frame(o.dt, events);
         if (f == 1) markStart("first-frame");
-        deaths.look(app, s);
+        deaths.look(app);
         if (o.screenshotAt && *o.screenshotAt == f)
             if (int code = writeScreenshot(app, o.screenshot)) return code;
         if (app.services().device().quitRequested()) break;
     }
+    RunSummary s = summarise(app);
     s.frames = std::min<uint64_t>(f, *o.frames);
-    summarise(app, s);
+    s.deaths = deaths.deaths;
+    s.deathBy = deaths.deathBy;
     s.wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 

@@ -1,12 +1,9 @@
 #pragma once
 // Setting up the game in an app, and running it in a window or headless.
-#include "core/instantiate_box.h"
 #include "launcher/options.h"
 #include "platform/app.h"
 
-#include <array>
 #include <chrono>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,43 +34,6 @@ void checkGameScenes(App& app, const std::string& start);
 // The local game-services platform with the settings' ids, on the device's clock: its records
 // in DIR/services.db, or in memory when `dir` is empty.
 std::unique_ptr<LocalGameServices> makeGameServices(App& app, const std::string& dir);
-
-// What a headless run reports.
-struct RunSummary {
-    uint64_t frames = 0;
-    glm::ivec2 screen{0, 0};
-    int depth = 0;
-    std::string color;
-    int coins = 0;
-    int gems = 0;
-    int deaths = 0;
-    std::string deathBy; // what killed the ball last; empty when nothing did
-    size_t objects = 0;
-    std::array<int, kChunkKinds> chunks{};
-    std::string scene;
-    std::string state; // loading, home, playing, paused, revive, slowRestart, gameOver, shop, skin
-    int runs = 0;
-    int best = 0;
-    int bankedCoins = 0, bankedGems = 0;
-    std::map<std::string, int> ads; // shown, by kind
-    int saves = 0;                  // transactions written to the saved data
-    int savesFailed = 0; // saves that could not be written (their values waited in memory)
-    std::vector<std::string> opened;
-    int shopPanel = 0;
-    std::vector<std::string> powerUps;       // owned
-    float chestSeconds = 0, spinSeconds = 0; // until ready
-    std::vector<int> skinsOwned;
-    int skinWorn = 0;
-    int tutorial = -1; // the first-run hint row shown (squares crossed); -1 when none
-    bool consentShown = false, ratingShown = false; // the home screen's prompts, on screen
-    std::map<std::string, int> events;              // analytics calls, by kind
-    std::vector<std::string> achievements;          // unlocked, in the order of their depths
-    double simSeconds = 0;
-    double wallMs = 0;
-    long peakRssKb = 0;
-};
-
-std::string reportJson(const RunSummary& s);
 
 // The process exit codes, as the README lists them.
 constexpr int kExitOk = 0;
