@@ -8,6 +8,7 @@
 #include "core/dev_options.h"
 #include "launcher/autoplay.h"
 #include "launcher/game.h"
+#include "launcher/host.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/game_services.h"

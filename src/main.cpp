@@ -1,5 +1,5 @@
-#include "launcher/game.h"
 #include "launcher/options.h"
+#include "launcher/runs.h"
 #include "launcher/start_trace.h"
 #include "platform/log.h"
 

@@ -3,6 +3,7 @@
 // home panel, opened by their buttons and closed again.
 #include "game_session.h"
 #include "home/services_screens.h"
+#include "launcher/runs.h"
 #include "platform/game_services.h"
 #include "platform/log.h"
 #include "services/universal_data.h"

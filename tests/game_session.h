@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "flow/switch_pause_menu.h"
 #include "launcher/game.h"
+#include "launcher/host.h"
 #include "services/settings.h"
 #include "test_support.h"
 

@@ -1,15 +1,7 @@
 #include "launcher/game.h"
 
-#include "launcher/autoplay.h"
-#include "launcher/report.h"
-#include "launcher/start_trace.h"
-
-#include "core/ball_death.h"
-#include "core/dev_options.h"
 #include "core/pictures.h"
 #include "core/register.h"
-#include "core/shared_state.h"
-#include "core/touch_color_switch.h"
 #include "flow/register.h"
 #include "flow/switch_pause_menu.h"
 #include "fx/register.h"
@@ -19,28 +11,13 @@
 #include "home/ui_pictures.h"
 #include "pickups/register.h"
 #include "platform/background.h"
-#include "platform/image.h"
-#include "platform/input_script.h"
-#include "platform/log.h"
 #include "platform/message.h"
-#include "platform/png.h"
-#include "platform/render.h"
-#include "platform/taps.h"
-#include "platform/window.h"
-#include "services/events_summary.h"
 #include "services/register.h"
-#include "services/saved_data.h"
 #include "services/settings.h"
 #include "shop/register.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace hd {
 
@@ -108,131 +85,6 @@ std::optional<std::chrono::steady_clock::time_point> lastMade(const Items& items
     return last;
 }
 
-// Keys for desktop players: each holds a finger in the middle of one zone.
-std::vector<KeyFinger> keyFingers() {
-    return {{"Q", zoneCentre(ballColor::Green)},
-            {"A", zoneCentre(ballColor::Blue)},
-            {"P", zoneCentre(ballColor::Yellow)},
-            {"L", zoneCentre(ballColor::Pink)}};
-}
-
-struct Loaded {
-    std::unique_ptr<App> app;
-    int exitCode = 0;
-};
-
-} // namespace
-
-std::unique_ptr<LocalGameServices> makeGameServices(App& app, const std::string& dir) {
-    const GameSettings& s = settings(app);
-    LocalGameServices::Config c;
-    c.leaderboards = {s.leaderboardId};
-    for (const std::string& id : s.achievementIds)
-        if (!id.empty()) c.achievements.push_back(id);
-    // Asked at each report: the launcher may put another device in after this.
-    c.clock = [&app] { return app.services().device().nowTicks(); };
-    if (dir.empty()) return std::make_unique<LocalGameServices>(std::move(c));
-    return LocalGameServices::open(dir, std::move(c));
-}
-
-namespace {
-
-AdMode adMode(const std::string& name) {
-    if (name == "nofill") return AdMode::NoFill;
-    if (name == "fail") return AdMode::Fail;
-    if (name == "slow") return AdMode::Slow;
-    return AdMode::Fill;
-}
-
-// The data folder a run keeps its store and events in; empty for a store in memory.
-std::string dataDirOf(const Options& o, bool window) {
-    return o.dataDir.empty() && window ? defaultDataDir() : o.dataDir;
-}
-
-// --fresh: the folder's store and events go aside (nothing is deleted), so the game starts as
-// on a new phone. False, with the reason printed, if they cannot.
-bool setAsideForFresh(const std::string& dir) {
-    for (const char* name : {"prefs.db", "services.db", "events.jsonl"}) {
-        std::string aside, error;
-        if (!moveFileAside(dir + "/" + name, "before-fresh", aside, error)) {
-            printError("--fresh: cannot set the saved data aside: " + error);
-            return false;
-        }
-    }
-    return true;
-}
-
-// The data folder a run keeps its store, records and events in, made and locked for it (the
-// app holds the lock); `dir` is empty when they are kept in memory. A folder that cannot be
-// used is one warning for all three. A folder another game holds is refused headless, where a
-// script expects its saves to land, and leaves a window playing on a store in memory.
-struct DataFolder {
-    std::string dir;
-    int exitCode = kExitOk;
-};
-
-DataFolder claimDataFolder(App& app, const Options& o, bool window) {
-    const std::string dir = dataDirOf(o, window);
-    if (dir.empty()) return {};
-    const std::string inMemory = "; saved data, scores and events are kept in memory for this run";
-    std::string why;
-    if (!prepareDataFolder(dir, why)) {
-        printError("warning: cannot use the data folder " + dir + " (" + why + ")" + inMemory);
-        return {};
-    }
-    std::unique_ptr<FolderLock> lock;
-    switch (FolderLock::take(dir, lock, why)) {
-    case FolderLock::Outcome::Held:
-        app.services().setFolderLock(std::move(lock));
-        return {dir};
-    case FolderLock::Outcome::Busy:
-        if (!window) {
-            printError("another game is using the data folder " + dir +
-                       "; one game at a time may play on it");
-            return {"", kExitBadInput};
-        }
-        printError("warning: another game is using the data folder " + dir + inMemory);
-        return {};
-    case FolderLock::Outcome::Failed:
-        break;
-    }
-    printError("warning: cannot use the data folder " + dir + " (" + why + ")" + inMemory);
-    return {};
-}
-
-// The outside world of this run: saved data and events in the data folder (`dir`, empty for
-// memory), this machine's network and browser, the local ad provider. Headless runs keep
-// nothing unless asked to, never open a page, and see the network as up unless told it is
-// down.
-void installServices(App& app, const Options& o, bool window, const std::string& dir) {
-    Services& sv = app.services();
-    if (!dir.empty()) {
-        std::unique_ptr<PreferenceStore> prefs = PreferenceStore::open(dir);
-        if (!prefs->warning().empty()) printError("warning: " + prefs->warning());
-        sv.setPrefs(std::move(prefs));
-        sv.setAnalytics(std::make_unique<LocalAnalytics>(dir + "/events.jsonl"));
-    }
-    std::unique_ptr<LocalGameServices> gs = makeGameServices(app, dir);
-    if (!gs->warning().empty()) printError("warning: " + gs->warning());
-    sv.setGameServices(std::move(gs));
-    LocalDeviceOptions d;
-    d.offline = o.offline;
-    d.openForReal = window;
-    d.checkNetwork = window;
-    // Headless, the clock moves with the run's own time from its first moment, so a seeded
-    // run counts down the same way on any machine at any speed.
-    d.fixedTicks = o.clockTicks;
-    if (!window && !d.fixedTicks)
-        d.fixedTicks =
-            shiftedTicks(localTicks(std::chrono::system_clock::now()), o.clockOffsetSeconds);
-    if (d.fixedTicks) d.runningSeconds = [&app] { return app.time().unscaledTime(); };
-    d.clockOffsetSeconds = o.clockOffsetSeconds;
-    sv.setDevice(std::make_unique<LocalDevice>(d));
-    auto ads = std::make_unique<LocalAdProvider>(adMode(o.ads));
-    ads->autoClose = !window;
-    sv.setAds(std::move(ads));
-}
-
 } // namespace
 
 void checkGameScenes(App& app, const std::string& start) {
@@ -251,82 +103,6 @@ void checkGameScenes(App& app, const std::string& start) {
     for (const std::string& name : names)
         if (name != start) app.checkScene(name);
 }
-
-namespace {
-
-Loaded loadGame(const Options& o, glm::ivec2 screen, bool window) {
-    Loaded l;
-    l.app = makeGameApp(o.seed, screen, window);
-    markStart("app");
-    App& app = *l.app;
-    app.context<DevOptions>().invincible = o.invincible;
-    try {
-        settings(app) = loadSettings(app.assets().root());
-    } catch (const DataError& e) {
-        printError(e.what());
-        l.exitCode = kExitBadInput;
-        return l;
-    }
-    std::string scene = !o.scene.empty() ? o.scene : window ? "loading" : scenes::EndlessMode;
-    if (!app.assets().sceneExists(scene)) {
-        printError("unknown scene " + quote(scene));
-        l.exitCode = kExitBadInput;
-        return l;
-    }
-    try {
-        checkGameScenes(app, scene);
-    } catch (const DataError& e) {
-        printError(e.what());
-        l.exitCode = kExitBadInput;
-        return l;
-    }
-    // A scene that breaks later (its file changed under the game) is said once, beside the
-    // notice on the screen; with --log the log line says it already.
-    app.sceneRefused.subscribe([](const std::string& line) {
-        if (!log::enabled()) printError("warning: " + line);
-    });
-    // Locked before --fresh moves anything: the files of a game that is playing stay put.
-    DataFolder folder = claimDataFolder(app, o, window);
-    if (folder.exitCode) {
-        l.exitCode = folder.exitCode;
-        return l;
-    }
-    if (o.fresh && !folder.dir.empty() && !setAsideForFresh(folder.dir)) {
-        l.exitCode = kExitCannotWrite;
-        return l;
-    }
-    installServices(app, o, window, folder.dir);
-    if (o.shopPanel) app.context<SharedState>().uiManager.shopNumber = *o.shopPanel;
-    try {
-        app.loadSceneNow(scene);
-    } catch (const DataError& e) {
-        printError(e.what());
-        l.exitCode = kExitBadInput;
-        return l;
-    }
-    // Flags for soak runs and demos win over what the saved data says.
-    SharedState& shared = app.context<SharedState>();
-    if (o.ownMagnet) shared.buyMagnetPU.purchasedMagnet = 1;
-    if (o.ownMultiplier) shared.buyCoinMulPU.purchasedCoinMul = 1;
-    return l;
-}
-
-// Returns the exit code the run ends with if the screenshot fails, or kExitOk.
-int writeScreenshot(App& app, const std::string& path) {
-    Image img;
-    std::string err;
-    if (!renderToImage(app, img, &err)) {
-        printError("screenshot: " + err);
-        return kExitNoMachine;
-    }
-    if (!savePng(img, path, &err)) {
-        printError("screenshot: " + err);
-        return kExitCannotWrite;
-    }
-    return kExitOk;
-}
-
-} // namespace
 
 std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window) {
     AppConfig cfg;
@@ -362,30 +138,6 @@ MadeMoments madeMoments() {
             lastMade(m.pictures, &Made::Picture::painting)};
 }
 
-bool AdHost::frame(App& app, float dt, std::vector<InputEvent>& events) {
-    LocalAdProvider* ads = app.services().localAds();
-    if (!ads) return true;
-    if (ads->cardShown()) ads->handleTouches(events, app.input().screenSize());
-    ads->update(dt);
-    bool shown = ads->cardShown();
-    if (shown != covered_) {
-        covered_ = shown;
-        app.pause(shown);
-        if (!shown) {
-            std::vector<InputEvent> lifts;
-            for (const Touch& t : app.input().held()) {
-                InputEvent up;
-                up.action = TouchAction::Up;
-                up.finger = t.fingerId;
-                up.position = t.position;
-                lifts.push_back(up);
-            }
-            events.insert(events.begin(), lifts.begin(), lifts.end());
-        }
-    }
-    return !shown;
-}
-
 std::string stateOf(App& app) {
     const std::string& scene = app.activeSceneName();
     if (scene == "loading") return "loading";
@@ -394,152 +146,6 @@ std::string stateOf(App& app) {
     if (scene == scenes::Skin) return "skin";
     const std::string& st = app.context<RunFlow>().state;
     return st.empty() ? "playing" : st;
-}
-
-namespace {
-
-// Deaths counted as they happen, with the cause of the latest.
-class DeathCounter {
-public:
-    void look(App& app) {
-        bool dead = app.context<SharedState>().player.death;
-        if (dead && !wasDead_) {
-            ++deaths;
-            deathBy = app.context<DeathLog>().lastCause;
-        }
-        wasDead_ = dead;
-    }
-    int deaths = 0;
-    std::string deathBy;
-
-private:
-    bool wasDead_ = false;
-};
-
-} // namespace
-
-int runHeadless(const Options& o) {
-    startMaking();
-    audio::setDeviceAllowed(false); // headless runs are silent, whatever the machine has
-    InputScript script;
-    if (!o.inputFile.empty()) {
-        std::string err;
-        if (!loadInputScript(o.inputFile, script, &err)) {
-            printError(err);
-            return kExitBadInput;
-        }
-    }
-    auto start = std::chrono::steady_clock::now();
-    Loaded l = loadGame(o, o.screen, false);
-    if (l.exitCode) return l.exitCode;
-    App& app = *l.app;
-    markStart("scene");
-
-    DeathCounter deaths;
-    AdHost adHost;
-    Autoplay autoplay(o.revive);
-    ScriptTaps taps;
-    std::vector<InputEvent> events;
-    uint64_t f = 1;
-    for (; f <= *o.frames; ++f) {
-        events.clear();
-        if (const std::vector<InputEvent>* scripted = script.at(f)) events = *scripted;
-        std::string err;
-        if (!taps.events(app, script, f, events, &err)) {
-            printError(err);
-            return kExitBadInput;
-        }
-        if (const std::vector<AppEvent>* ev = script.appEventsAt(f))
-            for (AppEvent e : *ev)
-                app.pause(e == AppEvent::Pause);
-        if (o.autoplay) autoplay.addTouches(app, events);
-        if (adHost.frame(app, o.dt, events) && !app.paused()) app.frame(o.dt, events);
-        if (f == 1) markStart("first-frame");
-        deaths.look(app);
-        if (o.screenshotAt && *o.screenshotAt == f)
-            if (int code = writeScreenshot(app, o.screenshot)) return code;
-        if (app.services().device().quitRequested()) break;
-    }
-    RunSummary s = summarise(app);
-    s.frames = std::min<uint64_t>(f, *o.frames);
-    s.deaths = deaths.deaths;
-    s.deathBy = deaths.deathBy;
-    s.wallMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-
-    if (!o.report.empty() && !writeReport(o.report, reportJson(s) + "\n")) return kExitCannotWrite;
-    markMadeSoFar();
-    return kExitOk;
-}
-
-int printEventsSummary(const Options& o) {
-    std::string file = dataDirOf(o, true) + "/events.jsonl";
-    std::error_code ec;
-    auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) {
-        std::printf("%s: no events yet\n", printable(file).c_str());
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!std::filesystem::is_regular_file(status) || !in) {
-            printError("cannot read " + file + (in ? ": not a file" : ""));
-            return kExitBadInput;
-        }
-        std::string text = formatSummary(summariseEvents(in), printable(file));
-        if (in.bad()) {
-            printError("cannot read " + file);
-            return kExitBadInput;
-        }
-        std::fwrite(text.data(), 1, text.size(), stdout);
-    }
-    if (std::fflush(stdout) != 0) {
-        printError(std::string("cannot write to standard output: ") + std::strerror(errno));
-        return kExitCannotWrite;
-    }
-    return kExitOk;
-}
-
-int runWindow(const Options& o) {
-    startMaking();
-    Window window;
-    std::string err;
-    if (!window.open("Huedrop", {540, 960}, &err)) {
-        printError(err);
-        return kExitNoMachine;
-    }
-    markStart("window");
-    window.setKeyFingers(keyFingers());
-    Loaded l = loadGame(o, window.screenSize(), true);
-    if (l.exitCode) return l.exitCode;
-    App& app = *l.app;
-    markStart("scene");
-    auto last = std::chrono::steady_clock::now();
-    Autoplay autoplay(o.revive);
-    AdHost adHost;
-    std::vector<InputEvent> events;
-    for (uint64_t f = 1;; ++f) {
-        events.clear();
-        if (!window.poll(app, events)) break;
-        app.input().setScreenSize(window.screenSize());
-        if (o.autoplay) autoplay.addTouches(app, events);
-        auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        // A frame after a stall (a dragged window) must not fling the ball.
-        if (dt > 0.1f) dt = 0.1f;
-        if (adHost.frame(app, dt, events) && !app.paused()) app.frame(dt, events);
-        if (f == 1) markStart("first-frame");
-        window.present(app);
-        if (f == 1) markStart("presented");
-        if (o.screenshotAt && *o.screenshotAt == f)
-            if (int code = writeScreenshot(app, o.screenshot)) return code;
-        if (app.services().device().quitRequested()) break;
-        if (o.frames && f >= *o.frames) break;
-    }
-    // Closing the window, the exit panel's confirm or the last frame: what the player has is
-    // kept.
-    saveIfLoaded(app);
-    markMadeSoFar();
-    return kExitOk;
 }
 
 } // namespace hd

@@ -1,13 +1,11 @@
 #pragma once
-// Setting up the game in an app, and running it in a window or headless.
-#include "launcher/options.h"
+// The game in an app: its behaviours, its pictures and sounds, its scenes.
 #include "platform/app.h"
 
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace hd {
 
@@ -31,36 +29,7 @@ MadeMoments madeMoments();
 // so a broken scene is refused before the first frame rather than met on the way.
 void checkGameScenes(App& app, const std::string& start);
 
-// The local game-services platform with the settings' ids, on the device's clock: its records
-// in DIR/services.db, or in memory when `dir` is empty.
-std::unique_ptr<LocalGameServices> makeGameServices(App& app, const std::string& dir);
-
-// The process exit codes, as the README lists them.
-constexpr int kExitOk = 0;
-constexpr int kExitNoMachine = 1;   // the machine cannot run the game: no display, no renderer
-constexpr int kExitBadInput = 2;    // flags, input scripts or scene data that cannot be used
-constexpr int kExitCannotWrite = 3; // a report or screenshot that cannot be written
-
-// The ad card covers the game as a real ad's screen does: while it shows, the game gets no
-// frames (it is paused, and hears so) and touches go to the card. The fingers the game saw
-// down when the card came lift as it goes, so no zone stays held by a finger long gone.
-class AdHost {
-public:
-    // Call once a frame before the game's frame: true when the game should run it, with the
-    // lifts added to `events`.
-    bool frame(App& app, float dt, std::vector<InputEvent>& events);
-
-private:
-    bool covered_ = false;
-};
-
 // What the player sees: loading, home, shop, skin, or the run's state.
 std::string stateOf(App& app);
-
-// Both return the process exit code.
-int runHeadless(const Options& o);
-int runWindow(const Options& o);
-// --events-summary: the data folder's events, summed up on standard output.
-int printEventsSummary(const Options& o);
 
 } // namespace hd
