@@ -1058,13 +1058,6 @@ std::vector<PictureRecipe> gamePictureRecipes() {
     return recipes;
 }
 
-std::vector<NamedPicture> paintAll(const std::vector<PictureRecipe>& recipes) {
-    std::vector<NamedPicture> pictures;
-    for (const PictureRecipe& r : recipes)
-        pictures.push_back({r.name, r.paint()});
-    return pictures;
-}
-
 std::vector<NamedPicture> paintGamePictures() {
     return paintAll(gamePictureRecipes());
 }

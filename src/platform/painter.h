@@ -1,0 +1,389 @@
+#pragma once
+// The antialiased shape painter every picture is made with: shapes as signed distances, laid
+// on a canvas of premultiplied floats or gathered into a silhouette first.
+#include "platform/image.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace hd::painter {
+
+inline constexpr float kPi = 3.14159265f;
+
+// ---------------------------------------------------------------------------------------------
+// Shapes as signed distances (negative inside, in pixels), each with the box it can touch.
+// Painting a shape costs only its own box and gives an exact antialiased edge in one pass,
+// which is what keeps the whole set within a few milliseconds at start-up.
+
+struct Bounds {
+    vec2 lo, hi;
+    Bounds grown(float by) const { return {lo - vec2(by), hi + vec2(by)}; }
+};
+
+struct Circle {
+    static constexpr bool kTrueDistance = true;
+    vec2 c;
+    float r;
+    Bounds bounds() const { return {c - vec2(r), c + vec2(r)}; }
+    float operator()(vec2 p) const { return glm::length(p - c) - r; }
+};
+
+inline float boxDistance(vec2 q, vec2 half, float r) {
+    r = std::min({r, half.x, half.y});
+    vec2 d = glm::abs(q) - (half - vec2(r));
+    return glm::length(glm::max(d, vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - r;
+}
+
+// An upright rounded rectangle from corner `lo` to corner `hi`.
+struct Box {
+    static constexpr bool kTrueDistance = true;
+    vec2 lo, hi;
+    float r = 0;
+    Bounds bounds() const { return {lo, hi}; }
+    float operator()(vec2 p) const {
+        return boxDistance(p - (lo + hi) * 0.5f, (hi - lo) * 0.5f, r);
+    }
+};
+
+// A rounded rectangle centred on `c`, turned by `angle` radians (clockwise on screen).
+struct TurnedBox {
+    static constexpr bool kTrueDistance = true;
+    vec2 c, half;
+    float r, angle;
+    Bounds bounds() const {
+        float reach = glm::length(half);
+        return {c - vec2(reach), c + vec2(reach)};
+    }
+    float operator()(vec2 p) const {
+        vec2 d = p - c;
+        float cs = std::cos(angle), sn = std::sin(angle);
+        return boxDistance(vec2(d.x * cs + d.y * sn, -d.x * sn + d.y * cs), half, r);
+    }
+};
+
+inline float segmentDistance2(vec2 p, vec2 a, vec2 b) {
+    vec2 ab = b - a, ap = p - a;
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 0 ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    vec2 d = ap - ab * t;
+    return glm::dot(d, d);
+}
+
+inline float segmentDistance(vec2 p, vec2 a, vec2 b) {
+    return std::sqrt(segmentDistance2(p, a, b));
+}
+
+// A round-capped stroke from a to b, `r` being half its width.
+struct Capsule {
+    static constexpr bool kTrueDistance = true;
+    vec2 a, b;
+    float r;
+    Bounds bounds() const { return {glm::min(a, b) - vec2(r), glm::max(a, b) + vec2(r)}; }
+    float operator()(vec2 p) const { return segmentDistance(p, a, b) - r; }
+};
+
+// A round-capped band of width `w` along the circle of radius `r`, from angle `from` clockwise
+// to `to` (radians, 0 pointing right; y grows downwards so angles turn clockwise on screen).
+struct Arc {
+    static constexpr bool kTrueDistance = true;
+    vec2 c;
+    float r, w, from, to;
+    Bounds bounds() const { return {c - vec2(r + w), c + vec2(r + w)}; }
+    float operator()(vec2 p) const {
+        vec2 d = p - c;
+        float a = std::atan2(d.y, d.x) - from;
+        a -= 2 * kPi * std::floor(a / (2 * kPi));
+        if (a <= to - from) return std::abs(glm::length(d) - r) - w * 0.5f;
+        vec2 e0 = c + r * vec2(std::cos(from), std::sin(from));
+        vec2 e1 = c + r * vec2(std::cos(to), std::sin(to));
+        return std::min(glm::length(p - e0), glm::length(p - e1)) - w * 0.5f;
+    }
+};
+
+// A polygon, its corners rounded by `round` (which also grows it by that much).
+struct Poly {
+    static constexpr bool kTrueDistance = true;
+    std::vector<vec2> pts;
+    float round = 0;
+    Bounds bounds() const {
+        vec2 lo(INFINITY), hi(-INFINITY);
+        for (vec2 p : pts) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        return {lo - vec2(round), hi + vec2(round)};
+    }
+    bool inside(vec2 p) const {
+        bool in = false;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            vec2 a = pts[j], b = pts[i];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                in = !in;
+        }
+        return in;
+    }
+    float operator()(vec2 p) const {
+        float nearest = INFINITY;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+            nearest = std::min(nearest, segmentDistance2(p, pts[j], pts[i]));
+        nearest = std::sqrt(nearest);
+        return (inside(p) ? -nearest : nearest) - round;
+    }
+
+    // The same distance for points within `reach` of `centre`, wherever it is below one pixel:
+    // only the edges that near can bring it that low are measured. Stars and bursts have many
+    // edges, and this is most of their cost.
+    struct Near {
+        const Poly& poly;
+        float limit2; // the squared distance beyond which an edge was left out
+        std::array<uint16_t, 64> edges;
+        size_t count = 0;
+        float operator()(vec2 p) const {
+            float nearest = limit2; // every edge left out is at least this far
+            for (size_t k = 0; k < count; ++k) {
+                size_t i = edges[k], j = i == 0 ? poly.pts.size() - 1 : i - 1;
+                nearest = std::min(nearest, segmentDistance2(p, poly.pts[j], poly.pts[i]));
+            }
+            nearest = std::sqrt(nearest);
+            return (poly.inside(p) ? -nearest : nearest) - poly.round;
+        }
+    };
+    std::optional<Near> near(vec2 centre, float reach) const {
+        if (pts.size() > 0xFFFF) return std::nullopt;
+        // A pixel lies within `reach` - 0.5 of the centre and only edges within round + 0.5 of
+        // it change its coverage; one pixel more is left for rounding.
+        float limit = reach + round + 1;
+        Near n{*this, limit * limit, {}, 0};
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            if (segmentDistance2(centre, pts[j], pts[i]) >= n.limit2) continue;
+            if (n.count == n.edges.size()) return std::nullopt;
+            n.edges[n.count++] = static_cast<uint16_t>(i);
+        }
+        return n;
+    }
+};
+
+// An ellipse; the distance is the usual first-order estimate, exact enough for an edge.
+struct Ellipse {
+    static constexpr bool kTrueDistance = false; // an estimate, so tiles are not skipped
+    vec2 c, radii;
+    float angle = 0;
+    Bounds bounds() const {
+        float reach = std::max(radii.x, radii.y);
+        return {c - vec2(reach), c + vec2(reach)};
+    }
+    float operator()(vec2 p) const {
+        vec2 d = p - c;
+        float cs = std::cos(angle), sn = std::sin(angle);
+        vec2 q(d.x * cs + d.y * sn, -d.x * sn + d.y * cs);
+        float k = glm::length(q / radii);
+        float grad = glm::length(q / (radii * radii));
+        return grad > 0 ? (k - 1) * k / grad : -std::min(radii.x, radii.y);
+    }
+};
+
+// The band of width `w` centred on another shape's edge.
+template <class S> struct Outline {
+    static constexpr bool kTrueDistance = S::kTrueDistance;
+    S shape;
+    float w;
+    Bounds bounds() const { return shape.bounds().grown(w); }
+    float operator()(vec2 p) const { return std::abs(shape(p)) - w * 0.5f; }
+};
+template <class S> Outline(S, float) -> Outline<S>;
+
+// A shape grown (or, for a negative amount, shrunk) all round.
+template <class S> struct Grown {
+    static constexpr bool kTrueDistance = S::kTrueDistance;
+    S shape;
+    float by;
+    Bounds bounds() const { return shape.bounds().grown(by); }
+    float operator()(vec2 p) const { return shape(p) - by; }
+};
+template <class S> Grown(S, float) -> Grown<S>;
+
+// Where both shapes are.
+template <class A, class B> struct Both {
+    // Never more than the true distance, which is all skipping a tile needs.
+    static constexpr bool kTrueDistance = A::kTrueDistance && B::kTrueDistance;
+    A a;
+    B b;
+    Bounds bounds() const {
+        Bounds ba = a.bounds(), bb = b.bounds();
+        return {glm::max(ba.lo, bb.lo), glm::min(ba.hi, bb.hi)};
+    }
+    float operator()(vec2 p) const { return std::max(a(p), b(p)); }
+};
+template <class A, class B> Both(A, B) -> Both<A, B>;
+
+// Pictures are painted in premultiplied floats and turned into bytes once at the end: laying
+// shape over shape then costs a few multiplies a pixel, not a round trip through bytes.
+class Canvas {
+public:
+    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, glm::vec4(0)) {}
+    int width() const { return w_; }
+    int height() const { return h_; }
+    // Source-over: `c` with its alpha scaled by `cover` is laid over the pixel.
+    void blend(int x, int y, Color c, float cover) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        float a = std::clamp(c.a, 0.0f, 1.0f) * cover;
+        if (a <= 0) return;
+        glm::vec4& d = px_[static_cast<size_t>(y) * w_ + x];
+        d = glm::vec4(c.r * a, c.g * a, c.b * a, a) + d * (1 - a);
+    }
+    void set(int x, int y, Color c) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        px_[static_cast<size_t>(y) * w_ + x] = glm::vec4(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+    }
+    void fill(Color c) {
+        std::fill(px_.begin(), px_.end(), glm::vec4(c.r * c.a, c.g * c.a, c.b * c.a, c.a));
+    }
+    Image image() const;
+
+private:
+    int w_, h_;
+    std::vector<glm::vec4> px_;
+};
+
+// The share of a pixel whose centre lies `d` pixels from an edge that the shape covers.
+inline float coverage(float d) {
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
+
+// Visits every pixel a shape covers within a w×h picture, with its coverage. The box is walked
+// in tiles: one distance at a tile's centre tells whether the whole tile is inside or outside
+// (distances never change faster than the distance moved), so only tiles on an edge are
+// measured pixel by pixel.
+template <class S, class Visit> void forCovered(int w, int h, const S& shape, Visit visit) {
+    constexpr int kTile = 8;
+    Bounds b = shape.bounds();
+    int x0 = std::max(0, static_cast<int>(std::floor(b.lo.x)) - 1);
+    int y0 = std::max(0, static_cast<int>(std::floor(b.lo.y)) - 1);
+    int x1 = std::min(w, static_cast<int>(std::ceil(b.hi.x)) + 1);
+    int y1 = std::min(h, static_cast<int>(std::ceil(b.hi.y)) + 1);
+    for (int ty = y0; ty < y1; ty += kTile) {
+        for (int tx = x0; tx < x1; tx += kTile) {
+            int tw = std::min(kTile, x1 - tx), th = std::min(kTile, y1 - ty);
+            const vec2 centre(tx + tw * 0.5f, ty + th * 0.5f);
+            // How far a pixel centre of the tile lies from its centre, and half a pixel more.
+            const float reach = 0.5f * glm::length(vec2(tw - 1, th - 1)) + 0.5f;
+            if (S::kTrueDistance) {
+                float d = shape(centre);
+                if (d >= reach) continue;
+                if (d <= -reach) {
+                    for (int y = ty; y < ty + th; ++y)
+                        for (int x = tx; x < tx + tw; ++x)
+                            visit(x, y, 1.0f);
+                    continue;
+                }
+            }
+            auto measure = [&](const auto& distance) {
+                for (int y = ty; y < ty + th; ++y) {
+                    for (int x = tx; x < tx + tw; ++x) {
+                        float cover = coverage(distance(vec2(x + 0.5f, y + 0.5f)));
+                        if (cover > 0) visit(x, y, cover);
+                    }
+                }
+            };
+            if constexpr (requires { shape.near(centre, reach); }) {
+                if (auto near = shape.near(centre, reach)) {
+                    measure(*near);
+                    continue;
+                }
+            }
+            measure(shape);
+        }
+    }
+}
+
+template <class S, class ColorAt> void paint(Canvas& img, const S& shape, ColorAt colorAt) {
+    forCovered(img.width(), img.height(), shape, [&](int x, int y, float cover) {
+        img.blend(x, y, colorAt(vec2(x + 0.5f, y + 0.5f)), cover);
+    });
+}
+
+template <class S> void paint(Canvas& img, const S& shape, Color c) {
+    forCovered(img.width(), img.height(), shape,
+               [&](int x, int y, float cover) { img.blend(x, y, c, cover); });
+}
+
+// A silhouette built from shapes: added ones join it, cut ones punch through what is there.
+class Cover {
+public:
+    Cover(int w, int h) : w_(w), h_(h), v_(static_cast<size_t>(w) * h, 0.0f) {}
+    template <class S> Cover& add(const S& shape) {
+        forCovered(w_, h_, shape, [&](int x, int y, float c) {
+            float& v = v_[static_cast<size_t>(y) * w_ + x];
+            v = std::max(v, c);
+        });
+        return *this;
+    }
+    template <class S> Cover& cut(const S& shape) {
+        forCovered(w_, h_, shape,
+                   [&](int x, int y, float c) { v_[static_cast<size_t>(y) * w_ + x] *= 1 - c; });
+        return *this;
+    }
+    float at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+        return v_[static_cast<size_t>(y) * w_ + x];
+    }
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+private:
+    int w_, h_;
+    std::vector<float> v_;
+};
+
+// Lays a silhouette over the picture, moved down by `drop` rows, in the colour of each pixel.
+template <class ColorAt>
+void paintCover(Canvas& img, const Cover& cover, int drop, ColorAt colorAt) {
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            float c = cover.at(x, y - drop);
+            if (c > 0) img.blend(x, y, colorAt(vec2(x + 0.5f, y + 0.5f)), c);
+        }
+    }
+}
+
+inline Color grey(float v, float a = 1) {
+    return {v, v, v, a};
+}
+inline Color withAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
+inline Color shadeOf(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+inline Color tintTowardsWhite(Color c, float t) {
+    return lerpColor(c, {1, 1, 1, c.a}, t);
+}
+
+// Runs from `top` at row y0 to `bottom` at row y1. Shapes are painted a row of a tile at a
+// time, so the colour of the last row asked for is kept.
+inline auto vertical(Color top, Color bottom, float y0, float y1) {
+    return [=, row = -1.0f, color = Color()](vec2 p) mutable {
+        if (p.y != row) {
+            row = p.y;
+            color = lerpColor(top, bottom, (p.y - y0) / (y1 - y0));
+        }
+        return color;
+    };
+}
+
+inline vec2 polar(vec2 c, float r, float angle) {
+    return c + r * vec2(std::cos(angle), std::sin(angle));
+}
+
+inline std::vector<vec2> starOutline(vec2 c, float outer, float inner, int points, float turn = 0) {
+    std::vector<vec2> pts;
+    for (int i = 0; i < points * 2; ++i)
+        pts.push_back(polar(c, i % 2 ? inner : outer, turn - kPi / 2 + kPi * i / points));
+    return pts;
+}
+
+} // namespace hd::painter
