@@ -1,5 +1,7 @@
 #include "core/pictures.h"
 
+#include "platform/painter.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -7,20 +9,10 @@
 namespace hd {
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using namespace painter;
 
 // ---------------------------------------------------------------------------------------------
 // Painting helpers shared by the pictures
-
-Color grey(float v, float a = 1) {
-    return {v, v, v, a};
-}
-Color withAlpha(Color c, float a) {
-    return {c.r, c.g, c.b, a};
-}
-Color scaled(Color c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -41,10 +33,6 @@ float hashNoise(int x, int y, int seed) {
 
 vec2 lerp(vec2 a, vec2 b, float t) {
     return a + (b - a) * t;
-}
-
-vec2 polar(vec2 centre, float radius, float angle) {
-    return centre + radius * vec2(std::cos(angle), std::sin(angle));
 }
 
 // Angles are radians measured clockwise on screen, since y grows downwards.
@@ -74,15 +62,6 @@ std::vector<vec2> regularPolygon(vec2 centre, float radius, int sides, float rot
     return pts;
 }
 
-std::vector<vec2> starPoints(vec2 centre, float outer, float inner, int points, float rotation) {
-    std::vector<vec2> pts;
-    for (int i = 0; i < points * 2; ++i) {
-        float a = rotation - kPi / 2 + kPi * i / points;
-        pts.push_back(polar(centre, i % 2 ? inner : outer, a));
-    }
-    return pts;
-}
-
 // A band between two radii following an arc, as one outline.
 std::vector<vec2> thickArc(vec2 centre, float inner, float outer, float from, float to, int steps) {
     std::vector<vec2> pts = arcPoints(centre, outer, from, to, steps);
@@ -98,16 +77,6 @@ std::vector<vec2> rotated(std::vector<vec2> pts, vec2 pivot, float angle) {
         p = pivot + vec2(d.x * c - d.y * s, d.x * s + d.y * c);
     }
     return pts;
-}
-
-bool insidePolygon(const std::vector<vec2>& pts, vec2 p) {
-    bool inside = false;
-    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-        if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
-            p.x < pts[j].x + (p.y - pts[j].y) * (pts[i].x - pts[j].x) / (pts[i].y - pts[j].y))
-            inside = !inside;
-    }
-    return inside;
 }
 
 // Adds up colours as light does, through premultiplied alpha.
@@ -273,7 +242,7 @@ float starAlbedo(vec3 n, vec2) {
     // Never destroyed, as the dots above.
     static const std::vector<vec3>& centres = *new std::vector<vec3>(spiralPoints(14, 0.6f));
     static const std::vector<vec2>& star =
-        *new std::vector<vec2>(starPoints(vec2(0), 0.36f, 0.15f, 5, 0));
+        *new std::vector<vec2>(starOutline(vec2(0), 0.36f, 0.15f, 5, 0));
     static const quat q = tilt(0.15f, -0.2f);
     vec3 m = q * n;
     for (vec3 c : centres) {
@@ -346,16 +315,10 @@ Image paintBall(Albedo albedo) {
 // ---------------------------------------------------------------------------------------------
 // Blocks: a light bevelled slab shared by bricks and stair blocks
 
-float roundedRectDistance(vec2 p, vec2 lo, vec2 hi, float radius) {
-    vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
-    vec2 q = glm::abs(p - centre) - (half - vec2(radius));
-    return glm::length(glm::max(q, vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
 // A light slab with a bevelled rim: the rim faces the light on its upper left and turns away on
 // its lower right, the face carries a glossy upper half.
 void paintBlock(Image& img, float x, float y, float w, float h, float radius) {
-    const vec2 lo(x, y), hi(x + w, y + h);
+    const Box slab{{x, y}, {x + w, y + h}, radius};
     const float bevel = std::min(5.0f, h * 0.14f);
     fillRoundedRect(img, x, y, w, h, radius, grey(0.36f));
     Image body = maskOf(img, [&](Image& m) {
@@ -365,14 +328,12 @@ void paintBlock(Image& img, float x, float y, float w, float h, float radius) {
     paintThrough(img, body, [&](vec2 p) {
         float t = (p.y - y) / h;
         float face = 0.9f - 0.16f * t;
-        float d = roundedRectDistance(p, lo, hi, radius);
+        float d = slab(p);
         float edge = smoothstep(-bevel - 1.7f, -bevel - 0.7f, d);
         if (edge <= 0) return grey(face);
         // The outward direction of the rim, from the distance field's slope.
-        vec2 slope(roundedRectDistance(p + vec2(0.5f, 0), lo, hi, radius) -
-                       roundedRectDistance(p - vec2(0.5f, 0), lo, hi, radius),
-                   roundedRectDistance(p + vec2(0, 0.5f), lo, hi, radius) -
-                       roundedRectDistance(p - vec2(0, 0.5f), lo, hi, radius));
+        vec2 slope(slab(p + vec2(0.5f, 0)) - slab(p - vec2(0.5f, 0)),
+                   slab(p + vec2(0, 0.5f)) - slab(p - vec2(0, 0.5f)));
         float facing = glm::dot(glm::normalize(slope + vec2(1e-5f)), light2d);
         float rim = std::clamp(0.8f + 0.28f * facing - 0.08f * t, 0.45f, 1.0f);
         return grey(face + (rim - face) * edge);
@@ -631,13 +592,13 @@ Image paintCoin() {
     };
     Image rim = maskOf(img, [&](Image& m) { fillCircle(m, c.x, c.y, 29, Color::white()); });
     paintThrough(img, rim, [&](vec2 p) { return lerpColor(light, mid, diagonal(p, 29)); });
-    fillCircle(img, c.x, c.y, 22.5f, scaled(mid, 0.8f));
+    fillCircle(img, c.x, c.y, 22.5f, shadeOf(mid, 0.8f));
     Image face = maskOf(img, [&](Image& m) { fillCircle(m, c.x, c.y, 21.5f, Color::white()); });
     paintThrough(img, face, [&](vec2 p) {
         return lerpColor(Color(0.88f, 0.6f, 0.1f), Color(1, 0.82f, 0.3f), diagonal(p, 21.5f));
     });
     // An embossed star: shadow to the lower right, the star itself lit.
-    auto star = starPoints(c, 13, 5.8f, 5, 0);
+    auto star = starOutline(c, 13, 5.8f, 5, 0);
     fillPolygon(img, star, withAlpha(dark, 0.8f));
     auto lit = star;
     for (vec2& p : lit)
@@ -678,7 +639,7 @@ Image paintGem() {
         drawPolyline(img, f.pts, 0.8f, grey(1, 0.35f), true);
     // A sparkle on the brightest facet.
     vec2 s(22, 17);
-    fillPolygon(img, starPoints(s, 5.5f, 1.1f, 4, 0), grey(1, 0.95f));
+    fillPolygon(img, starOutline(s, 5.5f, 1.1f, 4, 0), grey(1, 0.95f));
     fillCircle(img, s.x, s.y, 1.6f, grey(1));
     return img;
 }
@@ -772,7 +733,7 @@ Image paintIcon(void (*icon)(Image&, vec2, float)) {
 Image paintSpikeMan() {
     Image img(128, 128);
     const vec2 c(64, 66);
-    auto spikes = starPoints(c, 61, 38, 14, 0.1f);
+    auto spikes = starOutline(c, 61, 38, 14, 0.1f);
     drawPolyline(img, spikes, 2.5f, {0.08f, 0.05f, 0.07f, 1}, true);
     fillPolygon(img, spikes, grey(0.4f));
     // Each spike is a cone: the half facing the light is pale, the other half in shade.
@@ -795,7 +756,7 @@ Image paintSpikeMan() {
         vec2 uv = (p - c) / body;
         float d2 = std::min(1.0f, glm::dot(uv, uv));
         vec3 n(uv.x, uv.y, std::sqrt(1 - d2));
-        return scaled(Color(0.72f, 0.13f, 0.16f, 1), 0.55f + 0.29f * sphereKey(n));
+        return shadeOf(Color(0.72f, 0.13f, 0.16f, 1), 0.55f + 0.29f * sphereKey(n));
     });
     paintGloss(img, c, body, 0.5f);
 
@@ -945,7 +906,7 @@ Image paintMissile() {
         fillRoundedRect(img, 9, y, 14, 1, 0, grey(1, 0.55f));
     }
     for (vec2 glint : {vec2(13, 31), vec2(19, 36), vec2(12.5f, 46)})
-        fillPolygon(img, starPoints(glint, 2.6f, 0.6f, 4, 0), grey(1, 0.9f));
+        fillPolygon(img, starOutline(glint, 2.6f, 0.6f, 4, 0), grey(1, 0.9f));
     return img;
 }
 
@@ -978,7 +939,7 @@ Image paintBestLine() {
     for (float x = 40; x < 470; x += 28)
         fillRoundedRect(img, x, 14, 16, 4, 2, gold);
     for (float cx : {16.0f, 496.0f})
-        fillPolygon(img, starPoints(vec2(cx, 16), 14, 6, 5, 0), gold);
+        fillPolygon(img, starOutline(vec2(cx, 16), 14, 6, 5, 0), gold);
     return img;
 }
 

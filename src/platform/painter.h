@@ -104,6 +104,17 @@ struct Arc {
     }
 };
 
+// Whether p lies inside the outline, by the even-odd rule.
+inline bool insidePolygon(const std::vector<vec2>& pts, vec2 p) {
+    bool in = false;
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        vec2 a = pts[j], b = pts[i];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+            in = !in;
+    }
+    return in;
+}
+
 // A polygon, its corners rounded by `round` (which also grows it by that much).
 struct Poly {
     static constexpr bool kTrueDistance = true;
@@ -117,15 +128,7 @@ struct Poly {
         }
         return {lo - vec2(round), hi + vec2(round)};
     }
-    bool inside(vec2 p) const {
-        bool in = false;
-        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-            vec2 a = pts[j], b = pts[i];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
-                in = !in;
-        }
-        return in;
-    }
+    bool inside(vec2 p) const { return insidePolygon(pts, p); }
     float operator()(vec2 p) const {
         float nearest = INFINITY;
         for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
