@@ -389,4 +389,94 @@ inline std::vector<vec2> starOutline(vec2 c, float outer, float inner, int point
     return pts;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Painting straight on an Image, with the shapes of platform/image.h: outlines as points, and
+// colour functions sampled over a picture or laid through a mask.
+
+inline float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float smoothstep(float e0, float e1, float v) {
+    float t = clamp01((v - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
+}
+
+// Integer hash noise: the same on every machine, so pictures never differ between runs.
+inline float hashNoise(int x, int y, int seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+// Angles are radians measured clockwise on screen, since y grows downwards.
+std::vector<vec2> arcPoints(vec2 centre, float radius, float from, float to, int steps);
+std::vector<vec2> ellipsePoints(vec2 centre, float rx, float ry, float rotation = 0,
+                                int steps = 72);
+std::vector<vec2> regularPolygon(vec2 centre, float radius, int sides, float rotation);
+// A band between two radii following an arc, as one outline.
+std::vector<vec2> thickArc(vec2 centre, float inner, float outer, float from, float to, int steps);
+std::vector<vec2> rotated(std::vector<vec2> pts, vec2 pivot, float angle);
+
+// Adds up colours as light does, through premultiplied alpha.
+struct ColorSum {
+    float r = 0, g = 0, b = 0, a = 0;
+    void add(Color c) {
+        r += c.r * c.a;
+        g += c.g * c.a;
+        b += c.b * c.a;
+        a += c.a;
+    }
+    Color average(int n) const {
+        if (a <= 0) return {0, 0, 0, 0};
+        return {r / a, g / a, b / a, a / n};
+    }
+};
+
+// Paints a colour function, averaging samples inside each pixel so hard-edged patterns come out
+// smooth. Flat areas take four samples; a pixel whose four disagree is sampled sixteen times.
+template <class ColorAt> void shade(Image& img, ColorAt colorAt) {
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            std::array<Color, 4> quick;
+            ColorSum sum;
+            for (int i = 0; i < 4; ++i) {
+                quick[i] = colorAt(vec2(x + 0.25f + 0.5f * (i % 2), y + 0.25f + 0.5f * (i / 2)));
+                sum.add(quick[i]);
+            }
+            float spread = 0;
+            for (const Color& c : quick) {
+                spread = std::max({spread, std::abs(c.r - quick[0].r), std::abs(c.g - quick[0].g),
+                                   std::abs(c.b - quick[0].b), std::abs(c.a - quick[0].a)});
+            }
+            Color pixel = sum.average(4);
+            if (spread > 0.02f) {
+                ColorSum fine;
+                for (int i = 0; i < 16; ++i)
+                    fine.add(colorAt(vec2(x + (i % 4 + 0.5f) / 4, y + (i / 4 + 0.5f) / 4)));
+                pixel = fine.average(16);
+            }
+            if (pixel.a > 0) img.blend(x, y, pixel, 1);
+        }
+    }
+}
+
+// Paints a colour function through a mask's alpha: the way to give any painted shape a gradient
+// or a lit surface while keeping its antialiased edge.
+template <class ColorAt> void paintThrough(Image& img, const Image& mask, ColorAt colorAt) {
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            float cover = mask.at(x, y).a;
+            if (cover > 0) img.blend(x, y, colorAt(vec2(x + 0.5f, y + 0.5f)), cover);
+        }
+    }
+}
+
+template <class PaintShape> Image maskOf(const Image& like, PaintShape paintShape) {
+    Image mask(like.width(), like.height());
+    paintShape(mask);
+    return mask;
+}
+
 } // namespace hd::painter
