@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace hd::pictures {
 
@@ -22,6 +23,21 @@ Color sawMetal(vec2 p, vec2 centre, float toothBase) {
     v += 0.05f * (hashNoise(static_cast<int>(r * 1.5f), 0, 17) - 0.5f);
     if (r > toothBase) v = std::min(1.0f, v + 0.12f);
     return grey(std::min(v, 1.0f));
+}
+
+// The outline of a disc with `teeth` teeth, each traced by its points: a radius, and how far
+// into the tooth's share of the turn the point lies (0..1).
+struct ToothPoint {
+    float radius, along;
+};
+std::vector<vec2> toothedOutline(vec2 c, int teeth, std::initializer_list<ToothPoint> tooth) {
+    std::vector<vec2> outline;
+    for (int i = 0; i < teeth; ++i) {
+        float a = 2 * kPi * i / teeth, step = 2 * kPi / teeth;
+        for (ToothPoint p : tooth)
+            outline.push_back(polar(c, p.radius, a + p.along * step));
+    }
+    return outline;
 }
 
 void paintHub(Image& img, vec2 c, float radius, int bolts) {
@@ -48,18 +64,11 @@ void paintHub(Image& img, vec2 c, float radius, int bolts) {
 Image paintSaw() {
     Image img(128, 128);
     const vec2 c(64, 64);
-    constexpr int kTeeth = 18;
     const float outer = 62.5f, base = 50;
-    std::vector<vec2> outline;
-    for (int i = 0; i < kTeeth; ++i) {
-        float a = 2 * kPi * i / kTeeth, step = 2 * kPi / kTeeth;
-        // A hooked tooth: a long climb to the tip, then a steep fall into the next gullet.
-        outline.push_back(polar(c, base, a));
-        outline.push_back(polar(c, base + 6, a + 0.45f * step));
-        outline.push_back(polar(c, outer, a + 0.78f * step));
-        outline.push_back(polar(c, base + 4, a + 0.86f * step));
-        outline.push_back(polar(c, base - 1, a + 0.94f * step));
-    }
+    // A hooked tooth: a long climb to the tip, then a steep fall into the next gullet.
+    std::vector<vec2> outline = toothedOutline(
+        c, 18,
+        {{base, 0}, {base + 6, 0.45f}, {outer, 0.78f}, {base + 4, 0.86f}, {base - 1, 0.94f}});
     // Round holes cut through the body: even-odd filling turns each inner outline into a hole.
     const float holeRadius = 6.5f;
     std::vector<vec2> holes;
@@ -85,17 +94,10 @@ Image paintSaw() {
 Image paintSwingSaw() {
     Image img(128, 128);
     const vec2 c(64, 64);
-    constexpr int kTeeth = 12;
     const float outer = 62.5f, base = 47;
-    std::vector<vec2> outline;
-    for (int i = 0; i < kTeeth; ++i) {
-        float a = 2 * kPi * i / kTeeth, step = 2 * kPi / kTeeth;
-        // Broad double-edged teeth: this one cuts on the swing both ways.
-        outline.push_back(polar(c, base, a));
-        outline.push_back(polar(c, base + 3, a + 0.18f * step));
-        outline.push_back(polar(c, outer, a + 0.5f * step));
-        outline.push_back(polar(c, base + 3, a + 0.82f * step));
-    }
+    // Broad double-edged teeth: this one cuts on the swing both ways.
+    std::vector<vec2> outline =
+        toothedOutline(c, 12, {{base, 0}, {base + 3, 0.18f}, {outer, 0.5f}, {base + 3, 0.82f}});
     std::vector<std::vector<vec2>> shape = {outline};
     for (int i = 0; i < 3; ++i) {
         float a = i * 2 * kPi / 3 - kPi / 2;
