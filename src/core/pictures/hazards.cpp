@@ -59,6 +59,12 @@ void paintHub(Image& img, vec2 c, float radius, int bolts) {
     }
 }
 
+// Polished steel lit from above, for the hammer's parts: t runs 0..1 from top to bottom.
+Color hammerSteel(float t, float polish) {
+    float v = 0.35f + (0.55f + polish) * cylinderKey(t);
+    return Color(std::min(1.0f, v), std::min(1.0f, v), std::min(1.0f, v * 1.04f), 1);
+}
+
 } // namespace
 
 Image paintSaw() {
@@ -129,9 +135,6 @@ Image paintBladeArm() {
     return img;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Hazards
-
 Image paintSpikeMan() {
     Image img(128, 128);
     const vec2 c(64, 66);
@@ -184,16 +187,6 @@ Image paintSpikeMan() {
     }
     return img;
 }
-
-namespace {
-
-// Polished steel lit from above, for the hammer's parts: t runs 0..1 from top to bottom.
-Color hammerSteel(float t, float polish) {
-    float v = 0.35f + (0.55f + polish) * cylinderKey(t);
-    return Color(std::min(1.0f, v), std::min(1.0f, v), std::min(1.0f, v * 1.04f), 1);
-}
-
-} // namespace
 
 Image paintHammerHead() {
     Image img(128, 64);

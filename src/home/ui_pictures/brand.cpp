@@ -15,6 +15,20 @@ constexpr Color kZoneBlue{0.24f, 0.55f, 1.0f};
 constexpr Color kZoneYellow{1.0f, 0.9f, 0.1f};
 constexpr Color kZonePink{1.0f, 0.37f, 0.71f};
 
+constexpr int kPromo = 160;
+
+// The rounded-square shape of an app icon.
+const Box kAppTile{{3, 3}, {kPromo - 3.0f, kPromo - 3.0f}, 36};
+
+void paintAppTile(Canvas& img, Color top, Color bottom) {
+    paint(img, kAppTile, vertical(top, bottom, 3, kPromo - 3));
+}
+
+// A soft light rim, laid last so it edges whatever reaches the tile's border.
+void paintAppTileEdge(Canvas& img) {
+    paint(img, Grown{Outline{kAppTile, 3}, -0.5f}, grey(1, 0.18f));
+}
+
 } // namespace
 
 // The emblem: a glossy ball split into the four zone colours by two great circles, tilted
@@ -50,24 +64,6 @@ Image paintLogoBall() {
     paint(img, Outline{Circle{c, r * 0.96f}, 1.5f}, grey(1, 0.12f));
     return img.image();
 }
-
-namespace {
-
-constexpr int kPromo = 160;
-
-// The rounded-square shape of an app icon.
-const Box kAppTile{{3, 3}, {kPromo - 3.0f, kPromo - 3.0f}, 36};
-
-void paintAppTile(Canvas& img, Color top, Color bottom) {
-    paint(img, kAppTile, vertical(top, bottom, 3, kPromo - 3));
-}
-
-// A soft light rim, laid last so it edges whatever reaches the tile's border.
-void paintAppTileEdge(Canvas& img) {
-    paint(img, Grown{Outline{kAppTile, 3}, -0.5f}, grey(1, 0.18f));
-}
-
-} // namespace
 
 // Brasswick: a brass cogwheel with a candle flame burning in its heart.
 Image paintBrasswickPromo() {

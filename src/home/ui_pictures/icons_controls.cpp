@@ -7,6 +7,48 @@
 
 namespace hd::ui_pictures {
 
+namespace {
+
+// An arrowhead: two strokes meeting at `tip`, pointing along `dir`.
+std::array<Capsule, 2> chevron(vec2 tip, vec2 dir, float length, float halfWidth) {
+    vec2 back = -glm::normalize(dir), side(-back.y, back.x);
+    float k = length * 0.7071f;
+    return {Capsule{tip, tip + k * (back + side), halfWidth},
+            Capsule{tip, tip + k * (back - side), halfWidth}};
+}
+
+// A loudspeaker facing right: a box with a cone opening out of it.
+void addSpeaker(Cover& g) {
+    g.add(Box{{14, 44}, {42, 80}, 6});
+    g.add(Poly{{{36, 46}, {64, 22}, {64, 102}, {36, 78}}, 5});
+}
+
+// Two beamed quavers.
+void addNote(Cover& g) {
+    g.add(Ellipse{{36, 94}, {17, 12.5f}, -0.4f});
+    g.add(Ellipse{{86, 84}, {17, 12.5f}, -0.4f});
+    g.add(Box{{44, 30}, {53, 94}, 2});
+    g.add(Box{{94, 20}, {103, 84}, 2});
+    g.add(Poly{{{44, 26}, {103, 14}, {103, 34}, {44, 46}}, 2});
+}
+
+// A slash across an icon, with a clear gap either side so it reads as crossing out.
+void addSlash(Cover& g, vec2 from, vec2 to) {
+    g.cut(Capsule{from, to, 14});
+    g.add(Capsule{from, to, 7});
+}
+
+// A circular arrow that runs clockwise from `from` to `to` with its head at `to`.
+void addCircularArrow(Cover& g, vec2 c, float r, float from, float to, float width) {
+    g.add(Arc{c, r, width, from, to});
+    vec2 end = polar(c, r, to);
+    vec2 along(-std::sin(to), std::cos(to)), out(std::cos(to), std::sin(to));
+    float head = width * 1.3f;
+    g.add(Poly{{end + along * head * 1.2f, end + out * head, end - out * head}, 3});
+}
+
+} // namespace
+
 Image paintPlayIcon() {
     return finishIcon(blankGlyph().add(playTriangle({58, 62}, 44, 9)));
 }
@@ -27,18 +69,6 @@ Image paintSettingsIcon() {
     g.cut(Circle{c, 16});
     return finishIcon(g);
 }
-
-namespace {
-
-// An arrowhead: two strokes meeting at `tip`, pointing along `dir`.
-std::array<Capsule, 2> chevron(vec2 tip, vec2 dir, float length, float halfWidth) {
-    vec2 back = -glm::normalize(dir), side(-back.y, back.x);
-    float k = length * 0.7071f;
-    return {Capsule{tip, tip + k * (back + side), halfWidth},
-            Capsule{tip, tip + k * (back - side), halfWidth}};
-}
-
-} // namespace
 
 Image paintBackIcon() {
     Cover g = blankGlyph();
@@ -62,16 +92,6 @@ Image paintInfoIcon() {
                           .cut(Box{{50, 83}, {78, 90}, 2.5f}));
 }
 
-namespace {
-
-// A loudspeaker facing right: a box with a cone opening out of it.
-void addSpeaker(Cover& g) {
-    g.add(Box{{14, 44}, {42, 80}, 6});
-    g.add(Poly{{{36, 46}, {64, 22}, {64, 102}, {36, 78}}, 5});
-}
-
-} // namespace
-
 Image paintSoundOnIcon() {
     Cover g = blankGlyph();
     addSpeaker(g);
@@ -88,34 +108,11 @@ Image paintSoundOffIcon() {
     return finishIcon(g);
 }
 
-namespace {
-
-// Two beamed quavers.
-void addNote(Cover& g) {
-    g.add(Ellipse{{36, 94}, {17, 12.5f}, -0.4f});
-    g.add(Ellipse{{86, 84}, {17, 12.5f}, -0.4f});
-    g.add(Box{{44, 30}, {53, 94}, 2});
-    g.add(Box{{94, 20}, {103, 84}, 2});
-    g.add(Poly{{{44, 26}, {103, 14}, {103, 34}, {44, 46}}, 2});
-}
-
-} // namespace
-
 Image paintMusicOnIcon() {
     Cover g = blankGlyph();
     addNote(g);
     return finishIcon(g);
 }
-
-namespace {
-
-// A slash across an icon, with a clear gap either side so it reads as crossing out.
-void addSlash(Cover& g, vec2 from, vec2 to) {
-    g.cut(Capsule{from, to, 14});
-    g.add(Capsule{from, to, 7});
-}
-
-} // namespace
 
 Image paintMusicOffIcon() {
     Cover g = blankGlyph();
@@ -141,19 +138,6 @@ Image paintHandIcon() {
     g.add(Box{{48, 108}, {100, 120}, 4});          // the cuff
     return finishIcon(g);
 }
-
-namespace {
-
-// A circular arrow that runs clockwise from `from` to `to` with its head at `to`.
-void addCircularArrow(Cover& g, vec2 c, float r, float from, float to, float width) {
-    g.add(Arc{c, r, width, from, to});
-    vec2 end = polar(c, r, to);
-    vec2 along(-std::sin(to), std::cos(to)), out(std::cos(to), std::sin(to));
-    float head = width * 1.3f;
-    g.add(Poly{{end + along * head * 1.2f, end + out * head, end - out * head}, 3});
-}
-
-} // namespace
 
 Image paintResetIcon() {
     Cover g = blankGlyph();

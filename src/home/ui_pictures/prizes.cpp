@@ -7,9 +7,6 @@
 
 namespace hd::ui_pictures {
 
-// ---------------------------------------------------------------------------------------------
-// Coloured pictures
-
 namespace {
 
 const Color kGoldDark{0.55f, 0.31f, 0.03f, 1};
@@ -42,6 +39,21 @@ void paintCoinAt(Canvas& img, vec2 c, float r) {
     paint(img, Ellipse{c + r * vec2(-0.47f, -0.55f), {r * 0.14f, r * 0.055f}, -0.7f},
           grey(1, 0.9f));
 }
+
+// Rays round a centre, every other one lighter: the burst behind a prize.
+void paintStarburst(Canvas& img, vec2 c, float outer, float inner, int rays, Color a, Color b) {
+    paint(img, Poly{starOutline(c, outer, inner, rays), 2}, a);
+    for (int i = 0; i < rays; i += 2) {
+        float at = -kPi / 2 + 2 * kPi * i / rays;
+        paint(img,
+              Poly{{c, polar(c, inner, at - kPi / rays), polar(c, outer, at),
+                    polar(c, inner, at + kPi / rays)},
+                   0},
+              b);
+    }
+}
+
+constexpr int kWheel = 512;
 
 } // namespace
 
@@ -79,23 +91,6 @@ Image paintUiGem() {
     paint(img, Circle{{40, 36}, 3}, grey(1));
     return img.image();
 }
-
-namespace {
-
-// Rays round a centre, every other one lighter: the burst behind a prize.
-void paintStarburst(Canvas& img, vec2 c, float outer, float inner, int rays, Color a, Color b) {
-    paint(img, Poly{starOutline(c, outer, inner, rays), 2}, a);
-    for (int i = 0; i < rays; i += 2) {
-        float at = -kPi / 2 + 2 * kPi * i / rays;
-        paint(img,
-              Poly{{c, polar(c, inner, at - kPi / rays), polar(c, outer, at),
-                    polar(c, inner, at + kPi / rays)},
-                   0},
-              b);
-    }
-}
-
-} // namespace
 
 Image paintNewBestBadge() {
     Canvas img(192, 192);
@@ -136,12 +131,6 @@ Image paint2xBadge() {
 // The prize wheel: eight sectors in the game's four colours, sector i centred i eighths of a
 // turn clockwise from the top, in a gold rim with lights. The prizes are written on it by the
 // scene, so they turn with it.
-
-namespace {
-
-constexpr int kWheel = 512;
-
-} // namespace
 
 Image paintPrizeWheel() {
     Canvas img(kWheel, kWheel);
