@@ -1,6 +1,7 @@
 #pragma once
-// The antialiased shape painter every picture is made with: shapes as signed distances, laid
-// on a canvas of premultiplied floats or gathered into a silhouette first.
+// The antialiased shape painter the pictures are made with: shapes as signed distances, laid
+// on a canvas of premultiplied floats or gathered into a silhouette first; and the helpers for
+// pictures painted straight on an Image with the shapes of platform/image.h.
 #include "platform/image.h"
 #include "platform/painter_shapes.h"
 
@@ -143,9 +144,13 @@ void paintCover(Canvas& img, const Cover& cover, int drop, ColorAt colorAt) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Colours and points
+
 inline Color grey(float v, float a = 1) {
     return {v, v, v, a};
 }
+// The colour with its alpha scaled by `a`.
 inline Color withAlpha(Color c, float a) {
     return {c.r, c.g, c.b, c.a * a};
 }
@@ -172,6 +177,8 @@ inline vec2 polar(vec2 c, float r, float angle) {
     return c + r * vec2(std::cos(angle), std::sin(angle));
 }
 
+// A star's outline, outer tips and inner corners in turn, the first tip straight up (turned by
+// `turn` radians clockwise).
 inline std::vector<vec2> starOutline(vec2 c, float outer, float inner, int points, float turn = 0) {
     std::vector<vec2> pts;
     for (int i = 0; i < points * 2; ++i)
