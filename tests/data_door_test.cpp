@@ -2,8 +2,8 @@
 // the renderer or a behaviour out of its range is one line naming the file, the object and
 // the key, and the failed build leaves nothing behind.
 #include "launcher/game.h"
-#include "platform/app.h"
-#include "platform/physics.h"
+#include "world/app.h"
+#include "physics/physics.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // home panel, opened by their buttons and closed again.
 #include "game_session.h"
 #include "home/services_screens.h"
-#include "platform/game_services.h"
-#include "platform/log.h"
+#include "providers/game_services.h"
+#include "base/log.h"
 #include "services/universal_data.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "pickups/magnet_attract_coin.h"
 #include "pickups/magnet_power.h"
 #include "pickups/power_up_magnet.h"
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "media/audio.h"
+#include "base/log.h"
+#include "physics/physics.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // go while an event is sent, owners that are gone, and videos that each pay the request that
 // opened them, once, whatever is pressed or left while they are on their way.
 #include "game_session.h"
-#include "platform/event.h"
+#include "base/event.h"
 #include "services/rewarded_videos.h"
 #include "shop/ui_manager.h"
 

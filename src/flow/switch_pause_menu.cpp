@@ -1,9 +1,9 @@
 #include "flow/switch_pause_menu.h"
 
 #include "home/link_website.h"
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/routine.h"
+#include "media/audio.h"
+#include "base/log.h"
+#include "world/routine.h"
 #include "services/rewarded_videos.h"
 #include "services/universal_data.h"
 

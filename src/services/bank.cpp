@@ -1,6 +1,6 @@
 #include "services/bank.h"
 
-#include "platform/app.h"
+#include "world/app.h"
 #include "services/saved_data.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "services/saved_data.h"
 
-#include "platform/app.h"
-#include "platform/log.h"
+#include "world/app.h"
+#include "base/log.h"
 #include "services/bank.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "shop/spinner.h"
 
-#include "platform/animator.h"
+#include "world/animator.h"
 #include "services/bank.h"
 #include "shop/timed_reward.h"
 #include "shop/ui_manager.h"
