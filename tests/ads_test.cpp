@@ -1,9 +1,9 @@
 // The local ad provider: what each mode answers and when, the cards' timing and close
 // button, and the cards on screen.
-#include "providers/ads.h"
-#include "world/app.h"
 #include "media/image.h"
+#include "providers/ads.h"
 #include "screen/render.h"
+#include "world/app.h"
 
 #include <gtest/gtest.h>
 

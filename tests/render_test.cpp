@@ -1,10 +1,10 @@
 // What the world draw hands the renderer: opaque pictures copied, tinted ones mixed, and no
 // background fill under a backdrop that hides the whole view.
-#include "world/app.h"
 #include "media/image.h"
 #include "screen/render.h"
 #include "screen/ui_render.h"
 #include "test_support.h"
+#include "world/app.h"
 
 #include <SDL.h>
 

@@ -3,9 +3,9 @@
 // scene whose arrays are short, and the worn skin on the next run's ball.
 #include "game_session.h"
 #include "providers/prefs.h"
-#include "world/ui_controls.h"
 #include "services/saved_data.h"
 #include "shop/skin_ui_manager.h"
+#include "world/ui_controls.h"
 
 #include <cstdlib>
 #include <fstream>

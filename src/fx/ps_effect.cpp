@@ -1,7 +1,7 @@
 #include "fx/ps_effect.h"
 
-#include "fx/follow_ball.h"
 #include "base/log.h"
+#include "fx/follow_ball.h"
 
 namespace hd {
 

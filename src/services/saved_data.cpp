@@ -1,8 +1,8 @@
 #include "services/saved_data.h"
 
-#include "world/app.h"
 #include "base/log.h"
 #include "services/bank.h"
+#include "world/app.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "services/settings.h"
 
-#include "world/app.h"
 #include "data/data_check.h"
-#include "providers/device.h"
 #include "data/input_file.h"
+#include "providers/device.h"
+#include "world/app.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,11 +1,11 @@
 #include "services/universal_data.h"
 
 #include "base/log.h"
-#include "world/routine.h"
 #include "services/bank.h"
 #include "services/rewarded_videos.h"
 #include "services/saved_data.h"
 #include "services/settings.h"
+#include "world/routine.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "data/assets.h"
 
+#include "base/message.h"
 #include "data/data_check.h"
 #include "data/input_file.h"
-#include "base/message.h"
 
 #include <sys/stat.h>
 

@@ -2,8 +2,8 @@
 // Checked readers for data from outside: each takes a JSON value and where it sits (file,
 // object and key, for the message), and gives back a value the code behind it can take
 // as it is, or throws a one-line DataError. Component readers are built from these.
-#include "data/assets.h"
 #include "base/math.h"
+#include "data/assets.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "data/input_script.h"
 
-#include "data/input_file.h"
 #include "base/message.h"
+#include "data/input_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "media/audio.h"
 
-#include "world/game_object.h"
 #include "base/log.h"
 #include "base/time.h"
+#include "world/game_object.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -3,8 +3,8 @@
 // A source's playing state follows the app's unscaled clock and the clip's length, never the
 // device, so a run with no sound device (headless, or a machine without one) gives the same
 // answers as one that plays aloud.
-#include "media/background.h"
 #include "base/named_table.h"
+#include "media/background.h"
 
 #include <cstddef>
 #include <cstdint>

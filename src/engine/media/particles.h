@@ -2,9 +2,9 @@
 // Particle systems: an emitter on an object that sends out short-lived tinted pictures (a
 // trail behind the ball, a burst where it died), simulated in scaled time and drawn among the
 // sprites.
-#include "media/material.h"
 #include "base/math.h"
 #include "base/random.h"
+#include "media/material.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,9 +2,9 @@
 // The app's pictures by name. Every name is known from the start, so scenes resolve their
 // references at once; the pixels may still be being painted (on a worker, shared by every app
 // in the process) and are waited for only where they are read, which is mostly the renderer.
+#include "base/named_table.h"
 #include "media/background.h"
 #include "media/image.h"
-#include "base/named_table.h"
 #include "media/sprite.h"
 
 #include <glm/vec2.hpp>

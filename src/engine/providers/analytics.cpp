@@ -1,8 +1,8 @@
 #include "providers/analytics.h"
 
-#include "providers/device.h"
 #include "base/log.h"
 #include "base/message.h"
+#include "providers/device.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,8 +3,8 @@
 // for this run. Rows of ids the game no longer uses are left in the file and not shown.
 #include "providers/game_services.h"
 
-#include "data/data_check.h"
 #include "base/log.h"
+#include "data/data_check.h"
 #include "providers/sqlite_file.h"
 
 #include <algorithm>

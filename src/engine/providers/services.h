@@ -2,10 +2,10 @@
 // The outside world as the game reaches it: saved preferences, the device, the ad service,
 // analytics and the game-services platform. An app starts with local stand-ins that keep
 // everything in memory (what tests want); the launcher puts the real ones in.
+#include "data/folder_lock.h"
 #include "providers/ads.h"
 #include "providers/analytics.h"
 #include "providers/device.h"
-#include "data/folder_lock.h"
 #include "providers/game_services.h"
 #include "providers/prefs.h"
 

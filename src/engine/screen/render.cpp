@@ -1,10 +1,10 @@
 #include "screen/render.h"
 
-#include "screen/ad_view.h"
-#include "world/app.h"
 #include "media/image.h"
 #include "media/particles.h"
+#include "screen/ad_view.h"
 #include "screen/ui_render.h"
+#include "world/app.h"
 
 #include <SDL.h>
 

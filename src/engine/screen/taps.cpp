@@ -1,7 +1,7 @@
 #include "screen/taps.h"
 
-#include "world/app.h"
 #include "base/message.h"
+#include "world/app.h"
 
 #include <algorithm>
 

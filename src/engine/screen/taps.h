@@ -4,8 +4,8 @@
 // same touch path a player's finger takes, so a script presses exactly what a player could.
 // A swipe is a finger of its own too, dragged half the screen across (or up or down) over
 // three frames from the middle of the screen, lifting in the fourth.
-#include "data/input_script.h"
 #include "base/math.h"
+#include "data/input_script.h"
 
 #include <cstdint>
 #include <map>

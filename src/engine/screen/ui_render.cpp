@@ -1,9 +1,9 @@
 #include "screen/ui_render.h"
 
-#include "world/app.h"
-#include "media/image.h"
 #include "base/log.h"
+#include "media/image.h"
 #include "screen/render.h"
+#include "world/app.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

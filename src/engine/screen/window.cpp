@@ -1,8 +1,8 @@
 #include "screen/window.h"
 
-#include "world/app.h"
 #include "screen/render.h"
 #include "screen/ui_render.h"
+#include "world/app.h"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
 #include "world/app.h"
 
-#include "world/animator.h"
-#include "media/image.h"
 #include "base/log.h"
+#include "media/image.h"
 #include "media/particles.h"
+#include "world/animator.h"
 
 #include <algorithm>
 #include <atomic>

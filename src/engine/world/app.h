@@ -1,17 +1,17 @@
 #pragma once
 // The app: one world of objects with its clock, input, physics, randomness, assets and
 // scenes. Two apps in one process share nothing, so tests and simulations stay apart.
+#include "base/random.h"
+#include "base/time.h"
 #include "data/assets.h"
+#include "data/input.h"
 #include "media/audio.h"
+#include "media/picture_library.h"
+#include "physics/physics.h"
+#include "providers/services.h"
 #include "world/behaviour.h"
 #include "world/game_object.h"
-#include "data/input.h"
-#include "physics/physics.h"
-#include "media/picture_library.h"
-#include "base/random.h"
 #include "world/routine.h"
-#include "providers/services.h"
-#include "base/time.h"
 #include "world/tween.h"
 #include "world/ui_controls.h"
 

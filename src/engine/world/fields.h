@@ -1,10 +1,10 @@
 #pragma once
 // Scene-set fields: a behaviour names each of its fields once, and the scene loader (or any
 // other visitor) reads or writes them through this interface.
-#include "media/audio.h"
-#include "media/material.h"
 #include "base/math.h"
 #include "base/ref.h"
+#include "media/audio.h"
+#include "media/material.h"
 #include "media/sprite.h"
 
 #include <string>

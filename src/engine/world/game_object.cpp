@@ -1,12 +1,12 @@
 #include "world/game_object.h"
 
-#include "world/animator.h"
-#include "world/app.h"
-#include "media/audio.h"
-#include "world/behaviour.h"
 #include "base/log.h"
+#include "media/audio.h"
 #include "media/particles.h"
 #include "physics/physics.h"
+#include "world/animator.h"
+#include "world/app.h"
+#include "world/behaviour.h"
 
 namespace hd {
 

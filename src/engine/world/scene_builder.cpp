@@ -1,8 +1,8 @@
 // Builds objects from scene and template data (assets/scenes, assets/templates). The
 // builder walks the tree; what each component's data must be is in scene_readers.
-#include "world/app.h"
 #include "base/log.h"
 #include "base/message.h"
+#include "world/app.h"
 #include "world/notice.h"
 #include "world/scene_readers.h"
 

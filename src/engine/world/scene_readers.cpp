@@ -1,9 +1,9 @@
 #include "world/scene_readers.h"
 
-#include "world/app.h"
-#include "media/image.h"
 #include "base/message.h"
+#include "media/image.h"
 #include "media/particles.h"
+#include "world/app.h"
 #include "world/ui_controls.h"
 
 #include <algorithm>

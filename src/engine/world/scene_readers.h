@@ -2,10 +2,10 @@
 // One reader per component kind of scene and template data. Each holds every rule its
 // component's data must meet, so that what it fills in can go to Box2D, the renderer, the
 // mixer or a behaviour as it is. The scene builder only walks the tree and calls these.
-#include "world/animator.h"
 #include "data/data_check.h"
-#include "world/fields.h"
 #include "physics/physics.h"
+#include "world/animator.h"
+#include "world/fields.h"
 
 #include <functional>
 #include <string>

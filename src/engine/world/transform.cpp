@@ -1,7 +1,7 @@
 #include "world/transform.h"
 
-#include "world/game_object.h"
 #include "physics/physics.h"
+#include "world/game_object.h"
 
 #include <algorithm>
 #include <cmath>

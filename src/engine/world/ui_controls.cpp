@@ -1,7 +1,7 @@
 #include "world/ui_controls.h"
 
-#include "world/app.h"
 #include "base/log.h"
+#include "world/app.h"
 
 #include <algorithm>
 
