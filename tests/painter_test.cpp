@@ -1,6 +1,6 @@
 // The shape painter skips whole tiles inside and outside a shape and measures only the tiles on
 // its edge: for every kind of shape that must give what measuring every pixel gives.
-#include "platform/painter.h"
+#include "media/painter.h"
 
 #include <gtest/gtest.h>
 

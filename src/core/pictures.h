@@ -1,6 +1,6 @@
 #pragma once
 // Every sprite of the game, painted by code at start-up: the repository holds no image files.
-#include "platform/picture_recipe.h"
+#include "media/picture_recipe.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the game's pictures share: how they are lit, and the painters the recipe list names.
-#include "platform/painter.h"
+#include "media/painter.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 // What the pictures of the screens share, and the painters the recipe list names.
-#include "platform/painter.h"
+#include "media/painter.h"
 
 namespace hd::ui_pictures {
 
