@@ -2,7 +2,7 @@
 // has no GPU: microseconds per frame, and how many screens' worth of pixels the frame hands
 // the renderer (copied over what was there, and mixed with it).
 #include "launcher/host.h"
-#include "platform/render.h"
+#include "screen/render.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,6 @@
 #include "launcher/game.h"
 
+#include "base/message.h"
 #include "core/pictures.h"
 #include "core/register.h"
 #include "flow/register.h"
@@ -9,9 +10,9 @@
 #include "hazards/register.h"
 #include "home/register.h"
 #include "home/ui_pictures.h"
+#include "media/background.h"
+#include "media/image.h"
 #include "pickups/register.h"
-#include "platform/background.h"
-#include "platform/message.h"
 #include "services/register.h"
 #include "services/settings.h"
 #include "shop/register.h"

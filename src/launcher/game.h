@@ -1,6 +1,6 @@
 #pragma once
 // The game in an app: its behaviours, its pictures and sounds, its scenes.
-#include "platform/app.h"
+#include "world/app.h"
 
 #include <chrono>
 #include <memory>

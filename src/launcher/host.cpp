@@ -5,9 +5,9 @@
 
 #include "core/ball_death.h"
 #include "core/shared_state.h"
-#include "platform/image.h"
-#include "platform/png.h"
-#include "platform/render.h"
+#include "media/image.h"
+#include "media/png.h"
+#include "screen/render.h"
 
 namespace hd {
 

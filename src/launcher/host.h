@@ -5,11 +5,11 @@
 // headless run, the test harness, the benchmarks. It holds no loop of its own, so a
 // browser's animation callback can call it as well; everything it carries between frames
 // lives in the object.
+#include "data/input_script.h"
 #include "launcher/autoplay.h"
 #include "launcher/options.h"
-#include "platform/app.h"
-#include "platform/input_script.h"
-#include "platform/taps.h"
+#include "screen/taps.h"
+#include "world/app.h"
 
 #include <cstdint>
 #include <memory>

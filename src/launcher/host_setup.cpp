@@ -5,10 +5,10 @@
 #include "launcher/game.h"
 #include "launcher/start_trace.h"
 
+#include "base/log.h"
+#include "base/message.h"
 #include "core/dev_options.h"
 #include "core/shared_state.h"
-#include "platform/log.h"
-#include "platform/message.h"
 #include "services/settings.h"
 
 #include <chrono>

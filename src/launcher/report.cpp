@@ -4,8 +4,8 @@
 #include "launcher/options.h"
 
 #include "core/shared_state.h"
+#include "data/output_file.h"
 #include "flow/switch_pause_menu.h"
-#include "platform/output_file.h"
 #include "shop/timed_reward.h"
 
 #include <cerrno>
@@ -33,8 +33,8 @@ void putString(std::string& out, const std::string& s) {
     out += '"';
 }
 
-void put(std::string& out, const nlohmann::ordered_json& v, const std::map<std::string, int>& decimals,
-         int places) {
+void put(std::string& out, const nlohmann::ordered_json& v,
+         const std::map<std::string, int>& decimals, int places) {
     using V = nlohmann::ordered_json::value_t;
     switch (v.type()) {
     case V::object: {
@@ -86,7 +86,8 @@ void put(std::string& out, const nlohmann::ordered_json& v, const std::map<std::
 
 } // namespace
 
-std::string jsonText(const nlohmann::ordered_json& value, const std::map<std::string, int>& decimals) {
+std::string jsonText(const nlohmann::ordered_json& value,
+                     const std::map<std::string, int>& decimals) {
     std::string out;
     put(out, value, decimals, 3);
     return out;

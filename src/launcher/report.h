@@ -1,7 +1,7 @@
 #pragma once
 // What a headless run reports (--report), as one line of JSON.
 #include "core/instantiate_box.h"
-#include "platform/app.h"
+#include "world/app.h"
 
 #include <array>
 #include <map>

@@ -5,9 +5,9 @@
 #include "launcher/report.h"
 #include "launcher/start_trace.h"
 
+#include "base/message.h"
 #include "core/touch_color_switch.h"
-#include "platform/message.h"
-#include "platform/window.h"
+#include "screen/window.h"
 #include "services/events_summary.h"
 #include "services/saved_data.h"
 
