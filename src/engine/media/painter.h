@@ -1,7 +1,7 @@
 #pragma once
 // The antialiased shape painter the pictures are made with: shapes as signed distances, laid
 // on a canvas of premultiplied floats or gathered into a silhouette first; and the helpers for
-// pictures painted straight on an Image with the shapes of platform/image.h.
+// pictures painted straight on an Image with the shapes of media/image.h.
 #include "media/image.h"
 #include "media/painter_shapes.h"
 
@@ -187,7 +187,7 @@ inline std::vector<vec2> starOutline(vec2 c, float outer, float inner, int point
 }
 
 // ---------------------------------------------------------------------------------------------
-// Painting straight on an Image, with the shapes of platform/image.h: outlines as points, and
+// Painting straight on an Image, with the shapes of media/image.h: outlines as points, and
 // colour functions sampled over a picture or laid through a mask.
 
 inline float clamp01(float v) {

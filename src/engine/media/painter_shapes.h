@@ -1,5 +1,5 @@
 #pragma once
-// The shapes the painter (platform/painter.h) lays: each a signed distance and the box it can
+// The shapes the painter (media/painter.h) lays: each a signed distance and the box it can
 // touch.
 #include "base/math.h"
 
