@@ -77,6 +77,12 @@ Slider& GameObject::addSlider() {
     return part(slider_);
 }
 
+RigidBody& GameObject::addBody(const BodyDef& def) {
+    body_ = app_.physics().createBody(transform_, this, def, activeInHierarchy() && !destroyed_);
+    transform_.hasBody_ = true;
+    return *body_;
+}
+
 AudioSource& GameObject::addAudio() {
     if (!audio_) audio_ = std::make_unique<AudioSource>(*this, app_.mixer_);
     return *audio_;

@@ -68,6 +68,8 @@ public:
     Camera* camera() { return camera_.get(); }
     Camera& addCamera();
     RigidBody* body() { return body_.get(); }
+    // A second body replaces the first.
+    RigidBody& addBody(const BodyDef& def);
     // UI parts: a canvas on a root object, boxes and widgets on the objects below it.
     Canvas* canvas() const { return canvas_.get(); }
     Canvas& addCanvas();
@@ -104,7 +106,6 @@ public:
 
 private:
     friend class App;
-    friend class PhysicsWorld;
     friend class SceneBuilder;
     friend class Transform;
     void learnActive() const;
