@@ -84,7 +84,7 @@ RigidBody& GameObject::addBody(const BodyDef& def) {
 }
 
 AudioSource& GameObject::addAudio() {
-    if (!audio_) audio_ = std::make_unique<AudioSource>(*this, app_.mixer_);
+    if (!audio_) audio_ = std::make_unique<AudioSource>(*this, *this, app_.mixer_);
     return *audio_;
 }
 

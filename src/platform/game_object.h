@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, a tag, an active flag, a placement, optional sprite, camera, sound,
 // particles, animator and physics body, and the behaviours that give it a role.
+#include "platform/audio.h"
 #include "platform/ref.h"
 #include "platform/sprite.h"
 #include "platform/tag.h"
@@ -20,12 +21,12 @@ namespace hd {
 class Animator;
 struct AnimatorController;
 class App;
-class AudioSource;
 class Behaviour;
 class ParticleSystem;
 class RigidBody;
 
-class GameObject {
+// Its sounds ask it through AudioOwner whether it is in the world.
+class GameObject final : public AudioOwner {
 public:
     GameObject(App& app, uint64_t id, std::string name);
     ~GameObject();
@@ -109,6 +110,8 @@ private:
     friend class SceneBuilder;
     friend class Transform;
     void learnActive() const;
+    bool audioShown() const override { return activeInHierarchy(); }
+    bool audioDestroyed() const override { return destroyed_; }
     // As with placements, an unknown flag has only unknown ones below it.
     void forgetActive() {
         if (!activeKnown_) return;
