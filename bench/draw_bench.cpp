@@ -4,7 +4,7 @@
 #include "core/dev_options.h"
 #include "launcher/autoplay.h"
 #include "launcher/game.h"
-#include "platform/render.h"
+#include "screen/render.h"
 #include "services/settings.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 #include "core/dev_options.h"
 #include "launcher/autoplay.h"
 #include "launcher/game.h"
-#include "platform/audio.h"
-#include "platform/image.h"
-#include "platform/render.h"
+#include "media/audio.h"
+#include "media/image.h"
+#include "screen/render.h"
 #include "services/settings.h"
 #include "start_up.h"
 

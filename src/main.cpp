@@ -1,7 +1,7 @@
+#include "base/log.h"
 #include "launcher/game.h"
 #include "launcher/options.h"
 #include "launcher/start_trace.h"
-#include "platform/log.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Bodies on placements of their own, with no objects around them: what a body reads of its
 // placement, and what it writes back.
-#include "platform/physics.h"
+#include "physics/physics.h"
 
 #include <gtest/gtest.h>
 

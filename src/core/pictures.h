@@ -1,6 +1,6 @@
 #pragma once
 // Every sprite of the game, painted by code at start-up: the repository holds no image files.
-#include "platform/image.h"
+#include "media/image.h"
 
 #include <functional>
 #include <glm/vec2.hpp>

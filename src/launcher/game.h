@@ -2,7 +2,7 @@
 // Setting up the game in an app, and running it in a window or headless.
 #include "core/instantiate_box.h"
 #include "launcher/options.h"
-#include "platform/app.h"
+#include "world/app.h"
 
 #include <array>
 #include <chrono>
