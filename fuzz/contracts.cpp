@@ -10,6 +10,7 @@
 #include "data/input_script.h"
 #include "launcher/autoplay.h"
 #include "launcher/game.h"
+#include "launcher/host.h"
 #include "media/audio.h"
 #include "providers/game_services.h"
 #include "providers/prefs.h"

@@ -1,6 +1,6 @@
 #include "base/log.h"
-#include "launcher/game.h"
 #include "launcher/options.h"
+#include "launcher/runs.h"
 #include "launcher/start_trace.h"
 
 #include <cerrno>

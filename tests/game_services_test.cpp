@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "game_session.h"
 #include "home/services_screens.h"
+#include "launcher/runs.h"
 #include "providers/game_services.h"
 #include "services/universal_data.h"
 
