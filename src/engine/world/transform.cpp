@@ -99,16 +99,18 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 }
 
 void Transform::queueBodySync() {
-    RigidBody* rb = owner_.body();
-    if (rb) rb->world_.queueSync(*rb);
+    if (RigidBody* rb = owner_.body()) rb->placementMoved();
 }
 
-void Transform::setWorldPoseFromPhysics(vec3 p, quat q) {
+unsigned Transform::followBody(vec2 at, float angle, bool keepRotation) {
+    vec3 old = position();
+    quat q = keepRotation ? rotation() : rotationZ(angle);
     // Same as the public setters but without counting as a code-driven move.
     unsigned keep = version_;
-    setPosition(p);
+    setPosition(vec3(at.x, at.y, old.z));
     setRotation(q);
     version_ = keep;
+    return version();
 }
 
 } // namespace hd
