@@ -8,12 +8,6 @@
 
 namespace hd {
 
-float angleZ(const quat& q) {
-    vec3 x = q * vec3(1, 0, 0);
-    if (std::abs(x.x) < 1e-9f && std::abs(x.y) < 1e-9f) return 0;
-    return glm::degrees(std::atan2(x.y, x.x));
-}
-
 // The same sums, in the same order, as reading the chain afresh: a cached pose is the very
 // pose a walk up the parents would give.
 void Transform::recompute() const {
