@@ -506,26 +506,17 @@ std::vector<std::string> assetNames(const std::string& folder) {
     return names;
 }
 
-// A frame of a script's events and taps, through the host as a headless run has it; `missed`
-// gets the taps' one-line error when a tap finds nothing, and the frame is not played.
-void scriptedFrame(App& app, const InputScript& script, ScriptTaps& taps, AdHost& host, uint64_t f,
-                   std::string& missed) {
+// Plays `frames` frames of the script through the host, as a headless run does, or until a
+// tap finds nothing (its one-line error in `missed`; that frame is not played).
+std::string playScript(std::unique_ptr<App> app, const InputScript& script, uint64_t frames,
+                       std::string& missed) {
+    Host host(std::move(app), Options{}, script);
     std::vector<InputEvent> events;
-    if (const std::vector<InputEvent>* scripted = script.at(f)) events = *scripted;
-    if (!taps.events(app, script, f, events, &missed)) return;
-    if (const std::vector<AppEvent>* ev = script.appEventsAt(f))
-        for (AppEvent e : *ev)
-            app.pause(e == AppEvent::Pause);
-    if (host.frame(app, 1.0f / 60, events) && !app.paused()) app.frame(1.0f / 60, events);
-}
-
-// Plays `frames` frames of the script, or until a tap finds nothing (in `missed`).
-std::string playScript(App& app, const InputScript& script, uint64_t frames, std::string& missed) {
-    ScriptTaps taps;
-    AdHost host;
-    return timedFrames(frames, [&](uint64_t f) {
-        scriptedFrame(app, script, taps, host, f, missed);
-        return missed.empty();
+    return timedFrames(frames, [&](uint64_t) {
+        events.clear();
+        if (host.frame(1.0f / 60, events)) return true;
+        if (host.exitCode()) missed = host.error();
+        return false;
     });
 }
 
@@ -638,7 +629,8 @@ std::string checkJourney(const std::string& input) {
     std::string error, missed;
     if (!parseInputScript(kJourney, "journey.txt", script, &error)) return "the journey: " + error;
     // A tap that finds nothing ends the journey: the data may have moved or renamed a control.
-    if (std::string failure = playScript(*app, script, kJourneyFrames, missed); !failure.empty())
+    if (std::string failure = playScript(std::move(app), script, kJourneyFrames, missed);
+        !failure.empty())
         return failure;
     if (!refused.empty()) return "a scene that passed the start's checks was refused: " + refused;
     return "";
@@ -685,7 +677,8 @@ std::string checkTaps(const std::string& input) {
         return "the home screen did not build: " + whatEscaped();
     }
     std::string missed;
-    if (std::string failure = playScript(*app, script, kMostFrames, missed); !failure.empty())
+    if (std::string failure = playScript(std::move(app), script, kMostFrames, missed);
+        !failure.empty())
         return failure;
     if (missed.empty()) return "";
     if (std::string bad = refusalStartingWith(missed, kFile); !bad.empty()) return bad;

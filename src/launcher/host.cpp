@@ -13,16 +13,15 @@ namespace hd {
 
 namespace {
 
-// The exit code the run ends with if the screenshot fails, or kExitOk.
-int writeScreenshot(App& app, const std::string& path) {
+// The exit code the run ends with if the screenshot fails (with the reason in `err`), or kExitOk.
+int writeScreenshot(App& app, const std::string& path, std::string& err) {
     Image img;
-    std::string err;
     if (!renderToImage(app, img, &err)) {
-        printError("screenshot: " + err);
+        err = "screenshot: " + err;
         return kExitNoMachine;
     }
     if (!savePng(img, path, &err)) {
-        printError("screenshot: " + err);
+        err = "screenshot: " + err;
         return kExitCannotWrite;
     }
     return kExitOk;
@@ -62,9 +61,7 @@ bool Host::frame(float dt, std::vector<InputEvent>& events) {
     const uint64_t f = ++frame_;
     if (const std::vector<InputEvent>* scripted = script_.at(f))
         events.insert(events.end(), scripted->begin(), scripted->end());
-    std::string err;
-    if (!taps_.events(app, script_, f, events, &err)) {
-        printError(err);
+    if (!taps_.events(app, script_, f, events, &error_)) {
         exitCode_ = kExitBadInput;
         return false;
     }
@@ -77,7 +74,7 @@ bool Host::frame(float dt, std::vector<InputEvent>& events) {
     if (f == 1) markStart("first-frame");
     countDeaths();
     if (o_.screenshotAt && *o_.screenshotAt == f)
-        if ((exitCode_ = writeScreenshot(app, o_.screenshot))) return false;
+        if ((exitCode_ = writeScreenshot(app, o_.screenshot, error_))) return false;
     if (app.services().device().quitRequested()) return false;
     return !o_.frames || f < *o_.frames;
 }

@@ -75,12 +75,13 @@ public:
     // for it (the window's; the script's are added): the ad card, the script's taps and app
     // events, the autoplayer, the frame itself unless the app is paused, the deaths, the
     // screenshot. False when the game should stop after it: the player quit, the last frame
-    // was played, or something failed (exitCode() says what).
+    // was played, or something failed (exitCode() says what, error() why, in one line).
     bool frame(float dt, std::vector<InputEvent>& events);
 
     App& app() { return *app_; }
     uint64_t frames() const { return frame_; } // advanced so far
     int exitCode() const { return exitCode_; }
+    const std::string& error() const { return error_; }
     int deaths() const { return deaths_; }
     const std::string& deathBy() const { return deathBy_; } // the latest cause; empty for none
 
@@ -95,6 +96,7 @@ private:
     Autoplay autoplay_;
     uint64_t frame_ = 0;
     int exitCode_ = 0;
+    std::string error_;
     int deaths_ = 0;
     std::string deathBy_;
     bool wasDead_ = false;

@@ -51,7 +51,10 @@ int runHeadless(const Options& o) {
     std::vector<InputEvent> events; // the script's, which the host adds
     while (host->frame(o.dt, events))
         events.clear();
-    if (host->exitCode()) return host->exitCode();
+    if (host->exitCode()) {
+        printError(host->error());
+        return host->exitCode();
+    }
 
     RunSummary s = summarise(host->app());
     s.frames = host->frames();
@@ -93,7 +96,10 @@ int runWindow(const Options& o) {
         goOn = host->frame(dt, events);
         window.present(app);
         if (host->frames() == 1) markStart("presented");
-        if (host->exitCode()) return host->exitCode();
+        if (host->exitCode()) {
+            printError(host->error());
+            return host->exitCode();
+        }
     }
     // Closing the window, the exit panel's confirm or the last frame: what the player has is
     // kept.
