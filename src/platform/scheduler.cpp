@@ -1,0 +1,98 @@
+// Timed routines and delayed calls: both count scaled time and end with the object that
+// asked for them; what is due runs once a frame, after onFrame.
+#include "platform/app.h"
+
+#include <algorithm>
+
+namespace hd {
+
+unsigned App::startRoutine(Behaviour& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return 0;
+    if (owner.object_->destroyed_ || !owner.object_->activeInHierarchy()) {
+        h.destroy();
+        return 0;
+    }
+    // A routine runs up to its first wait at once, as the common engines do.
+    h.resume();
+    if (h.done()) {
+        h.destroy();
+        return 0;
+    }
+    unsigned id = nextRoutineId_++;
+    float w = h.promise().waitSeconds;
+    routines_.push_back({id, &owner, owner.object_->alive_, h, time_.time() + std::max(0.f, w),
+                         w < 0, time_.frameCount()});
+    return id;
+}
+
+void App::stopRoutine(unsigned id) {
+    for (auto& r : routines_)
+        if (r.id == id && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+void App::stopRoutines(Behaviour& owner) {
+    for (auto& r : routines_)
+        if (r.owner == &owner && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+void App::callLater(Behaviour& owner, float seconds, std::function<void()> fn) {
+    timers_.push_back({owner.object_->alive_, time_.time() + seconds, std::move(fn), nullptr});
+}
+
+void App::runTimers() {
+    double now = time_.time();
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& r = routines_[i];
+        if (!r.handle) continue;
+        if (r.alive.expired()) {
+            r.handle.destroy();
+            r.handle = {};
+            continue;
+        }
+        bool due = r.nextFrame ? time_.frameCount() > r.suspendedFrame : now >= r.resumeAt;
+        if (!due) continue;
+        Routine::Handle h = r.handle;
+        h.resume(); // may start new routines: routines_ can grow, so re-index below
+        RoutineEntry& again = routines_[i];
+        if (!again.handle) continue; // stopped from inside itself
+        if (h.done()) {
+            h.destroy();
+            again.handle = {};
+            continue;
+        }
+        float w = h.promise().waitSeconds;
+        again.nextFrame = w < 0;
+        again.resumeAt = now + std::max(0.f, w);
+        again.suspendedFrame = time_.frameCount();
+    }
+    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->alive.expired()) {
+            it = timers_.erase(it);
+        } else if (now >= it->at) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Timer& t : due) {
+        if (t.alive.expired()) continue;
+        if (t.destroyTarget)
+            markDestroyed(*t.destroyTarget);
+        else if (t.fn)
+            t.fn();
+    }
+}
+
+} // namespace hd
