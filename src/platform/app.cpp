@@ -179,7 +179,7 @@ void App::frame(float dt, const std::vector<InputEvent>& events) {
     forEachLive([](Behaviour& b) { b.onFrame(); });
     tweens_.update(time_.deltaTime());
     simulateParticles();
-    runTimers();
+    scheduler_.run();
     animate();
     updateVisibility();
     freeDestroyed();

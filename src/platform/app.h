@@ -10,6 +10,7 @@
 #include "platform/picture_library.h"
 #include "platform/random.h"
 #include "platform/routine.h"
+#include "platform/scheduler.h"
 #include "platform/services.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -167,10 +168,14 @@ public:
     Event<const std::string&> sceneRefused;
 
     // ---- routines and timers ----
-    unsigned startRoutine(Behaviour& owner, Routine routine);
-    void stopRoutine(unsigned id);
-    void stopRoutines(Behaviour& owner);
-    void callLater(Behaviour& owner, float seconds, std::function<void()> fn);
+    unsigned startRoutine(Behaviour& owner, Routine routine) {
+        return scheduler_.start(owner, std::move(routine));
+    }
+    void stopRoutine(unsigned id) { scheduler_.stop(id); }
+    void stopRoutines(Behaviour& owner) { scheduler_.stop(owner); }
+    void callLater(Behaviour& owner, float seconds, std::function<void()> fn) {
+        scheduler_.callLater(owner, seconds, std::move(fn));
+    }
 
     // ---- the frame ----
     // Frame order: pending scene switch, input (touches read, controls pressed), first-frame
@@ -210,7 +215,6 @@ private:
     void simulateParticles();
     void animate();
     void restartAnimators(GameObject& obj);
-    void runTimers();
     void updateVisibility();
     void freeDestroyed();
     template <class F> void forEachLive(F&& f);
@@ -257,25 +261,7 @@ private:
     std::set<const Template*> checkedTemplates_;
     uint64_t nextId_ = 1;
     size_t liveCount_ = 0;
-
-    struct RoutineEntry {
-        unsigned id;
-        Behaviour* owner;
-        std::weak_ptr<Liveness> alive;
-        Routine::Handle handle;
-        double resumeAt;
-        bool nextFrame;
-        uint64_t suspendedFrame;
-    };
-    std::vector<RoutineEntry> routines_;
-    unsigned nextRoutineId_ = 1;
-    struct Timer {
-        std::weak_ptr<Liveness> alive;
-        double at;
-        std::function<void()> fn;
-        GameObject* destroyTarget = nullptr;
-    };
-    std::vector<Timer> timers_;
+    Scheduler scheduler_{time_, [this](GameObject& obj) { markDestroyed(obj); }};
 
     std::string activeScene_;
     std::shared_ptr<const SceneData> activeData_;

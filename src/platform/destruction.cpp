@@ -13,14 +13,13 @@ App::~App() {
     for (auto& o : objects_)
         if (!o->destroyed_) markDestroyed(*o);
     freeDestroyed();
-    for (auto& r : routines_)
-        if (r.handle) r.handle.destroy();
+    scheduler_.stopAll();
 }
 
 void App::destroy(GameObject& obj, float delaySeconds) {
     if (obj.destroyed_) return;
     if (delaySeconds > 0) {
-        timers_.push_back({obj.alive_, time_.time() + delaySeconds, nullptr, &obj});
+        scheduler_.destroyLater(obj, delaySeconds);
         return;
     }
     markDestroyed(obj);
@@ -85,7 +84,7 @@ void App::freeDestroyed() {
     std::erase_if(sprited_, gone);
     std::erase_if(listeners_, gone);
     std::erase_if(newListeners_, gone);
-    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+    scheduler_.dropStopped();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 

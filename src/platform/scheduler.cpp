@@ -1,15 +1,24 @@
-// Timed routines and delayed calls: both count scaled time and end with the object that
-// asked for them; what is due runs once a frame, after onFrame.
-#include "platform/app.h"
+#include "platform/scheduler.h"
+
+#include "platform/behaviour.h"
+#include "platform/time.h"
 
 #include <algorithm>
 
 namespace hd {
 
-unsigned App::startRoutine(Behaviour& owner, Routine routine) {
+Scheduler::Scheduler(Time& time, std::function<void(GameObject&)> destroy)
+    : time_(time), destroy_(std::move(destroy)) {}
+
+Scheduler::~Scheduler() {
+    stopAll();
+}
+
+unsigned Scheduler::start(Behaviour& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return 0;
-    if (owner.object_->destroyed_ || !owner.object_->activeInHierarchy()) {
+    GameObject& obj = owner.gameObject();
+    if (obj.destroyed() || !obj.activeInHierarchy()) {
         h.destroy();
         return 0;
     }
@@ -21,12 +30,12 @@ unsigned App::startRoutine(Behaviour& owner, Routine routine) {
     }
     unsigned id = nextRoutineId_++;
     float w = h.promise().waitSeconds;
-    routines_.push_back({id, &owner, owner.object_->alive_, h, time_.time() + std::max(0.f, w),
-                         w < 0, time_.frameCount()});
+    routines_.push_back({id, &owner, obj.liveness(), h, time_.time() + std::max(0.f, w), w < 0,
+                         time_.frameCount()});
     return id;
 }
 
-void App::stopRoutine(unsigned id) {
+void Scheduler::stop(unsigned id) {
     for (auto& r : routines_)
         if (r.id == id && r.handle) {
             r.handle.destroy();
@@ -34,7 +43,7 @@ void App::stopRoutine(unsigned id) {
         }
 }
 
-void App::stopRoutines(Behaviour& owner) {
+void Scheduler::stop(Behaviour& owner) {
     for (auto& r : routines_)
         if (r.owner == &owner && r.handle) {
             r.handle.destroy();
@@ -42,12 +51,22 @@ void App::stopRoutines(Behaviour& owner) {
         }
 }
 
-void App::callLater(Behaviour& owner, float seconds, std::function<void()> fn) {
-    timers_.push_back({owner.object_->alive_, time_.time() + seconds, std::move(fn), nullptr});
+void Scheduler::callLater(Behaviour& owner, float seconds, std::function<void()> fn) {
+    timers_.push_back(
+        {owner.gameObject().liveness(), time_.time() + seconds, std::move(fn), nullptr});
 }
 
-void App::runTimers() {
+void Scheduler::destroyLater(GameObject& obj, float seconds) {
+    timers_.push_back({obj.liveness(), time_.time() + seconds, nullptr, &obj});
+}
+
+void Scheduler::run() {
     double now = time_.time();
+    runRoutines(now);
+    runTimers(now);
+}
+
+void Scheduler::runRoutines(double now) {
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& r = routines_[i];
@@ -73,8 +92,10 @@ void App::runTimers() {
         again.resumeAt = now + std::max(0.f, w);
         again.suspendedFrame = time_.frameCount();
     }
-    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+    dropStopped();
+}
 
+void Scheduler::runTimers(double now) {
     std::vector<Timer> due;
     for (auto it = timers_.begin(); it != timers_.end();) {
         if (it->alive.expired()) {
@@ -89,10 +110,22 @@ void App::runTimers() {
     for (Timer& t : due) {
         if (t.alive.expired()) continue;
         if (t.destroyTarget)
-            markDestroyed(*t.destroyTarget);
+            destroy_(*t.destroyTarget);
         else if (t.fn)
             t.fn();
     }
+}
+
+void Scheduler::dropStopped() {
+    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+}
+
+void Scheduler::stopAll() {
+    for (auto& r : routines_)
+        if (r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
 }
 
 } // namespace hd
