@@ -31,70 +31,47 @@ App::App(AppConfig config)
 // ---- objects ----
 
 GameObject& App::createObject(std::string name, GameObject* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, nextId_++, std::move(name)));
-    GameObject& obj = *objects_.back();
+    GameObject& obj = objects_.create(*this, std::move(name));
     obj.createdFrame_ = time_.frameCount();
     if (parent) obj.transform().setParent(&parent->transform(), false);
-    ++liveCount_;
     return obj;
 }
 
 void App::attach(GameObject& obj, std::unique_ptr<Behaviour> b) {
     b->object_ = &obj;
-    Behaviour* raw = b.get();
-    if (obj.behaviours_.empty()) newListeners_.push_back(&obj);
+    objects_.addBehaviour(*b, obj, obj.behaviours_.empty());
     obj.behaviours_.push_back(std::move(b));
-    order_.push_back(raw);
-    unstarted_.push_back(raw);
-    byType_[typeid(*raw)].push_back(raw);
-}
-
-// Untagged objects (most of them) stay out of the index, so it holds only what is searched.
-void App::unindexTag(GameObject& obj, Tag tag) {
-    if (tag.empty()) return;
-    auto& v = byTag_[tag];
-    v.erase(std::remove(v.begin(), v.end(), &obj), v.end());
-}
-
-void App::tagChanged(GameObject& obj, Tag oldTag) {
-    if (obj.destroyed_) return;
-    unindexTag(obj, oldTag);
-    if (!obj.tag_.empty()) byTag_[obj.tag_].push_back(&obj);
 }
 
 GameObject* App::findWithTag(Tag tag) const {
     if (tag.empty()) return nullptr;
-    auto it = byTag_.find(tag);
-    if (it == byTag_.end()) return nullptr;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy()) return o;
+    const std::vector<GameObject*>* all = objects_.tagged(tag);
+    if (!all) return nullptr;
+    for (GameObject* o : *all)
+        if (!o->destroyed_ && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> App::findAllWithTag(Tag tag) const {
     std::vector<GameObject*> out;
     if (tag.empty()) return out;
-    auto it = byTag_.find(tag);
-    if (it == byTag_.end()) return out;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy()) out.push_back(o);
+    const std::vector<GameObject*>* all = objects_.tagged(tag);
+    if (!all) return out;
+    for (GameObject* o : *all)
+        if (!o->destroyed_ && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
 GameObject* App::find(std::string_view name) const {
-    for (auto& o : objects_)
+    for (auto& o : objects_.objects())
         if (!o->destroyed_ && o->activeInHierarchy() && o->name_ == name) return o.get();
     return nullptr;
 }
 
 GameObject* App::mainCamera() const {
-    for (auto& o : objects_)
+    for (auto& o : objects_.objects())
         if (o->camera_ && !o->destroyed_ && o->activeInHierarchy()) return o.get();
     return nullptr;
-}
-
-size_t App::objectCount() const {
-    return liveCount_;
 }
 
 void App::setActive(GameObject& obj, bool active) {
@@ -104,7 +81,7 @@ void App::setActive(GameObject& obj, bool active) {
     if (!active) {
         stopRoutines(obj);   // as in the common engines: hiding an object ends its routines
         mixer_.stopHidden(); // and its sounds
-    } else if (!animated_.empty()) {
+    } else if (!objects_.animated().empty()) {
         restartAnimators(obj);
     }
     refreshBodies(obj);
@@ -148,8 +125,9 @@ GameObject* App::instantiate(TemplateRef t, vec3 position, quat rotation) {
 
 template <class F> void App::forEachLive(F&& f) {
     // Behaviours created during the loop have not had their first frame and are skipped.
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Behaviour* b = order_[i];
+    const std::vector<Behaviour*>& all = objects_.behaviours();
+    for (size_t i = 0; i < all.size(); ++i) {
+        Behaviour* b = all[i];
         GameObject& o = *b->object_;
         if (!b->started_ || !b->enabled || o.destroyed_ || !o.activeInHierarchy()) continue;
         f(*b);
@@ -188,10 +166,11 @@ void App::frame(float dt, const std::vector<InputEvent>& events) {
 
 void App::runFirstFrames() {
     // Those made during this pass wait for the next frame, as do hidden objects' behaviours.
-    size_t n = unstarted_.size();
+    const std::vector<Behaviour*>& unstarted = objects_.unstarted();
+    size_t n = unstarted.size();
     bool anyStarted = false;
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = unstarted_[i];
+        Behaviour* b = unstarted[i];
         GameObject& o = *b->object_;
         if (b->started_ || o.destroyed_ || !o.activeInHierarchy()) continue;
         if (o.createdFrame_ >= time_.frameCount()) continue; // created during this frame: next one
@@ -199,13 +178,13 @@ void App::runFirstFrames() {
         anyStarted = true;
         b->onFirstFrame();
     }
-    if (anyStarted) std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
+    if (anyStarted) objects_.dropStarted();
 }
 
 // As sounds do: a system that plays on awake starts on its object's first frame, which for a
 // hidden object waits until it is shown.
 void App::wakeParticles() {
-    for (Emitter& e : emitters_) {
+    for (ObjectRegistry::Emitter& e : objects_.emitters()) {
         GameObject& o = *e.obj;
         if (e.awake || e.addedFrame >= time_.frameCount() || o.destroyed_ || !o.activeInHierarchy())
             continue;
@@ -218,7 +197,7 @@ void App::wakeParticles() {
 // was left. Hidden objects' particles stay frozen until they are shown again.
 void App::simulateParticles() {
     float dt = time_.deltaTime();
-    for (Emitter& e : emitters_) {
+    for (ObjectRegistry::Emitter& e : objects_.emitters()) {
         GameObject& o = *e.obj;
         if (o.destroyed_ || !o.activeInHierarchy()) continue;
         vec3 p = o.transform().position();
@@ -230,7 +209,7 @@ void App::simulateParticles() {
 // frame; before visibility, which sees the pose.
 void App::animate() {
     float dt = time_.deltaTime();
-    for (GameObject* o : animated_) {
+    for (GameObject* o : objects_.animated()) {
         if (o->destroyed_) continue;
         Animator& a = *o->animator_;
         if (!o->activeInHierarchy()) {

@@ -6,6 +6,7 @@
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/object_registry.h"
 #include "platform/physics.h"
 #include "platform/picture_library.h"
 #include "platform/random.h"
@@ -130,24 +131,25 @@ public:
     }
     GameObject* find(std::string_view name) const;
     template <class T> T* findBehaviour() const {
-        auto it = byType_.find(typeid(T));
-        if (it == byType_.end()) return nullptr;
-        for (Behaviour* b : it->second)
+        const std::vector<Behaviour*>* all = objects_.ofType(typeid(T));
+        if (!all) return nullptr;
+        for (Behaviour* b : *all)
             if (!b->gameObject().destroyed() && b->gameObject().activeInHierarchy())
                 return static_cast<T*>(b);
         return nullptr;
     }
     template <class T> std::vector<T*> findBehaviours() const {
         std::vector<T*> out;
-        auto it = byType_.find(typeid(T));
-        if (it == byType_.end()) return out;
-        for (Behaviour* b : it->second)
+        const std::vector<Behaviour*>* all = objects_.ofType(typeid(T));
+        if (!all) return out;
+        for (Behaviour* b : *all)
             if (!b->gameObject().destroyed() && b->gameObject().activeInHierarchy())
                 out.push_back(static_cast<T*>(b));
         return out;
     }
-    size_t objectCount() const; // objects alive (not marked for destruction)
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Objects alive (not marked for destruction).
+    size_t objectCount() const { return objects_.liveCount(); }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_.objects(); }
     GameObject* mainCamera() const;
 
     // ---- scenes ----
@@ -194,8 +196,6 @@ public:
 private:
     friend class SceneBuilder;
     void attach(GameObject& obj, std::unique_ptr<Behaviour> b);
-    void tagChanged(GameObject& obj, Tag oldTag);
-    void unindexTag(GameObject& obj, Tag tag);
     void markDestroyed(GameObject& obj);
     void refreshBodies(GameObject& obj);
     void stopRoutines(GameObject& obj);
@@ -217,6 +217,8 @@ private:
     void restartAnimators(GameObject& obj);
     void updateVisibility();
     void freeDestroyed();
+    void runOnDestroy(std::vector<GameObject*>& doomed);
+    void release(GameObject& obj);
     template <class F> void forEachLive(F&& f);
 
     friend class GameObject;
@@ -237,30 +239,9 @@ private:
     static size_t nextContextSlot();
     std::vector<std::shared_ptr<void>> contexts_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> order_;     // creation order
-    std::vector<Behaviour*> unstarted_; // those still waiting for their first frame, in order
-    std::unordered_map<Tag, std::vector<GameObject*>, TagHash> byTag_;
-    std::unordered_map<std::type_index, std::vector<Behaviour*>> byType_;
-    std::vector<GameObject*> doomed_;
-    // Objects with a particle system, in the order the systems were added.
-    struct Emitter {
-        GameObject* obj;
-        uint64_t addedFrame; // play on awake waits for the first frame after this one
-        bool awake = false;
-    };
-    std::vector<Emitter> emitters_;
-    std::vector<GameObject*> animated_; // objects with an animator, in the order they got it
-    // What the visibility pass looks at: objects with a sprite, and objects with behaviours in
-    // creation order (those that got their first behaviour since the last pass wait in
-    // newListeners_, so a pass never sees the list change under it).
-    std::vector<GameObject*> sprited_;
-    std::vector<GameObject*> listeners_;
-    std::vector<GameObject*> newListeners_;
+    ObjectRegistry objects_;
     uint64_t visibilityPass_ = 0;
     std::set<const Template*> checkedTemplates_;
-    uint64_t nextId_ = 1;
-    size_t liveCount_ = 0;
     Scheduler scheduler_{time_, [this](GameObject& obj) { markDestroyed(obj); }};
 
     std::string activeScene_;

@@ -2,7 +2,6 @@
 // behaviours hears whether it came into view or went out of it.
 #include "platform/app.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace hd {
@@ -20,7 +19,7 @@ void App::updateVisibility() {
     // A shown sprite makes its object, and every object above it, take up room in the world.
     // Only objects with behaviours hear of it; the others' bounds are kept but never read.
     uint64_t pass = ++visibilityPass_;
-    for (GameObject* op : sprited_) {
+    for (GameObject* op : objects_.sprited()) {
         GameObject& o = *op;
         if (!o.sprite_->visible || o.destroyed_ || !o.activeInHierarchy()) continue;
         const Transform& t = o.transform();
@@ -48,19 +47,11 @@ void App::updateVisibility() {
             }
         }
     }
-    if (!newListeners_.empty()) {
-        // Mostly objects made since the last pass, so newer than every one in the list.
-        auto byId = [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; };
-        std::sort(newListeners_.begin(), newListeners_.end(), byId);
-        size_t old = listeners_.size();
-        listeners_.insert(listeners_.end(), newListeners_.begin(), newListeners_.end());
-        newListeners_.clear();
-        std::inplace_merge(listeners_.begin(), listeners_.begin() + static_cast<long>(old),
-                           listeners_.end(), byId);
-    }
+    objects_.admitNewListeners();
+    const std::vector<GameObject*>& listeners = objects_.listeners();
     uint64_t now = time_.frameCount();
-    for (size_t i = 0; i < listeners_.size(); ++i) {
-        GameObject& o = *listeners_[i];
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        GameObject& o = *listeners[i];
         if (o.destroyed_ || o.createdFrame_ >= now || !o.activeInHierarchy()) continue;
         bool vis = o.boundsPass_ == pass && o.boundsMax_.x >= viewMin.x &&
                    o.boundsMin_.x <= viewMax.x && o.boundsMax_.y >= viewMin.y &&
