@@ -37,18 +37,12 @@ unsigned Scheduler::start(Behaviour& owner, Routine routine) {
 
 void Scheduler::stop(unsigned id) {
     for (auto& r : routines_)
-        if (r.id == id && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.id == id && r.handle) end(r);
 }
 
 void Scheduler::stop(Behaviour& owner) {
     for (auto& r : routines_)
-        if (r.owner == &owner && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.owner == &owner && r.handle) end(r);
 }
 
 void Scheduler::callLater(Behaviour& owner, float seconds, std::function<void()> fn) {
@@ -72,8 +66,7 @@ void Scheduler::runRoutines(double now) {
         RoutineEntry& r = routines_[i];
         if (!r.handle) continue;
         if (r.alive.expired()) {
-            r.handle.destroy();
-            r.handle = {};
+            end(r);
             continue;
         }
         bool due = r.nextFrame ? time_.frameCount() > r.suspendedFrame : now >= r.resumeAt;
@@ -83,8 +76,7 @@ void Scheduler::runRoutines(double now) {
         RoutineEntry& again = routines_[i];
         if (!again.handle) continue; // stopped from inside itself
         if (h.done()) {
-            h.destroy();
-            again.handle = {};
+            end(again);
             continue;
         }
         float w = h.promise().waitSeconds;
@@ -116,16 +108,21 @@ void Scheduler::runTimers(double now) {
     }
 }
 
+void Scheduler::end(RoutineEntry& r) {
+    r.handle.destroy();
+    r.handle = {};
+    anyEnded_ = true;
+}
+
 void Scheduler::dropStopped() {
+    if (!anyEnded_) return; // most frames end none: no walk over the list
+    anyEnded_ = false;
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
 }
 
 void Scheduler::stopAll() {
     for (auto& r : routines_)
-        if (r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.handle) end(r);
 }
 
 } // namespace hd

@@ -59,10 +59,13 @@ private:
         GameObject* destroyTarget = nullptr;
     };
 
+    void end(RoutineEntry& r);
+
     Time& time_;
     std::function<void(GameObject&)> destroy_;
     std::vector<RoutineEntry> routines_;
     unsigned nextRoutineId_ = 1;
+    bool anyEnded_ = false; // since the last dropStopped()
     std::vector<Timer> timers_;
 };
 
