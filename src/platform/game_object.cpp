@@ -23,7 +23,7 @@ void GameObject::setTag(Tag tag) {
     if (tag_ == tag) return;
     Tag old = tag_;
     tag_ = tag;
-    app_.objects_.retag(*this, old, tag_);
+    app_.objects_.retag(*this, old);
 }
 
 void GameObject::learnActive() const {

@@ -23,9 +23,9 @@ void ObjectRegistry::addBehaviour(Behaviour& b, GameObject& obj, bool first) {
     byType_[typeid(b)].push_back(&b);
 }
 
-void ObjectRegistry::retag(GameObject& obj, Tag oldTag, Tag newTag) {
+void ObjectRegistry::retag(GameObject& obj, Tag oldTag) {
     if (!oldTag.empty()) std::erase(byTag_[oldTag], &obj);
-    if (!newTag.empty()) byTag_[newTag].push_back(&obj);
+    if (!obj.tagId().empty()) byTag_[obj.tagId()].push_back(&obj);
 }
 
 std::vector<GameObject*> ObjectRegistry::takeDoomed() {

@@ -34,9 +34,9 @@ public:
     void addSprited(GameObject& obj) { sprited_.push_back(&obj); }
     void addEmitter(GameObject& obj, uint64_t frame) { emitters_.push_back({&obj, frame}); }
     void addAnimated(GameObject& obj) { animated_.push_back(&obj); }
-    // Untagged objects (most of them) stay out of the tag index, so it holds only what is
-    // searched.
-    void retag(GameObject& obj, Tag oldTag, Tag newTag);
+    // The object's tag has changed from `oldTag`. Untagged objects (most of them) stay out of
+    // the tag index, so it holds only what is searched.
+    void retag(GameObject& obj, Tag oldTag);
 
     // ---- leaving ----
     // Marked for destruction: no longer counted as alive, and freed by the next prune.
