@@ -10,19 +10,6 @@ namespace hd {
 ObjectRegistry::ObjectRegistry() = default;
 ObjectRegistry::~ObjectRegistry() = default;
 
-GameObject& ObjectRegistry::create(App& app, std::string name) {
-    objects_.push_back(std::make_unique<GameObject>(app, nextId_++, std::move(name)));
-    ++liveCount_;
-    return *objects_.back();
-}
-
-void ObjectRegistry::addBehaviour(Behaviour& b, GameObject& obj, bool first) {
-    if (first) newListeners_.push_back(&obj);
-    behaviours_.push_back(&b);
-    unstarted_.push_back(&b);
-    byType_[typeid(b)].push_back(&b);
-}
-
 void ObjectRegistry::retag(GameObject& obj, Tag oldTag) {
     if (!oldTag.empty()) std::erase(byTag_[oldTag], &obj);
     if (!obj.tagId().empty()) byTag_[obj.tagId()].push_back(&obj);
@@ -38,8 +25,7 @@ void ObjectRegistry::dropStarted() {
     std::erase_if(unstarted_, [](const Behaviour* b) { return b->started(); });
 }
 
-void ObjectRegistry::admitNewListeners() {
-    if (newListeners_.empty()) return;
+void ObjectRegistry::mergeNewListeners() {
     // Mostly objects made since the last pass, so newer than every one in the list.
     auto byId = [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); };
     std::sort(newListeners_.begin(), newListeners_.end(), byId);

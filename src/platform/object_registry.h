@@ -5,6 +5,8 @@
 //
 // The lists keep the order things joined in: the passes call behaviours and particle
 // systems in that order, so a seeded run depends on it.
+#include "platform/behaviour.h"
+#include "platform/game_object.h"
 #include "platform/tag.h"
 
 #include <cstdint>
@@ -17,8 +19,6 @@
 namespace hd {
 
 class App;
-class Behaviour;
-class GameObject;
 
 class ObjectRegistry {
 public:
@@ -28,9 +28,18 @@ public:
     ObjectRegistry& operator=(const ObjectRegistry&) = delete;
 
     // ---- joining ----
-    GameObject& create(App& app, std::string name);
+    GameObject& create(App& app, std::string name) {
+        objects_.push_back(std::make_unique<GameObject>(app, nextId_++, std::move(name)));
+        ++liveCount_;
+        return *objects_.back();
+    }
     // A behaviour just attached; `first` when it is its object's first one.
-    void addBehaviour(Behaviour& b, GameObject& obj, bool first);
+    void addBehaviour(Behaviour& b, GameObject& obj, bool first) {
+        if (first) newListeners_.push_back(&obj);
+        behaviours_.push_back(&b);
+        unstarted_.push_back(&b);
+        byType_[typeid(b)].push_back(&b);
+    }
     void addSprited(GameObject& obj) { sprited_.push_back(&obj); }
     void addEmitter(GameObject& obj, uint64_t frame) { emitters_.push_back({&obj, frame}); }
     void addAnimated(GameObject& obj) { animated_.push_back(&obj); }
@@ -71,7 +80,9 @@ public:
     const std::vector<GameObject*>& sprited() const { return sprited_; }
     // Objects with behaviours, by id. Those that got their first behaviour wait aside until
     // the visibility pass admits them, so a pass never sees the list change under it.
-    void admitNewListeners();
+    void admitNewListeners() {
+        if (!newListeners_.empty()) mergeNewListeners();
+    }
     const std::vector<GameObject*>& listeners() const { return listeners_; }
     const std::vector<GameObject*>* tagged(Tag tag) const {
         auto it = byTag_.find(tag);
@@ -83,6 +94,8 @@ public:
     }
 
 private:
+    void mergeNewListeners();
+
     std::vector<std::unique_ptr<GameObject>> objects_;
     uint64_t nextId_ = 1;
     size_t liveCount_ = 0;

@@ -56,11 +56,7 @@ void Scheduler::destroyLater(GameObject& obj, float seconds) {
 
 void Scheduler::run() {
     double now = time_.time();
-    runRoutines(now);
-    runTimers(now);
-}
-
-void Scheduler::runRoutines(double now) {
+    // Routines first. Those started on the way have run to their first wait already.
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& r = routines_[i];
@@ -85,9 +81,8 @@ void Scheduler::runRoutines(double now) {
         again.suspendedFrame = time_.frameCount();
     }
     dropStopped();
-}
 
-void Scheduler::runTimers(double now) {
+    // Then the delayed calls that are due, in the order they were asked for.
     std::vector<Timer> due;
     for (auto it = timers_.begin(); it != timers_.end();) {
         if (it->alive.expired()) {

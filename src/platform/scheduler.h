@@ -40,9 +40,6 @@ public:
     void stopAll();
 
 private:
-    void runRoutines(double now);
-    void runTimers(double now);
-
     struct RoutineEntry {
         unsigned id;
         Behaviour* owner;
