@@ -1,15 +1,12 @@
 // The cost of drawing one frame with SDL's software renderer, as the window draws it when it
 // has no GPU: microseconds per frame, and how many screens' worth of pixels the frame hands
 // the renderer (copied over what was there, and mixed with it).
-#include "core/dev_options.h"
-#include "launcher/autoplay.h"
-#include "launcher/game.h"
-#include "platform/render.h"
-#include "services/settings.h"
+#include "launcher/host.h"
+#include "screen/render.h"
 
 #include <benchmark/benchmark.h>
 
-#include <optional>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -17,26 +14,30 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCountedFrames = 120;
 
+// A screen driven frame by frame through the host, as a headless run has it.
 struct Scene {
-    std::unique_ptr<hd::App> app;
-    std::optional<hd::Autoplay> player; // the run plays itself; the menus wait, untouched
+    std::unique_ptr<hd::Host> host;
+    hd::App* app = nullptr;
     std::vector<hd::InputEvent> touches;
     void frame() {
         touches.clear();
-        if (player) player->addTouches(*app, touches);
-        app->frame(kFrame, touches);
+        host->frame(kFrame, touches);
     }
 };
 
-// endlessMode thirty seconds into an autoplayed run, or a screen of the menus a few frames in.
+// endlessMode thirty seconds into an autoplayed run, or a screen of the menus a few frames in
+// (they wait, untouched).
 Scene startScene(const std::string& name, glm::ivec2 screen) {
-    Scene s;
-    s.app = hd::makeGameApp(1, screen);
-    s.app->context<hd::DevOptions>().invincible = true;
-    hd::settings(*s.app) = hd::loadSettings(s.app->assets().root());
-    s.app->loadSceneNow(name);
+    hd::Options o;
+    o.scene = name;
+    o.invincible = true;
     bool run = name == "endlessMode";
-    if (run) s.player.emplace();
+    o.autoplay = run;
+    int code = 0;
+    Scene s;
+    s.host = hd::Host::load(o, screen, false, code);
+    if (!s.host) std::exit(code);
+    s.app = &s.host->app();
     int warmUp = run ? 1800 : 60;
     for (int i = 0; i < warmUp; ++i)
         s.frame();

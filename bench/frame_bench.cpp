@@ -1,12 +1,12 @@
 // The cost of one headless frame of an autoplay run, and of the bare Box2D step of the same
 // world, printed side by side with their ratio. Before them, a soak: a long autoplay run
 // whose objects alive and peak memory must stay flat.
-#include "core/dev_options.h"
-#include "launcher/autoplay.h"
+#include "core/shared_state.h"
 #include "launcher/game.h"
-#include "platform/audio.h"
-#include "platform/image.h"
-#include "platform/render.h"
+#include "launcher/host.h"
+#include "media/audio.h"
+#include "media/image.h"
+#include "screen/render.h"
 #include "services/settings.h"
 #include "start_up.h"
 
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -29,14 +30,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUp = 3000;    // fifty seconds into the run: the shaft is in its steady state
 constexpr int kChunksAlive = 30; // then on to a frame with this many chunks alive
 
+// A run as `huedrop --headless --autoplay --invincible --own magnet,multiplier` plays it,
+// driven frame by frame through the host.
 struct GameRun {
-    std::unique_ptr<hd::App> app;
-    hd::Autoplay player;
+    std::unique_ptr<hd::Host> host;
+    hd::App* app = nullptr;
     std::vector<hd::InputEvent> touches;
     void frame() {
         touches.clear();
-        player.addTouches(*app, touches);
-        app->frame(kFrame, touches);
+        host->frame(kFrame, touches);
     }
 };
 
@@ -49,14 +51,17 @@ int chunksAlive(const hd::App& app) {
 }
 
 GameRun startRun() {
-    GameRun r;
-    r.app = hd::makeGameApp(1, {540, 960});
-    r.app->context<hd::DevOptions>().invincible = true;
+    hd::Options o;
+    o.scene = "endlessMode";
+    o.autoplay = true;
+    o.invincible = true;
     // Both power-ups owned, so their bubbles, icons and the magnet's pull are in the world too.
-    auto& shared = r.app->context<hd::SharedState>();
-    shared.buyMagnetPU.purchasedMagnet = 1;
-    shared.buyCoinMulPU.purchasedCoinMul = 1;
-    r.app->loadSceneNow("endlessMode");
+    o.ownMagnet = o.ownMultiplier = true;
+    int code = 0;
+    GameRun r;
+    r.host = hd::Host::load(o, o.screen, false, code);
+    if (!r.host) std::exit(code);
+    r.app = &r.host->app();
     return r;
 }
 
@@ -142,16 +147,20 @@ void coldStart() {
     double made = ms();
     hd::settings(*app) = hd::loadSettings(app->assets().root());
     app->loadSceneNow("loading");
-    int frames = 0;
-    while (app->activeSceneName() != "Home" && frames < 600) {
-        app->frame(kFrame);
-        ++frames;
-    }
-    app->frame(kFrame);
+    hd::Host host(std::move(app));
+    std::vector<hd::InputEvent> events;
+    auto frame = [&] {
+        events.clear();
+        host.frame(kFrame, events);
+    };
+    while (host.app().activeSceneName() != "Home" && host.frames() < 600)
+        frame();
+    int frames = static_cast<int>(host.frames());
+    frame();
     double homeFrame = ms();
     hd::Image img;
     std::string err;
-    hd::renderToImage(*app, img, &err);
+    hd::renderToImage(host.app(), img, &err);
     double drawn = ms();
     hd::MadeMoments all = hd::madeMoments();
     while (!all.sounds || !all.pictures) {

@@ -1,7 +1,7 @@
 // The cost of the game's save: one transaction of 17 keys on a store in a real file, synced
 // to disk as the player's saves are (WAL, synchronous=FULL). The folder is under /tmp, on
 // whatever disk holds it: the figure is mostly that disk's sync.
-#include "platform/prefs.h"
+#include "providers/prefs.h"
 
 #include <benchmark/benchmark.h>
 

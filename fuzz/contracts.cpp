@@ -6,15 +6,16 @@
 #include "services/settings.h"
 
 #include "core/dev_options.h"
+#include "data/assets.h"
+#include "data/input_script.h"
 #include "launcher/autoplay.h"
 #include "launcher/game.h"
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/game_services.h"
-#include "platform/input_script.h"
-#include "platform/prefs.h"
-#include "platform/taps.h"
-#include "platform/ui.h"
+#include "launcher/host.h"
+#include "media/audio.h"
+#include "providers/game_services.h"
+#include "providers/prefs.h"
+#include "screen/taps.h"
+#include "world/ui.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "launcher/game.h"
+#include "base/log.h"
 #include "launcher/options.h"
+#include "launcher/runs.h"
 #include "launcher/start_trace.h"
-#include "platform/log.h"
 
 #include <cerrno>
 #include <cstdio>

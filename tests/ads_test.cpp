@@ -1,9 +1,9 @@
 // The local ad provider: what each mode answers and when, the cards' timing and close
 // button, and the cards on screen.
-#include "platform/ads.h"
-#include "platform/app.h"
-#include "platform/image.h"
-#include "platform/render.h"
+#include "media/image.h"
+#include "providers/ads.h"
+#include "screen/render.h"
+#include "world/app.h"
 
 #include <gtest/gtest.h>
 

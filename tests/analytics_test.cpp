@@ -1,8 +1,8 @@
 // The local analytics provider: one JSON object a line for each call, appended whole, and a
 // file that cannot be written costs one log line and nothing else.
-#include "platform/analytics.h"
-#include "platform/device.h"
-#include "platform/log.h"
+#include "base/log.h"
+#include "providers/analytics.h"
+#include "providers/device.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
 // Animation state machines on scene objects: transitions on integer parameters, clips that
 // loop or hold, eases within each pair of keys, scaled time, a fresh start each time the
 // object is shown again, and animator data refused at the door.
-#include "platform/animator.h"
-#include "platform/app.h"
-#include "platform/image.h"
+#include "media/image.h"
 #include "test_support.h"
+#include "world/animator.h"
+#include "world/app.h"
 
 #include <gtest/gtest.h>
 

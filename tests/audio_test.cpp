@@ -1,10 +1,10 @@
 // Sound: a source's playing state follows the clock, its pitch and its object, the same with a
 // device as without one; scenes set sources and clip fields; the game's clips are clean.
 #include "fx/sounds.h"
-#include "platform/app.h"
-#include "platform/audio.h"
-#include "platform/wav.h"
+#include "media/audio.h"
+#include "media/wav.h"
 #include "test_support.h"
+#include "world/app.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // Autoplay through the whole run scene: every chunk layout must be passable by a ball of the
 // right colour, so the depth keeps growing and no kind of chunk holds the ball for long.
 #include "core/dev_options.h"
+#include "core/instantiate_box.h"
+#include "core/shared_state.h"
 #include "launcher/autoplay.h"
 #include "test_support.h"
 

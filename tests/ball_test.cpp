@@ -1,5 +1,5 @@
 #include "core/player.h"
-#include "platform/image.h"
+#include "media/image.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

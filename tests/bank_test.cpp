@@ -3,7 +3,7 @@
 // the analytics events the session sent add up, at every step, to exactly the bank in the
 // store. A change that banks without the bank breaks it wherever that change pays.
 #include "game_session.h"
-#include "platform/prefs.h"
+#include "providers/prefs.h"
 #include "services/events_summary.h"
 
 #include <fstream>

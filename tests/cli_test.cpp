@@ -1,6 +1,6 @@
 // The command line as players, tests and benchmarks use it: the real binary, run headless.
+#include "data/input_script.h"
 #include "launcher/options.h"
-#include "platform/input_script.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

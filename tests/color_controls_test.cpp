@@ -1,7 +1,7 @@
 #include "core/destroy_on_touch.h"
 #include "core/player.h"
 #include "core/touch_color_switch.h"
-#include "platform/physics.h"
+#include "physics/physics.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // the renderer or a behaviour out of its range is one line naming the file, the object and
 // the key, and the failed build leaves nothing behind.
 #include "launcher/game.h"
-#include "platform/app.h"
-#include "platform/physics.h"
+#include "physics/physics.h"
 #include "test_support.h"
+#include "world/app.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

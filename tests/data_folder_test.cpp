@@ -1,6 +1,6 @@
 // The data folder as the real game process uses it: one game at a time on it, and a game
 // killed at any moment leaves a store that the next one opens with every bank it had saved.
-#include "platform/prefs.h"
+#include "providers/prefs.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

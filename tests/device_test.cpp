@@ -1,7 +1,7 @@
 // The local device: web addresses, the local clock in ticks, the network check and opening
 // addresses.
-#include "platform/device.h"
-#include "platform/log.h"
+#include "base/log.h"
+#include "providers/device.h"
 
 #include <gtest/gtest.h>
 

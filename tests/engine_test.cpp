@@ -1,8 +1,8 @@
 // The engine rules the game leans on: frame order, scaled time and fixed steps, contact
 // hooks after the step, weak handles, routines, scenes and data loading.
-#include "platform/app.h"
-#include "platform/image.h"
+#include "media/image.h"
 #include "test_support.h"
+#include "world/app.h"
 
 #include <gtest/gtest.h>
 

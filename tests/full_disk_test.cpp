@@ -1,7 +1,7 @@
 // Saves on a disk that takes no more bytes: the player hears of it once, keeps the progress
 // for the run, and the next save that gets through writes it all.
 #include "game_session.h"
-#include "platform/prefs.h"
+#include "providers/prefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 // The local game-services platform: which achievements a best depth reports, what the
 // leaderboard keeps, what survives a restart and what is refused; and its two screens on the
 // home panel, opened by their buttons and closed again.
+#include "base/log.h"
 #include "game_session.h"
 #include "home/services_screens.h"
-#include "platform/game_services.h"
-#include "platform/log.h"
+#include "launcher/runs.h"
+#include "providers/game_services.h"
 #include "services/universal_data.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "flow/switch_pause_menu.h"
 #include "launcher/game.h"
+#include "launcher/host.h"
 #include "services/settings.h"
 #include "test_support.h"
 
@@ -37,26 +38,17 @@ inline SessionOptions withAds(AdMode ads) {
 
 class Session {
 public:
-    explicit Session(const std::string& scene, SessionOptions o = {}) {
-        app = makeGameApp(1, {540, 960});
+    // Wired as a headless run is, but on the clock and the store the options give.
+    explicit Session(const std::string& scene, SessionOptions o = {})
+        : host(makeGameApp(1, {540, 960})), app(&host.app()) {
         settings(*app) = loadSettings(app->assets().root());
-        auto ads = std::make_unique<LocalAdProvider>(o.ads);
-        ads->autoClose = true;
-        app->services().setAds(std::move(ads));
-        LocalDeviceOptions d;
-        d.offline = o.offline;
-        d.checkNetwork = false;
-        d.fixedTicks = o.clock;
-        App* a = app.get();
-        if (o.clock) d.runningSeconds = [a] { return a->time().unscaledTime(); };
-        app->services().setDevice(std::make_unique<LocalDevice>(d));
-        if (!o.dataDir.empty()) {
-            o.prefs = PreferenceStore::open(o.dataDir);
-            app->services().setAnalytics(
-                std::make_unique<LocalAnalytics>(o.dataDir + "/events.jsonl"));
-        }
-        if (o.prefs) app->services().setPrefs(std::move(o.prefs));
-        app->services().setGameServices(makeGameServices(*app, o.dataDir));
+        Wiring w;
+        w.ads = o.ads;
+        w.offline = o.offline;
+        w.clockTicks = o.clock;
+        w.dataDir = o.dataDir;
+        w.prefs = std::move(o.prefs);
+        host.wire(std::move(w));
         PreferenceStore& p = app->services().prefs();
         if (!o.firstLaunch && !p.hasKey("GDPRPanel")) p.setInt("GDPRPanel", 1);
         if (o.coins) p.setInt("CoinKey", o.coins);
@@ -77,10 +69,12 @@ public:
         return it == ads().shown().end() ? 0 : it->second;
     }
 
+    // Frames through the host, as the game's loops run them; whether the game asked to stop
+    // (a quit) is for the test to look at.
     void step(int n = 1, std::vector<InputEvent> first = {}) {
         for (int i = 0; i < n; ++i) {
             std::vector<InputEvent> ev = i == 0 ? std::move(first) : std::vector<InputEvent>{};
-            if (host.frame(*app, kFrame, ev)) app->frame(kFrame, ev);
+            host.frame(kFrame, ev);
         }
     }
     // Until pred holds, at most n frames; false if it never did.
@@ -124,8 +118,8 @@ public:
         step(); // the hub hears of it on the next frame
     }
 
-    std::unique_ptr<App> app;
-    AdHost host;
+    Host host;
+    App* app;
 };
 
 } // namespace hd::test

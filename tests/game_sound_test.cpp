@@ -4,7 +4,7 @@
 #include "fx/ball_slide_audio.h"
 #include "fx/env_sound_manager.h"
 #include "fx/power_up_ssc.h"
-#include "platform/audio.h"
+#include "media/audio.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "hazards/register.h"
 #include "hazards/ship_space_control.h"
 #include "hazards/stair_move_block.h"
-#include "platform/image.h"
+#include "media/image.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

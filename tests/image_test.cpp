@@ -1,8 +1,8 @@
 // Painted pictures and PNG output: the pixels the renderer uploads and the files screenshots
 // leave behind.
 #include "core/pictures.h"
-#include "platform/image.h"
-#include "platform/png.h"
+#include "media/image.h"
+#include "media/png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -8,8 +8,8 @@
 #include "core/left_behind.h"
 #include "core/movement_camera.h"
 #include "core/register.h"
-#include "platform/image.h"
-#include "platform/physics.h"
+#include "media/image.h"
+#include "physics/physics.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "fx/sounds.h"
 #include "home/ui_pictures.h"
 #include "launcher/game.h"
-#include "platform/background.h"
-#include "platform/picture_library.h"
+#include "media/background.h"
+#include "media/picture_library.h"
 
 #include <gtest/gtest.h>
 

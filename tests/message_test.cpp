@@ -1,6 +1,6 @@
 // Values from outside as messages show them: one line, nothing that steers the terminal, and
 // never a whole megabyte of a bad line.
-#include "platform/message.h"
+#include "base/message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Output files: a failed write leaves what was there whole, and nothing the game did not make
 // is ever replaced or removed.
-#include "platform/output_file.h"
+#include "data/output_file.h"
 
 #include <gtest/gtest.h>
 

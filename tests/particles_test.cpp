@@ -1,10 +1,10 @@
 // Particle systems: emission by rate, burst and duration, the cap, world and local space, the
 // app's frame (order, play on awake, hidden objects, pause), scene data and drawing.
-#include "platform/app.h"
-#include "platform/image.h"
-#include "platform/particles.h"
-#include "platform/render.h"
+#include "media/image.h"
+#include "media/particles.h"
+#include "screen/render.h"
 #include "test_support.h"
+#include "world/app.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Coins, gems, the magnet and the coin multiplier, on the game's own templates.
+#include "base/log.h"
 #include "core/block_ind.h"
+#include "media/audio.h"
+#include "physics/physics.h"
 #include "pickups/coin_code.h"
 #include "pickups/coin_collision.h"
 #include "pickups/double_coin_power.h"
 #include "pickups/magnet_attract_coin.h"
 #include "pickups/magnet_power.h"
 #include "pickups/power_up_magnet.h"
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/physics.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The preference store on disk: what it keeps across a restart, what a transaction promises
 // when a save fails or the process is killed, and what it does with files it cannot read.
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "base/log.h"
+#include "providers/prefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // What the world draw hands the renderer: opaque pictures copied, tinted ones mixed, and no
 // background fill under a backdrop that hides the whole view.
-#include "platform/app.h"
-#include "platform/image.h"
-#include "platform/render.h"
-#include "platform/ui_render.h"
+#include "media/image.h"
+#include "screen/render.h"
+#include "screen/ui_render.h"
 #include "test_support.h"
+#include "world/app.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 // Notifications and the one queue of rewarded videos built on them: handlers that come and
 // go while an event is sent, owners that are gone, and videos that each pay the request that
 // opened them, once, whatever is pressed or left while they are on their way.
+#include "base/event.h"
 #include "game_session.h"
-#include "platform/event.h"
 #include "services/rewarded_videos.h"
 #include "shop/ui_manager.h"
 

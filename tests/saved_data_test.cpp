@@ -1,7 +1,7 @@
 // The saved keys: a fresh install's defaults, a round trip of every key through the store,
 // the reset's rules, and the hub that loads them once for the life of the app.
+#include "base/log.h"
 #include "game_session.h"
-#include "platform/log.h"
 #include "services/bank.h"
 #include "services/saved_data.h"
 #include "services/universal_data.h"

@@ -2,7 +2,7 @@
 // game, after the start had checked it) leaves the player on the screen they were on, with a
 // notice there and one line saying which scene and why.
 #include "game_session.h"
-#include "platform/notice.h"
+#include "world/notice.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -2,8 +2,8 @@
 #include "core/hscore_status.h"
 #include "core/score_manager.h"
 #include "core/special_box.h"
-#include "platform/audio.h"
-#include "platform/physics.h"
+#include "media/audio.h"
+#include "physics/physics.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // every label inside its button with room to spare. Walked over the real scenes, hidden
 // panels included, at the smallest screen the game is shaped for.
 #include "game_session.h"
-#include "platform/ui.h"
-#include "platform/ui_render.h"
+#include "screen/ui_render.h"
+#include "world/ui.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

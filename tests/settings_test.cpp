@@ -1,6 +1,6 @@
 // The settings file: the game's own loads, and each kind of bad value is refused in one line
 // naming the file and the key.
-#include "platform/assets.h"
+#include "data/assets.h"
 #include "services/settings.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The shop: the strip and its swipes, the power-ups, the chest and the free spin on the wall
 // clock, the prize wheel and the video offers, all through the real scene and touch path.
 #include "game_session.h"
-#include "platform/animator.h"
 #include "shop/spinner.h"
 #include "shop/timed_reward.h"
 #include "shop/ui_manager.h"
+#include "world/animator.h"
 
 #include <cmath>
 #include <stdexcept>

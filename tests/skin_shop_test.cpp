@@ -2,10 +2,10 @@
 // purchases with coins and gems (also two in one frame), wearing, what survives a restart, a
 // scene whose arrays are short, and the worn skin on the next run's ball.
 #include "game_session.h"
-#include "platform/prefs.h"
-#include "platform/ui_controls.h"
+#include "providers/prefs.h"
 #include "services/saved_data.h"
 #include "shop/skin_ui_manager.h"
+#include "world/ui_controls.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers for driving a headless app in tests.
 #include "launcher/game.h"
-#include "platform/app.h"
+#include "world/app.h"
 
 #include <fstream>
 #include <string>

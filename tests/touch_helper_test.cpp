@@ -2,8 +2,8 @@
 // game, so the guides must leave every brick's pixels as they are without them.
 #include "core/colour_brick.h"
 #include "game_session.h"
-#include "platform/image.h"
-#include "platform/render.h"
+#include "media/image.h"
+#include "screen/render.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Tweens of anchored positions: eased, in scaled time, one per object.
-#include "platform/app.h"
-#include "platform/tween.h"
+#include "world/app.h"
+#include "world/tween.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // UiControls on the canvas: what makes a press, which touches the UI keeps from the game, the
 // handlers a press runs and when they are looked up, the data that names them, and taps by
 // name from headless scripts.
-#include "platform/app.h"
-#include "platform/image.h"
-#include "platform/render.h"
-#include "platform/taps.h"
+#include "media/image.h"
+#include "screen/render.h"
+#include "screen/taps.h"
 #include "test_support.h"
+#include "world/app.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pictures of the screens around the run: every name the screens ask for, at a size the
 // renderer can slice, tintable where the UI tints them.
 #include "home/ui_pictures.h"
-#include "platform/png.h"
+#include "media/png.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The UI canvas: anchored boxes scaled from the reference resolution, the scene keys that
 // build them, and texts and pictures drawn above the world.
-#include "platform/app.h"
-#include "platform/image.h"
-#include "platform/render.h"
-#include "platform/ui_render.h"
+#include "media/image.h"
+#include "screen/render.h"
+#include "screen/ui_render.h"
 #include "test_support.h"
+#include "world/app.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

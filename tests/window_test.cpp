@@ -2,8 +2,8 @@
 // screen pixels (origin bottom-left) inside the letterboxed 9:16 area.
 #include "core/shared_state.h"
 #include "launcher/game.h"
-#include "platform/app.h"
-#include "platform/window.h"
+#include "screen/window.h"
+#include "world/app.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

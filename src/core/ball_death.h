@@ -1,7 +1,7 @@
 #pragma once
 // How a hazard kills the ball: hidden, not destroyed, so that a revive can bring it back.
 // Soak runs and benchmarks can make the ball invincible; the cause is kept for the report.
-#include "platform/app.h"
+#include "world/app.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "core/block_ind.h"
 
-#include "platform/log.h"
-#include "platform/time.h"
+#include "base/log.h"
+#include "base/time.h"
 
 #include <string>
 

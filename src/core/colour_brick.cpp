@@ -1,6 +1,6 @@
 #include "core/colour_brick.h"
 
-#include "platform/physics.h"
+#include "physics/physics.h"
 
 namespace hd {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the game's behaviours: the engine's hooks plus the app's shared fields.
 #include "core/shared_state.h"
-#include "platform/app.h"
+#include "world/app.h"
 
 #include <string>
 

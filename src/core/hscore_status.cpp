@@ -1,7 +1,7 @@
 #include "core/hscore_status.h"
 
 #include "core/instantiate_box.h"
-#include "platform/audio.h"
+#include "media/audio.h"
 
 namespace hd {
 

@@ -3,8 +3,8 @@
 // code reads `shared.player.death` or `shared.universalData.coinCollected`. One object per
 // app: two apps in one process never share a value. Every field starts at zero, false or
 // empty, except universalData.buy (nine zeros).
-#include "platform/math.h"
-#include "platform/tag.h"
+#include "base/math.h"
+#include "world/tag.h"
 
 #include <array>
 #include <cstdint>

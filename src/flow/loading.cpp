@@ -1,6 +1,6 @@
 #include "flow/loading.h"
 
-#include "platform/routine.h"
+#include "world/routine.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The behaviours of the run flow: run controller, scene switching, loading, by their scene names.
-#include "platform/app.h"
+#include "world/app.h"
 
 namespace hd {
 

@@ -1,11 +1,11 @@
 #include "flow/switch_pause_menu.h"
 
+#include "base/log.h"
 #include "home/link_website.h"
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/routine.h"
+#include "media/audio.h"
 #include "services/rewarded_videos.h"
 #include "services/universal_data.h"
+#include "world/routine.h"
 
 #include <iterator>
 #include <string>

@@ -1,6 +1,6 @@
 #include "fx/audio_ball_wall_script.h"
 
-#include "platform/audio.h"
+#include "media/audio.h"
 
 namespace hd {
 

@@ -2,7 +2,7 @@
 // The death burst: sparks from the first dead frame, stopped on the 51st (frames, not
 // seconds). It also shows an object of the scene only while the ball lives.
 #include "core/game_behaviour.h"
-#include "platform/particles.h"
+#include "media/particles.h"
 
 namespace hd {
 

@@ -2,7 +2,7 @@
 // The ball's colour trail: a particle system that follows the ball and takes the material of
 // the ball's colour.
 #include "core/game_behaviour.h"
-#include "platform/particles.h"
+#include "media/particles.h"
 
 namespace hd {
 

@@ -1,6 +1,6 @@
 #include "fx/ball_slide_audio.h"
 
-#include "platform/audio.h"
+#include "media/audio.h"
 
 namespace hd {
 

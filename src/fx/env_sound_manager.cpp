@@ -1,6 +1,6 @@
 #include "fx/env_sound_manager.h"
 
-#include "platform/audio.h"
+#include "media/audio.h"
 
 namespace hd {
 

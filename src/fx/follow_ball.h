@@ -1,6 +1,6 @@
 #pragma once
 // The effects stand where the ball is, on the screen's plane.
-#include "platform/game_object.h"
+#include "world/game_object.h"
 
 namespace hd {
 

@@ -1,6 +1,6 @@
 #include "fx/power_up_ssc.h"
 
-#include "platform/audio.h"
+#include "media/audio.h"
 
 namespace hd {
 

@@ -1,7 +1,7 @@
 #include "fx/ps_effect.h"
 
+#include "base/log.h"
 #include "fx/follow_ball.h"
-#include "platform/log.h"
 
 namespace hd {
 

@@ -2,7 +2,7 @@
 // The death effect: played once where the living ball was last seen, stopped when it lives
 // again.
 #include "core/game_behaviour.h"
-#include "platform/particles.h"
+#include "media/particles.h"
 
 namespace hd {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The behaviours of particle effects and sound, by their scene names.
-#include "platform/app.h"
+#include "world/app.h"
 
 namespace hd {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Every sound of the game, synthesised by code at start-up: the repository holds no audio
 // files.
-#include "platform/audio.h"
+#include "media/audio.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // The ball a killing hazard hides. A hazard whose first frame fell while the ball was hidden
 // (during the revive offer) found no ball then; the ball touching it now is the one to hide.
 #include "core/shared_state.h"
-#include "platform/game_object.h"
+#include "world/game_object.h"
 
 namespace hd {
 

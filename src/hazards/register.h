@@ -1,7 +1,7 @@
 #pragma once
 // The behaviours of saws, swinging blades, hammers, stairs, spike men, ships and missiles, by their
 // scene names.
-#include "platform/app.h"
+#include "world/app.h"
 
 namespace hd {
 

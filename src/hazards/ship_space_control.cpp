@@ -1,6 +1,6 @@
 #include "hazards/ship_space_control.h"
 
-#include "platform/physics.h"
+#include "physics/physics.h"
 
 namespace hd {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The behaviours of the home screen and settings, by their scene names.
-#include "platform/app.h"
+#include "world/app.h"
 
 namespace hd {
 

@@ -1,6 +1,6 @@
 #include "home/services_screens.h"
 
-#include "platform/device.h"
+#include "providers/device.h"
 #include "services/settings.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the screens around the run (buttons, panels, bars, icons, badges), painted by
 // code at start-up like the game's sprites.
-#include "core/pictures.h"
+#include "media/picture_recipe.h"
 
 #include <optional>
 #include <string_view>

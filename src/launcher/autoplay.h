@@ -1,7 +1,7 @@
 #pragma once
 // A player for soak runs, benchmarks and demos: each frame it holds the zone whose colour
 // passes the next brick under the ball, through the same touches a finger would make.
-#include "platform/app.h"
+#include "world/app.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "launcher/options.h"
 
-#include "platform/assets.h"
-#include "platform/message.h"
+#include "base/message.h"
+#include "data/assets.h"
 
 #include <algorithm>
 #include <cerrno>

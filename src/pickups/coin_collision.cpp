@@ -1,7 +1,7 @@
 #include "pickups/coin_collision.h"
 
-#include "platform/audio.h"
-#include "platform/physics.h"
+#include "media/audio.h"
+#include "physics/physics.h"
 
 namespace hd {
 

@@ -1,7 +1,7 @@
 #include "pickups/double_coin_power.h"
 
+#include "base/log.h"
 #include "pickups/power_up_bubble.h"
-#include "platform/log.h"
 
 namespace hd {
 

@@ -1,6 +1,6 @@
 #include "pickups/gem_collision.h"
 
-#include "platform/physics.h"
+#include "physics/physics.h"
 
 namespace hd {
 

@@ -3,7 +3,7 @@
 // it while its trigger is still on. A taken bubble (trigger off) counts down out of sight and
 // must be left to end its power itself, or the power would never end.
 #include "core/left_behind.h"
-#include "platform/physics.h"
+#include "physics/physics.h"
 
 namespace hd {
 

@@ -1,7 +1,7 @@
 #include "pickups/magnet_power.h"
 
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "base/log.h"
+#include "physics/physics.h"
 
 namespace hd {
 

@@ -1,7 +1,7 @@
 #include "pickups/power_up_bubble.h"
 
 #include "core/shared_state.h"
-#include "platform/physics.h"
+#include "physics/physics.h"
 
 namespace hd {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the magnet and multiplier bubbles share when they burst and when their power ends.
-#include "platform/app.h"
+#include "world/app.h"
 
 namespace hd {
 

@@ -1,7 +1,7 @@
 #include "pickups/power_up_magnet.h"
 
+#include "base/log.h"
 #include "pickups/power_up_bubble.h"
-#include "platform/log.h"
 
 #include <string>
 

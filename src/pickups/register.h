@@ -1,6 +1,6 @@
 #pragma once
 // The behaviours of coins, gems, the magnet and the coin multiplier, by their scene names.
-#include "platform/app.h"
+#include "world/app.h"
 
 namespace hd {
 

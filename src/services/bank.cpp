@@ -1,7 +1,7 @@
 #include "services/bank.h"
 
-#include "platform/app.h"
 #include "services/saved_data.h"
+#include "world/app.h"
 
 #include <algorithm>
 

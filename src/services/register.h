@@ -1,6 +1,6 @@
 #pragma once
 // The behaviours of the persistent hub and its services, by their scene names.
-#include "platform/app.h"
+#include "world/app.h"
 
 namespace hd {
 

@@ -1,6 +1,6 @@
 #include "services/rewarded_videos.h"
 
-#include "platform/app.h"
+#include "world/app.h"
 
 namespace hd {
 

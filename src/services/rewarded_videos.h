@@ -8,7 +8,7 @@
 // What a request does when it is answered is its own and outlives the screen that asked: a
 // video that plays to its end pays the request that opened it, exactly once, whatever was
 // pressed or left meanwhile. A reward that needs its screen (a revive) looks for it itself.
-#include "platform/ref.h"
+#include "base/ref.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "services/saved_data.h"
 
-#include "platform/app.h"
-#include "platform/log.h"
+#include "base/log.h"
 #include "services/bank.h"
+#include "world/app.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "services/settings.h"
 
-#include "platform/app.h"
-#include "platform/data_check.h"
-#include "platform/device.h"
-#include "platform/input_file.h"
+#include "data/data_check.h"
+#include "data/input_file.h"
+#include "providers/device.h"
+#include "world/app.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,11 +1,11 @@
 #include "services/universal_data.h"
 
-#include "platform/log.h"
-#include "platform/routine.h"
+#include "base/log.h"
 #include "services/bank.h"
 #include "services/rewarded_videos.h"
 #include "services/saved_data.h"
 #include "services/settings.h"
+#include "world/routine.h"
 
 #include <algorithm>
 #include <cstdint>

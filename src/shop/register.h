@@ -1,7 +1,7 @@
 #pragma once
 // The behaviours of the shop screens: the strip, power-ups, skins, chest and spin, the wheel
 // and the video offers, by their scene names.
-#include "platform/app.h"
+#include "world/app.h"
 
 namespace hd {
 

@@ -1,9 +1,9 @@
 #include "shop/spinner.h"
 
-#include "platform/animator.h"
 #include "services/bank.h"
 #include "shop/timed_reward.h"
 #include "shop/ui_manager.h"
+#include "world/animator.h"
 
 #include <glm/gtc/quaternion.hpp>
 

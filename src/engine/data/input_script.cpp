@@ -1,0 +1,134 @@
+#include "data/input_script.h"
+
+#include "base/message.h"
+#include "data/input_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <sstream>
+
+namespace hd {
+namespace {
+
+bool parseUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s.size() > 18) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    out = std::stoull(s);
+    return true;
+}
+
+bool parseInt(const std::string& s, int& out) {
+    uint64_t v;
+    if (!parseUnsigned(s, v) || v > 1'000'000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// No screen is near this many pixels, and every float within it is finite and steps finely
+// enough for a touch. The bound is checked on the double, as a double beyond the float range
+// (3.5e38 is one) has no float to become.
+constexpr double kMaxPixel = 1e6;
+
+bool parsePixel(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size() || !(std::fabs(v) <= kMaxPixel)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+} // namespace
+
+bool parseInputScript(const std::string& text, const std::string& name, InputScript& out,
+                      std::string* error) {
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& what) {
+        if (error) *error = printable(name) + ":" + std::to_string(lineNo) + ": expected " + what;
+        return false;
+    };
+    static const char* kShape = "FRAME down|up|move|cancel FINGER X Y, FRAME key escape, "
+                                "FRAME tap NAME, FRAME app pause|resume or "
+                                "FRAME swipe left|right|up|down";
+    out.name = name;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;)
+            w.push_back(s);
+        if (w.empty() || w[0][0] == '#') continue;
+        uint64_t frame;
+        if (!parseUnsigned(w[0], frame) || frame == 0)
+            return fail("a frame number of 1 or more, then " + std::string(kShape));
+        if (w.size() < 2) return fail(kShape);
+        if (w[1] == "tap") {
+            if (w.size() != 3 || w[2].size() > kMaxTapName)
+                return fail("FRAME tap NAME (a name of 1 to 64 characters, no spaces)");
+            for (char c : w[2])
+                if (c <= ' ' || c >= 127)
+                    return fail("a control name in plain ASCII letters, digits and signs, got " +
+                                quote(w[2]));
+            out.taps[frame].push_back({w[2], lineNo});
+            continue;
+        }
+        if (w[1] == "app") {
+            if (w.size() != 3 || (w[2] != "pause" && w[2] != "resume"))
+                return fail("FRAME app pause|resume");
+            out.appEvents[frame].push_back(w[2] == "pause" ? AppEvent::Pause : AppEvent::Resume);
+            continue;
+        }
+        if (w[1] == "swipe") {
+            static const std::pair<const char*, SwipeDirection> kDirections[] = {
+                {"left", SwipeDirection::Left},
+                {"right", SwipeDirection::Right},
+                {"up", SwipeDirection::Up},
+                {"down", SwipeDirection::Down}};
+            const auto* found = w.size() != 3
+                                    ? nullptr
+                                    : std::find_if(std::begin(kDirections), std::end(kDirections),
+                                                   [&](auto& d) { return w[2] == d.first; });
+            if (!found || found == std::end(kDirections))
+                return fail("FRAME swipe left|right|up|down");
+            out.swipes[frame].push_back({found->second, lineNo});
+            continue;
+        }
+        InputEvent e;
+        if (w[1] == "key") {
+            if (w.size() != 3 || w[2] != "escape") return fail("FRAME key escape");
+            e.kind = InputEvent::Kind::Escape;
+        } else {
+            if (w[1] == "down")
+                e.action = TouchAction::Down;
+            else if (w[1] == "up")
+                e.action = TouchAction::Up;
+            else if (w[1] == "move")
+                e.action = TouchAction::Move;
+            else if (w[1] == "cancel")
+                e.action = TouchAction::Cancel;
+            else
+                return fail(kShape);
+            if (w.size() != 5) return fail(std::string("FRAME ") + w[1] + " FINGER X Y");
+            if (!parseInt(w[2], e.finger))
+                return fail("a finger id (a whole number from 0), got " + quote(w[2]));
+            if (!parsePixel(w[3], e.position.x) || !parsePixel(w[4], e.position.y))
+                return fail("pixel positions X Y from -1000000 to 1000000, got " +
+                            quote(w[3] + " " + w[4]));
+        }
+        out.frames[frame].push_back(e);
+    }
+    return true;
+}
+
+bool loadInputScript(const std::string& path, InputScript& out, std::string* error) {
+    std::string text;
+    return readInputFile(path, text, error) && parseInputScript(text, path, out, error);
+}
+
+} // namespace hd

@@ -1,0 +1,192 @@
+#pragma once
+// 2D rigid bodies on Box2D. Game code sees only these classes; Box2D stays behind them.
+#include "base/math.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class b2Body;
+class b2Fixture;
+class b2Joint;
+class b2World;
+
+namespace hd {
+
+class GameObject;
+class PhysicsWorld;
+class RigidBody;
+
+enum class BodyType { Static, Kinematic, Dynamic };
+
+struct BodyDef {
+    BodyType type = BodyType::Static;
+    float gravityScale = 1;
+    float linearDamping = 0;
+    float angularDamping = 0;
+    bool fixedRotation = false;
+    bool bullet = false;
+    float mass = 0; // > 0 overrides the mass the colliders' density gives
+};
+
+struct ColliderDef {
+    enum class Shape { Box, Circle };
+    Shape shape = Shape::Box;
+    vec2 size{1, 1};     // box
+    float radius = 0.5f; // circle
+    vec2 offset{0, 0};
+    float angle = 0; // degrees, box only
+    bool trigger = false;
+    float friction = 0.2f;
+    float restitution = 0;
+    float density = 1;
+};
+
+class Collider {
+public:
+    bool enabled() const { return enabled_; }
+    // Cheap: no work when the state is unchanged. Switching back on while overlapping
+    // something reports a new contact begin, as a new touch would.
+    void setEnabled(bool on);
+    bool isTrigger() const;
+    // Turns a solid collider into a trigger area or back, from any hook outside the world
+    // step; no work when unchanged. A touch already going on raises no new begin event.
+    void setTrigger(bool on);
+    GameObject& gameObject() const;
+    RigidBody& body() const { return body_; }
+
+private:
+    friend class RigidBody;
+    friend class PhysicsWorld;
+    Collider(RigidBody& body, const ColliderDef& def) : body_(body), def_(def) {}
+    RigidBody& body_;
+    ColliderDef def_;
+    b2Fixture* fixture_ = nullptr; // null while switched off
+    bool enabled_ = true;
+};
+
+struct HingeDef {
+    vec2 anchor{0, 0};               // in the object's own frame
+    GameObject* connected = nullptr; // null: hinged to the world
+    std::optional<vec2> limits;      // lower, upper, degrees
+    std::optional<float> motorSpeed; // degrees per second
+    float maxMotorTorque = 0;
+};
+
+class RevoluteJoint {
+public:
+    float angle() const; // degrees
+    float speed() const; // degrees per second
+    void setMotorSpeed(float degreesPerSecond);
+    bool valid() const { return joint_ != nullptr; }
+
+private:
+    friend class PhysicsWorld;
+    friend class RigidBody;
+    b2Joint* joint_ = nullptr;
+};
+
+class RigidBody {
+public:
+    ~RigidBody();
+    GameObject& gameObject() const { return owner_; }
+    BodyType type() const;
+    void setType(BodyType type);
+
+    void addForce(vec2 force); // continuous force, applied over the next step
+    void addImpulse(vec2 impulse);
+    void addTorque(float torque);
+    vec2 velocity() const;
+    void setVelocity(vec2 v);
+    float angularVelocity() const; // degrees per second
+    void setAngularVelocity(float degreesPerSecond);
+    void setGravityScale(float s);
+    float gravityScale() const;
+    float mass() const;
+
+    Collider& addCollider(const ColliderDef& def);
+    const std::vector<std::unique_ptr<Collider>>& colliders() const { return colliders_; }
+    Collider* collider(size_t i = 0) const {
+        return i < colliders_.size() ? colliders_[i].get() : nullptr;
+    }
+
+    RevoluteJoint& addHinge(const HingeDef& def);
+    RevoluteJoint* hinge() const { return hinge_.get(); }
+
+private:
+    friend class PhysicsWorld;
+    friend class Collider;
+    friend class Transform;
+    RigidBody(PhysicsWorld& world, GameObject& owner, b2Body* body)
+        : world_(world), owner_(owner), body_(body) {}
+    void applyMass();
+    b2Fixture* makeFixture(Collider& c);
+    PhysicsWorld& world_;
+    GameObject& owner_;
+    b2Body* body_;
+    float massOverride_ = 0;
+    unsigned syncedVersion_ = ~0u;
+    uint64_t order_ = 0;  // creation order: Box2D lists the newest body first
+    bool queued_ = false; // waiting in the world's list of bodies whose placement changed
+    std::vector<std::unique_ptr<Collider>> colliders_;
+    std::unique_ptr<RevoluteJoint> hinge_;
+};
+
+// One begin event from the last step: a touch between two solid colliders, or a collider
+// entering a trigger area.
+struct ContactEvent {
+    Collider* a;
+    Collider* b;
+    bool trigger;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void setGravity(vec2 g);
+    vec2 gravity() const;
+
+    RigidBody& createBody(GameObject& owner, const BodyDef& def);
+    void setBodyEnabled(RigidBody& body, bool on);
+
+    // Moves code-driven placements into Box2D, steps, writes bodies back to placements
+    // and returns the begin events of the step, collected outside Box2D's callback.
+    std::vector<ContactEvent> step(float dt);
+    // The bare Box2D step, for benchmarks.
+    void stepWorldOnly(float dt);
+
+    int bodyCount() const;
+
+private:
+    friend class RigidBody;
+    friend class Collider;
+    struct Listener;
+    friend class Transform;
+    void syncToBodies();
+    void syncFromBodies();
+    // A body's placement (or one above it) changed: the next step looks at it.
+    void queueSync(RigidBody& rb) {
+        if (rb.queued_) return;
+        rb.queued_ = true;
+        queued_.push_back(&rb);
+    }
+    std::vector<RigidBody*> queued_;
+    struct Move {
+        RigidBody* body;
+        vec2 position;
+        float angle;
+    };
+    std::vector<Move> moves_;
+    uint64_t nextOrder_ = 0;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    b2Body* ground_ = nullptr;
+    std::vector<ContactEvent> pending_;
+};
+
+} // namespace hd

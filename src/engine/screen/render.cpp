@@ -1,0 +1,469 @@
+#include "screen/render.h"
+
+#include "media/image.h"
+#include "media/particles.h"
+#include "screen/ad_view.h"
+#include "screen/ui_render.h"
+#include "world/app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hd {
+
+void DrawCounts::addQuad(const std::array<vec2, 4>& corners, glm::ivec4 clip, bool blend) {
+    // Sutherland-Hodgman against the four sides of the clip, then the shoelace formula. Each
+    // side adds at most one corner to the quad's four.
+    std::array<vec2, 8> poly, next;
+    std::copy(corners.begin(), corners.end(), poly.begin());
+    size_t n = 4;
+    auto cut = [&](auto inside, auto cross) {
+        size_t kept = 0;
+        for (size_t i = 0; i < n; ++i) {
+            vec2 a = poly[i], b = poly[(i + 1) % n];
+            if (inside(a)) next[kept++] = a;
+            if (inside(a) != inside(b)) next[kept++] = cross(a, b);
+        }
+        poly = next;
+        n = kept;
+    };
+    auto alongX = [](float x) {
+        return [x](vec2 a, vec2 b) { return vec2(x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)); };
+    };
+    auto alongY = [](float y) {
+        return [y](vec2 a, vec2 b) { return vec2(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y); };
+    };
+    float x0 = static_cast<float>(clip.x), x1 = static_cast<float>(clip.x + clip.z);
+    float y0 = static_cast<float>(clip.y), y1 = static_cast<float>(clip.y + clip.w);
+    cut([&](vec2 p) { return p.x >= x0; }, alongX(x0));
+    cut([&](vec2 p) { return p.x <= x1; }, alongX(x1));
+    cut([&](vec2 p) { return p.y >= y0; }, alongY(y0));
+    cut([&](vec2 p) { return p.y <= y1; }, alongY(y1));
+    double twice = 0;
+    for (size_t i = 0; i < n; ++i) {
+        vec2 a = poly[i], b = poly[(i + 1) % n];
+        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    (blend ? blended : opaque) += std::abs(twice) / 2;
+}
+
+TextureCache::~TextureCache() {
+    for (const Entry& e : textures_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, t] : tiled_)
+        if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* TextureCache::upload(const Image& img) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       img.width(), img.height());
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, img.data(), img.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_Texture* TextureCache::get(const App& app, int id) {
+    if (id < 0) return nullptr;
+    if (id >= static_cast<int>(textures_.size())) textures_.resize(id + 1);
+    Entry& e = textures_[id];
+    if (e.texture) return e.texture;
+    const Image* img = const_cast<App&>(app).pictures().image(PictureRef{id});
+    if (!img || img->empty()) return nullptr;
+    e.texture = upload(*img);
+    e.opaque = e.texture && img->opaque();
+    return e.texture;
+}
+
+bool TextureCache::opaque(int id) const {
+    return id >= 0 && id < static_cast<int>(textures_.size()) && textures_[id].opaque;
+}
+
+SDL_Texture* TextureCache::tiled(const App& app, int id, int across, int down) {
+    std::array<int, 3> key{id, across, down};
+    auto found = tiled_.find(key);
+    if (found != tiled_.end()) return found->second;
+    SDL_Texture*& t = tiled_[key];
+    const Image* img = const_cast<App&>(app).pictures().image(PictureRef{id});
+    if (!img || img->empty()) return nullptr;
+    // A shaft-long border would be a texture taller than some phones' GPUs take, and many
+    // megabytes for one sprite: those keep drawing tile by tile.
+    constexpr int kLargest = 2048;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    int w = img->width() * across, h = img->height() * down;
+    auto fits = [&](int size, int rendererMax) {
+        return size <= kLargest && (rendererMax <= 0 || size <= rendererMax);
+    };
+    if (fits(w, info.max_texture_width) && fits(h, info.max_texture_height))
+        t = upload(repeated(*img, across, down));
+    return t;
+}
+
+namespace {
+
+SDL_Color toSdl(Color c) {
+    auto b = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+struct View {
+    vec2 centre;
+    vec2 half;
+    glm::ivec4 vp;
+    SDL_FPoint toScreen(vec3 w) const {
+        float sx = static_cast<float>(vp.x) +
+                   (w.x - centre.x + half.x) / (2 * half.x) * static_cast<float>(vp.z);
+        float sy = static_cast<float>(vp.y) +
+                   (centre.y + half.y - w.y) / (2 * half.y) * static_cast<float>(vp.w);
+        return {sx, sy};
+    }
+};
+
+// A sprite's centre and the axes of its quad after the full 3D rotation, flattened onto the
+// screen: a coin turning about its vertical axis narrows as it turns.
+struct SpriteQuad {
+    vec3 centre, ax, ay;
+    // Half the width and height of the upright box round the quad.
+    vec2 reach() const {
+        return {0.5f * (std::abs(ax.x) + std::abs(ay.x)), 0.5f * (std::abs(ax.y) + std::abs(ay.y))};
+    }
+};
+
+// A thick picture (a coin) is its face and, behind it, its rim: copies of the picture in a
+// darker shade laid along the face's normal a pixel apart, so that the rim is a band as wide
+// as the thickness seen side-on and hides behind the face seen face-on. Each copy is
+// stretched by its pixel along the way the picture tilts away, so that copies of a picture
+// seen exactly edge-on (each a line) still close into a band. Returns where the face goes:
+// at the end of the rim towards the viewer.
+template <class Quad>
+vec3 rim(const SpriteQuad& q, float thickness, float pixel, SDL_Color col, Quad&& quad) {
+    vec3 n = glm::cross(q.ax, q.ay);
+    float len = glm::length(n);
+    if (!(len > 0)) return q.centre;
+    n /= len;
+    if (n.z < 0) n = -n; // the face towards the viewer
+    vec3 depth = n * thickness;
+    vec3 across(depth.x, depth.y, 0);
+    // The rim's length on the screen in pixels, at most a dozen copies.
+    int layers = std::clamp(static_cast<int>(std::ceil(glm::length(across) / pixel)), 0, 12);
+    if (layers == 0) return q.centre;
+    // The picture's own direction that tilts out of the screen is the one that flattens.
+    vec2 tilt(q.ax.z, q.ay.z);
+    float tl = glm::length(tilt);
+    tilt = tl > 0 ? tilt / tl : vec2(0);
+    vec3 step = across / static_cast<float>(layers);
+    vec3 ax = q.ax + step * tilt.x, ay = q.ay + step * tilt.y;
+    auto darker = [](Uint8 v) { return static_cast<Uint8>(v * 0.6f); };
+    SDL_Color shade{darker(col.r), darker(col.g), darker(col.b), col.a};
+    vec3 back = q.centre - depth * 0.5f;
+    for (int k = 0; k < layers; ++k) {
+        vec3 c = back + depth * ((static_cast<float>(k) + 0.5f) / static_cast<float>(layers));
+        vec3 corners[4] = {c - ax * 0.5f + ay * 0.5f, c + ax * 0.5f + ay * 0.5f,
+                           c + ax * 0.5f - ay * 0.5f, c - ax * 0.5f - ay * 0.5f};
+        quad(corners, shade);
+    }
+    return q.centre + depth * 0.5f;
+}
+
+SpriteQuad spriteQuad(const GameObject& o) {
+    const Transform& t = o.transform();
+    const SpriteRenderer& s = *o.sprite();
+    vec3 sc = t.lossyScale();
+    quat q = t.rotation();
+    return {t.position(), q * vec3(s.size.x * sc.x, 0, 0), q * vec3(0, s.size.y * sc.y, 0)};
+}
+
+} // namespace
+
+void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp) {
+    SDL_Rect clip{vp.x, vp.y, vp.z, vp.w};
+    SDL_RenderSetClipRect(r, &clip);
+    GameObject* camObj = app.mainCamera();
+    View view;
+    float pixel = 1; // world units per screen pixel
+    // A sprite and its object's particles are separate items, so each sorts by its own
+    // order; with equal orders the particles go under the sprite (a trail under its ball).
+    struct Item {
+        int order;
+        uint64_t id;
+        GameObject* obj;
+        bool particles;
+    };
+    // Kept between frames: their capacity is reused, so a steady frame allocates nothing.
+    static thread_local std::vector<Item> items;
+    static thread_local std::vector<SDL_Vertex> verts;
+    static thread_local std::vector<int> indices;
+    items.clear();
+    verts.clear();
+    indices.clear();
+    if (camObj) {
+        vec3 cp = camObj->transform().position();
+        view.centre = {cp.x, cp.y};
+        float halfH = camObj->camera()->orthoSize;
+        view.half = {halfH * static_cast<float>(vp.z) / static_cast<float>(std::max(1, vp.w)),
+                     halfH};
+        view.vp = vp;
+        pixel = 2 * view.half.y / static_cast<float>(std::max(1, vp.w));
+        for (auto& o : app.objects()) {
+            SpriteRenderer* s = o->sprite();
+            ParticleSystem* ps = o->particles();
+            bool drawSprite = s && s->visible && s->picture.valid();
+            bool drawParticles = ps && !ps->particles().empty();
+            if ((!drawSprite && !drawParticles) || o->destroyed() || !o->activeInHierarchy())
+                continue;
+            if (drawSprite) items.push_back({s->order, o->id(), o.get(), false});
+            if (drawParticles) items.push_back({ps->order, o->id(), o.get(), true});
+        }
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.order != b.order) return a.order < b.order;
+            return a.id != b.id ? a.id < b.id : a.particles > b.particles;
+        });
+    }
+
+    // An opaque sprite over the whole view (the shaft's backdrop) hides the camera's
+    // background and everything drawn before it: the frame starts with that sprite.
+    auto hidesView = [&](const Item& it) {
+        if (it.particles) return false;
+        const SpriteRenderer& s = *it.obj->sprite();
+        if (toSdl(s.color).a != 255 || !textures.get(app, s.picture.id) ||
+            !textures.opaque(s.picture.id))
+            return false;
+        SpriteQuad q = spriteQuad(*it.obj);
+        if (q.ax.y != 0 || q.ay.x != 0) return false; // turned: its corners leave gaps
+        // A pixel to spare on every side, whatever the rasteriser makes of the edges.
+        vec2 reach = q.reach() - vec2(pixel);
+        return q.centre.x - reach.x <= view.centre.x - view.half.x &&
+               q.centre.x + reach.x >= view.centre.x + view.half.x &&
+               q.centre.y - reach.y <= view.centre.y - view.half.y &&
+               q.centre.y + reach.y >= view.centre.y + view.half.y;
+    };
+    size_t first = items.size();
+    for (size_t i = items.size(); i-- > 0;)
+        if (hidesView(items[i])) {
+            first = i;
+            break;
+        }
+    if (first == items.size()) {
+        first = 0;
+        Color bg = camObj ? camObj->camera()->background : Color::black();
+        SDL_Color c = toSdl(bg);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(r, &clip);
+        if (textures.counts) textures.counts->opaque += static_cast<double>(vp.z) * vp.w;
+    }
+
+    SDL_Texture* batchTex = nullptr;
+    bool batchOpaque = false;
+    auto flush = [&] {
+        if (!verts.empty()) {
+            // The mode is taken when the draw is queued, and the texture may blend elsewhere
+            // (a tinted sprite, the UI): set only for this call.
+            if (batchOpaque) SDL_SetTextureBlendMode(batchTex, SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(r, batchTex, verts.data(), static_cast<int>(verts.size()),
+                               indices.data(), static_cast<int>(indices.size()));
+            if (batchOpaque) SDL_SetTextureBlendMode(batchTex, SDL_BLENDMODE_BLEND);
+        }
+        verts.clear();
+        indices.clear();
+    };
+    auto useTexture = [&](SDL_Texture* tex, bool opaque) {
+        if (tex == batchTex && opaque == batchOpaque) return;
+        flush();
+        batchTex = tex;
+        batchOpaque = opaque;
+    };
+    auto quad = [&](const vec3(&corners)[4], SDL_Color col) {
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        int base = static_cast<int>(verts.size());
+        for (int k = 0; k < 4; ++k)
+            verts.push_back({view.toScreen(corners[k]), col, {uv[k][0], uv[k][1]}});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            indices.push_back(base + k);
+        if (textures.counts) {
+            std::array<vec2, 4> at;
+            for (int k = 0; k < 4; ++k)
+                at[k] = {verts[base + k].position.x, verts[base + k].position.y};
+            textures.counts->addQuad(at, vp, !batchOpaque);
+        }
+    };
+    auto outside = [&](vec3 p, vec2 reach) {
+        return p.x + reach.x < view.centre.x - view.half.x ||
+               p.x - reach.x > view.centre.x + view.half.x ||
+               p.y + reach.y < view.centre.y - view.half.y ||
+               p.y - reach.y > view.centre.y + view.half.y;
+    };
+    for (size_t i = first; i < items.size(); ++i) {
+        GameObject& o = *items[i].obj;
+        if (items[i].particles) {
+            // Particles are upright squares of the material's picture; no picture draws
+            // them in plain colour.
+            const ParticleSystem& ps = *o.particles();
+            SDL_Texture* tex = nullptr;
+            if (ps.material.picture.valid()) {
+                tex = textures.get(app, ps.material.picture.id);
+                if (!tex) continue;
+            }
+            vec3 p = o.transform().position();
+            vec2 origin(p.x, p.y);
+            for (const ParticleSystem::Particle& part : ps.particles()) {
+                float h = 0.5f * ps.sizeAt(part);
+                vec2 c = ps.worldPosition(part, origin);
+                vec3 at(c.x, c.y, 0);
+                if (h <= 0 || outside(at, vec2(h))) continue;
+                SDL_Color col = toSdl(ps.colorAt(part));
+                useTexture(tex, tex && col.a == 255 && textures.opaque(ps.material.picture.id));
+                vec3 corners[4] = {at + vec3(-h, h, 0), at + vec3(h, h, 0), at + vec3(h, -h, 0),
+                                   at + vec3(-h, -h, 0)};
+                quad(corners, col);
+            }
+            continue;
+        }
+        const SpriteRenderer& s = *o.sprite();
+        SpriteQuad q = spriteQuad(o);
+        // Most of the shaft is off screen: skip what cannot touch the view.
+        if (outside(q.centre, q.reach())) continue;
+        SDL_Texture* tex = textures.get(app, s.picture.id);
+        if (!tex) continue;
+        int nx = std::max(1, static_cast<int>(std::lround(s.tiling.x)));
+        int ny = std::max(1, static_cast<int>(std::lround(s.tiling.y)));
+        // One quad of the picture already laid in tiles: no seams for the rasteriser to open
+        // between neighbours, and a sixtieth of the quads for the shaft's backdrop.
+        if (nx * ny > 1) {
+            if (SDL_Texture* laid = textures.tiled(app, s.picture.id, nx, ny)) {
+                tex = laid;
+                nx = ny = 1;
+            }
+        }
+        SDL_Color col = toSdl(s.color);
+        // A tinted or faded sprite mixes with what is under it whatever its picture.
+        useTexture(tex, col.a == 255 && textures.opaque(s.picture.id));
+        vec3 p = q.centre, ax = q.ax, ay = q.ay;
+        if (s.thickness > 0 && nx * ny == 1) p = rim(q, s.thickness, pixel, col, quad);
+        for (int iy = 0; iy < ny; ++iy) {
+            for (int ix = 0; ix < nx; ++ix) {
+                float u0 = static_cast<float>(ix) / nx - 0.5f,
+                      u1 = static_cast<float>(ix + 1) / nx - 0.5f;
+                float v0 = static_cast<float>(iy) / ny - 0.5f,
+                      v1 = static_cast<float>(iy + 1) / ny - 0.5f;
+                vec3 corners[4] = {p + ax * u0 + ay * v1, p + ax * u1 + ay * v1,
+                                   p + ax * u1 + ay * v0, p + ax * u0 + ay * v0};
+                quad(corners, col);
+            }
+        }
+    }
+    flush();
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+void drawFrame(SDL_Renderer* r, TextureCache& textures, TextCache& texts, App& app,
+               glm::ivec2 output, glm::ivec4 vp) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    // drawWorld lays down every pixel of the viewport, so clearing it first is wasted work
+    // for the software renderer: it paints the bars alone. A GPU clears for next to nothing,
+    // and a phone's tiled GPU would otherwise read the last frame back in: it clears.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        int below = vp.y + vp.w, right = vp.x + vp.z;
+        const SDL_Rect bars[4] = {{0, 0, output.x, vp.y},
+                                  {0, below, output.x, output.y - below},
+                                  {0, vp.y, vp.x, vp.w},
+                                  {right, vp.y, output.x - right, vp.w}};
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w <= 0 || bar.h <= 0) continue;
+            SDL_RenderFillRect(r, &bar);
+            if (textures.counts) textures.counts->opaque += static_cast<double>(bar.w) * bar.h;
+        }
+    } else {
+        SDL_RenderClear(r);
+        if (textures.counts) textures.counts->opaque += static_cast<double>(output.x) * output.y;
+    }
+    drawWorld(r, textures, app, vp);
+    drawUi(r, textures, texts, app, vp);
+    if (const LocalAdProvider* ads = app.services().localAds())
+        drawAdOverlay(r, texts, *ads, {vp.z, vp.w}, {vp.x, vp.y});
+}
+
+struct OffscreenFrame::Impl {
+    glm::ivec2 size;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<TextCache> texts;
+    std::string error;
+};
+
+OffscreenFrame::OffscreenFrame(glm::ivec2 size) : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    m.size = size;
+    m.surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!m.surface) {
+        m.error = std::string("cannot make a picture: ") + SDL_GetError();
+        return;
+    }
+    m.renderer = SDL_CreateSoftwareRenderer(m.surface);
+    if (!m.renderer) {
+        m.error = std::string("cannot render: ") + SDL_GetError();
+        return;
+    }
+    m.textures = std::make_unique<TextureCache>(m.renderer);
+    m.texts = std::make_unique<TextCache>(m.renderer);
+}
+
+OffscreenFrame::~OffscreenFrame() {
+    // The textures belong to the renderer, and the renderer draws into the surface.
+    impl_->texts.reset();
+    impl_->textures.reset();
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->surface) SDL_FreeSurface(impl_->surface);
+}
+
+bool OffscreenFrame::ready(std::string* error) const {
+    if (impl_->renderer) return true;
+    if (error) *error = impl_->error;
+    return false;
+}
+
+void OffscreenFrame::countInto(DrawCounts* counts) {
+    if (impl_->textures) impl_->textures->counts = counts;
+}
+
+void OffscreenFrame::draw(App& app) {
+    Impl& m = *impl_;
+    if (!m.renderer) return;
+    drawFrame(m.renderer, *m.textures, *m.texts, app, m.size, {0, 0, m.size.x, m.size.y});
+    SDL_RenderPresent(m.renderer);
+}
+
+void OffscreenFrame::read(Image& out) const {
+    const Impl& m = *impl_;
+    out = Image(m.size.x, m.size.y);
+    if (!m.surface) return;
+    SDL_LockSurface(m.surface);
+    for (int y = 0; y < m.size.y; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(m.surface->pixels) + y * m.surface->pitch;
+        uint8_t* dst = out.data() + y * m.size.x * 4;
+        for (int x = 0; x < m.size.x; ++x) {
+            dst[x * 4 + 0] = row[x * 4 + 0];
+            dst[x * 4 + 1] = row[x * 4 + 1];
+            dst[x * 4 + 2] = row[x * 4 + 2];
+            dst[x * 4 + 3] = 255; // the screen is opaque
+        }
+    }
+    SDL_UnlockSurface(m.surface);
+}
+
+bool renderToImage(App& app, Image& out, std::string* error) {
+    OffscreenFrame frame(app.input().screenSize());
+    if (!frame.ready(error)) return false;
+    frame.draw(app);
+    frame.read(out);
+    return true;
+}
+
+} // namespace hd

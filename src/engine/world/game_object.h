@@ -1,0 +1,163 @@
+#pragma once
+// Scene objects: a name, a tag, an active flag, a placement, optional sprite, camera, sound,
+// particles, animator and physics body, and the behaviours that give it a role.
+#include "base/ref.h"
+#include "media/sprite.h"
+#include "world/tag.h"
+#include "world/transform.h"
+#include "world/ui.h"
+#include "world/ui_controls.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace hd {
+
+class Animator;
+struct AnimatorController;
+class App;
+class AudioSource;
+class Behaviour;
+class ParticleSystem;
+class RigidBody;
+
+class GameObject {
+public:
+    GameObject(App& app, uint64_t id, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    App& app() const { return app_; }
+    uint64_t id() const { return id_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_.name(); }
+    Tag tagId() const { return tag_; }
+    // Both keep the tag index current and are free when the tag is unchanged.
+    void setTag(std::string_view tag);
+    void setTag(Tag tag);
+    bool compareTag(std::string_view tag) const { return tag_.name() == tag; }
+    bool compareTag(Tag tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return active_; }
+    // Kept while nothing on the chain above is shown, hidden or re-parented.
+    bool activeInHierarchy() const {
+        if (!activeKnown_) learnActive();
+        return activeInHierarchy_;
+    }
+    void setActive(bool active);
+
+    // Marked for destruction (reads as absent through every Ref from then on).
+    bool destroyed() const { return destroyed_; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    GameObject* parent() const {
+        Transform* p = transform_.parent();
+        return p ? &p->gameObject() : nullptr;
+    }
+
+    SpriteRenderer* sprite() const { return sprite_.get(); }
+    SpriteRenderer& addSprite();
+    Camera* camera() { return camera_.get(); }
+    Camera& addCamera();
+    RigidBody* body() { return body_.get(); }
+    // UI parts: a canvas on a root object, boxes and widgets on the objects below it.
+    Canvas* canvas() const { return canvas_.get(); }
+    Canvas& addCanvas();
+    RectTransform* rect() const { return rect_.get(); }
+    RectTransform& addRect();
+    TextWidget* text() const { return text_.get(); }
+    TextWidget& addText();
+    ImageWidget* image() const { return image_.get(); }
+    ImageWidget& addImage();
+    Button* button() const { return button_.get(); }
+    Button& addButton();
+    Toggle* toggle() const { return toggle_.get(); }
+    Toggle& addToggle();
+    Slider* slider() const { return slider_.get(); }
+    Slider& addSlider();
+    AudioSource* audio() { return audio_.get(); }
+    AudioSource& addAudio();
+    ParticleSystem* particles() { return particles_.get(); }
+    // Seeded from the app's seed and this object's id, so headless runs repeat exactly.
+    ParticleSystem& addParticles();
+    Animator* animator() const { return animator_.get(); }
+    // A second controller replaces the first.
+    Animator& addAnimator(AnimatorController controller);
+
+    template <class T> T* behaviour() const {
+        for (auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+    Ref<GameObject> ref() { return Ref<GameObject>(this, alive_); }
+    const std::shared_ptr<Liveness>& liveness() const { return alive_; }
+
+private:
+    friend class App;
+    friend class PhysicsWorld;
+    friend class SceneBuilder;
+    friend class Transform;
+    void learnActive() const;
+    // As with placements, an unknown flag has only unknown ones below it.
+    void forgetActive() {
+        if (!activeKnown_) return;
+        activeKnown_ = false;
+        for (Transform* c : transform_.children())
+            c->gameObject().forgetActive();
+    }
+
+    // What every frame's passes read comes first, so one object costs them few cache lines.
+    App& app_;
+    bool active_ = true;
+    mutable bool activeKnown_ = false;
+    mutable bool activeInHierarchy_ = false;
+    bool destroyed_ = false;
+    bool persistent_ = false;   // kept across scene changes
+    bool visible_ = false;      // inside the camera's view at the last check
+    uint64_t createdFrame_ = 0; // frame count when created; visibility starts a frame later
+    uint64_t boundsPass_ = 0;   // the visibility pass that last found a shown sprite here or below
+    vec2 boundsMin_{0, 0}, boundsMax_{0, 0};
+    std::unique_ptr<SpriteRenderer> sprite_;
+    // The own sprite's world box, kept while nothing moved (most of the shaft stands still).
+    struct SpriteBox {
+        uint64_t stamp = ~uint64_t(0);
+        const Transform* parent = nullptr;
+        vec2 size{0, 0};
+        vec2 lo{0, 0}, hi{0, 0};
+    } spriteBox_;
+    Transform transform_;
+    uint64_t id_;
+    std::string name_;
+    Tag tag_;
+    std::unique_ptr<Camera> camera_;
+    std::unique_ptr<RigidBody> body_;
+    std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<RectTransform> rect_;
+    std::unique_ptr<TextWidget> text_;
+    std::unique_ptr<ImageWidget> image_;
+    std::unique_ptr<Button> button_;
+    std::unique_ptr<Toggle> toggle_;
+    std::unique_ptr<Slider> slider_;
+    std::unique_ptr<AudioSource> audio_;
+    std::unique_ptr<ParticleSystem> particles_;
+    std::unique_ptr<Animator> animator_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    // The token every Ref, subscription and routine of this object watches. It lives in the
+    // object itself, so its address names the object until the object is freed: a destroyed
+    // object's onDestroy still finds its own liveness (to cancel what it asked for) though
+    // every handle to it already reads absent.
+    Liveness life_;
+    std::shared_ptr<Liveness> alive_{&life_, [](Liveness*) {}};
+};
+
+} // namespace hd

@@ -1,0 +1,107 @@
+#pragma once
+// Placement of an object: local position and rotation under an optional parent.
+#include "base/math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace hd {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    // World pose, read from a cache that a change here or above marks stale.
+    vec3 position() const {
+        clean();
+        return worldPosition_;
+    }
+    void setPosition(vec3 world);
+    quat rotation() const {
+        clean();
+        return worldRotation_;
+    }
+    void setRotation(quat world);
+
+    vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(vec3 p);
+    quat localRotation() const { return localRotation_; }
+    void setLocalRotation(quat q);
+    vec3 localScale() const { return localScale_; }
+    void setLocalScale(vec3 s);
+    vec3 lossyScale() const {
+        clean();
+        return worldScale_;
+    }
+
+    // Moves along the object's own axes (Space::Self) or the world's.
+    void translate(vec3 delta, Space space = Space::Self);
+    // Rotates about an axis given in the object's own frame (Space::Self) or the world's.
+    void rotate(vec3 axis, float degrees, Space space = Space::Self);
+
+    vec3 right() const { return rotation() * vec3(1, 0, 0); }
+    vec3 up() const { return rotation() * vec3(0, 1, 0); }
+
+    Transform* parent() const { return parent_; }
+    void setParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    GameObject& gameObject() const { return owner_; }
+
+    // Counts every change made through this transform or one of its parents' setters;
+    // physics uses it to tell code-driven moves from its own write-backs.
+    unsigned version() const {
+        clean();
+        return worldVersion_;
+    }
+    // Changes with every move of this placement or one above it, physics' own included.
+    uint64_t poseStamp() const {
+        clean();
+        return poseStamp_;
+    }
+
+private:
+    friend class PhysicsWorld;
+    friend class RigidBody;
+    void setWorldPoseFromPhysics(vec3 p, quat q);
+    void touch() {
+        ++version_;
+        markStale();
+    }
+    // A stale placement has only stale ones below it, so marking stops where it finds one.
+    void markStale() {
+        if (stale_) return;
+        stale_ = true;
+        if (hasBody_) queueBodySync();
+        for (Transform* c : children_)
+            c->markStale();
+    }
+    void queueBodySync();
+    void clean() const {
+        if (stale_) recompute();
+    }
+    void recompute() const;
+
+    GameObject& owner_;
+    // The world pose as the parent chain gives it, the sum of the versions along the chain,
+    // and a count of recomputes (each follows a move here or above): read every frame, so
+    // first.
+    mutable bool stale_ = true;
+    bool hasBody_ = false;
+    Transform* parent_ = nullptr;
+    mutable uint64_t poseStamp_ = 0;
+    mutable vec3 worldPosition_{0, 0, 0};
+    mutable quat worldRotation_{1, 0, 0, 0};
+    mutable vec3 worldScale_{1, 1, 1};
+    mutable unsigned worldVersion_ = 0;
+    unsigned version_ = 0;
+    vec3 localPosition_{0, 0, 0};
+    quat localRotation_{1, 0, 0, 0};
+    vec3 localScale_{1, 1, 1};
+    std::vector<Transform*> children_;
+};
+
+} // namespace hd
