@@ -25,7 +25,7 @@ struct Ball : ::testing::Test {
         BodyDef def;
         def.type = BodyType::Dynamic;
         def.gravityScale = 0;
-        RigidBody& rb = app.physics().createBody(b, def);
+        RigidBody& rb = b.addBody(def);
         ColliderDef c;
         c.shape = ColliderDef::Shape::Circle;
         c.radius = 0.25f;
@@ -41,7 +41,7 @@ struct Ball : ::testing::Test {
         if (size.x > 0) {
             ColliderDef c;
             c.size = size;
-            app.physics().createBody(o, BodyDef{}).addCollider(c);
+            o.addBody(BodyDef{}).addCollider(c);
         }
         return o;
     }

@@ -194,14 +194,14 @@ TEST(ColourInItsOwnFrame, TheFramesPhysicsStepSeesTheBrickOpen) {
     ColliderDef round;
     round.shape = ColliderDef::Shape::Circle;
     round.radius = 0.25f;
-    app.physics().createBody(b, dynamic).addCollider(round);
+    b.addBody(dynamic).addCollider(round);
     app.addBehaviour<player>(b);
     app.addBehaviour<touchColorSwitch>(app.createObject("ColorControls"));
     GameObject& brick = app.createObject("Brick");
     brick.addSprite();
     ColliderDef slab;
     slab.size = {200, 0.3f}; // wide: the ball is pushed sideways all the while
-    app.physics().createBody(brick, BodyDef{}).addCollider(slab);
+    brick.addBody(BodyDef{}).addCollider(slab);
     auto& blueBrick = app.addBehaviour<destroyOnTouch>(brick);
     app.context<SharedState>().universalData.playFirst = 1; // a random colour, set below
     const float dt = 1.0f / 50;                             // one physics step a frame

@@ -44,7 +44,7 @@ struct Hazards : ::testing::Test {
         ColliderDef c;
         c.shape = ColliderDef::Shape::Circle;
         c.radius = 0.25f;
-        app.physics().createBody(b, def).addCollider(c);
+        b.addBody(def).addCollider(c);
         return b;
     }
     GameObject& tagged(const std::string& tag) {
@@ -230,7 +230,7 @@ struct Hammer : Hazards {
         BodyDef def;
         def.type = BodyType::Dynamic;
         def.gravityScale = 0;
-        app.physics().createBody(*obj, def).addCollider(ColliderDef{});
+        obj->addBody(def).addCollider(ColliderDef{});
         h = &app.addBehaviour<hammerMove>(*obj);
         h->leftPushRange = -0.2f;
         h->rightPushRange = 0.2f;

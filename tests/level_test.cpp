@@ -36,7 +36,7 @@ struct Bricks : ::testing::Test {
         o.addSprite();
         ColliderDef c;
         c.size = {5, 0.3f};
-        app.physics().createBody(o, BodyDef{}).addCollider(c);
+        o.addBody(BodyDef{}).addCollider(c);
         return app.addBehaviour<T>(o);
     }
     static bool solid(ColourBrick& b) { return b.gameObject().body()->collider()->enabled(); }

@@ -51,7 +51,7 @@ struct World {
         ColliderDef c;
         c.shape = ColliderDef::Shape::Circle;
         c.radius = radius;
-        app->physics().createBody(o, d).addCollider(c);
+        o.addBody(d).addCollider(c);
         return o;
     }
     GameObject& canvas() {

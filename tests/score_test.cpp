@@ -79,7 +79,7 @@ GameObject* body(App& app, const char* name, const char* tag, vec2 at, BodyType 
     ColliderDef c;
     c.size = {0.5f, 0.5f};
     c.trigger = trigger;
-    app.physics().createBody(o, d).addCollider(c);
+    o.addBody(d).addCollider(c);
     return &o;
 }
 

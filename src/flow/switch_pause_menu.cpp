@@ -181,7 +181,8 @@ void switchPauseMenu::onFirstFrame() {
     run.gameOver = false;
     revivedPlayer = false;
     countTimer = 4;
-    revivalShown = enumStart = hsTextInst = false;
+    phase_ = RunState::Playing;
+    enumStart = hsTextInst = false;
     setActive(x2CoinObj, false);
     setActive(hsShow, false);
     setActive(noInternet2xCoin, false);
@@ -204,10 +205,10 @@ void switchPauseMenu::onFrame() {
     tutorialStep();
     if (input().touchCount() > 0) {
         setActive(iconColor, false);
-        if (slowRestart_) {
-            time().setTimeScale(1);
-            slowRestart_ = false;
-        }
+        // The revive's slow time lasts until a touch, whatever came up meanwhile (another
+        // death, the results).
+        if (time().timeScale() == kSlowRestartScale) time().setTimeScale(1);
+        endSlowRestart();
     }
     newBestNotice();
     deathCheck();
@@ -289,7 +290,8 @@ void switchPauseMenu::deathCheck() {
         return;
     }
     locationPlayer = s.player.locPlayer;
-    if (!revivalShown) {
+    bool results = phase_ == RunState::GameOver;
+    if (!results) {
         setActive(pauseButtonUI, false);
         setActive(revivalMenu, true);
         setActive(noInternetRevive, s.universalData.internetOff);
@@ -309,10 +311,9 @@ void switchPauseMenu::deathCheck() {
         ball->setActive(true);
         setActive(revivalMenu, false);
         s.player.death = false;
-        revivalShown = false;
         time().setTimeScale(kSlowRestartScale);
-        slowRestart_ = true;
-    } else if (countTimer == 0 && !revivalShown &&
+        phase_ = RunState::SlowRestart;
+    } else if (countTimer == 0 && !results &&
                !app().context<RewardedVideos>().waiting(reviveVideo_)) {
         // The run waits for a revive's video that is on its way: watched to its end, it
         // revives.
@@ -323,8 +324,8 @@ void switchPauseMenu::deathCheck() {
         universalData::takeRunFigures(app());
         GameFinishMenu();
         setActive(revivalMenu, false);
-        revivalShown = true;
-    } else if (revivalShown) {
+        phase_ = RunState::GameOver;
+    } else if (results) {
         GameFinishMenu();
     }
 }
@@ -398,7 +399,7 @@ void switchPauseMenu::GameFinishMenu() {
 void switchPauseMenu::PauseGame() {
     setActive(pauseMenuUI, true);
     time().setTimeScale(0);
-    slowRestart_ = false;
+    endSlowRestart();
     shared().switchPauseMenu.gameIsPaused = true;
     setActive(pauseButtonUI, false);
 }
@@ -407,7 +408,7 @@ void switchPauseMenu::ResumeGame() {
     setActive(pauseMenuUI, false);
     time().setTimeScale(1);
     // A revive carried out under the pause menu slowed the game; resuming ends that too.
-    slowRestart_ = false;
+    endSlowRestart();
     shared().switchPauseMenu.gameIsPaused = false;
     setActive(pauseButtonUI, true);
 }
@@ -493,18 +494,31 @@ void switchPauseMenu::onDestroy() {
     app().context<RunFlow>().tutorialRow = -1;
 }
 
+void switchPauseMenu::endSlowRestart() {
+    if (phase_ == RunState::SlowRestart) phase_ = RunState::Playing;
+}
+
 void switchPauseMenu::publishState() {
     const SharedState& s = shared();
-    std::string st = "playing";
-    if (s.switchPauseMenu.gameOver || revivalShown)
-        st = "gameOver";
-    else if (s.switchPauseMenu.gameIsPaused)
-        st = "paused";
-    else if (s.player.death)
-        st = "revive";
-    else if (slowRestart_)
-        st = "slowRestart";
+    RunState st = phase_;
+    if (st != RunState::GameOver) {
+        if (s.switchPauseMenu.gameIsPaused)
+            st = RunState::Paused;
+        else if (s.player.death)
+            st = RunState::Revive;
+    }
     app().context<RunFlow>().state = st;
+}
+
+const char* runStateName(RunState s) {
+    switch (s) {
+    case RunState::Playing: return "playing";
+    case RunState::Paused: return "paused";
+    case RunState::Revive: return "revive";
+    case RunState::SlowRestart: return "slowRestart";
+    case RunState::GameOver: return "gameOver";
+    }
+    return "playing";
 }
 
 } // namespace hd

@@ -4,13 +4,18 @@
 // the new-best notice, the revive and collect operations and the run's analytics.
 #include "core/game_behaviour.h"
 
-#include <string>
-
 namespace hd {
+
+// What the run's screen shows. The results come over everything, the pause menu over the revive
+// offer, and the offer over play at either speed.
+enum class RunState { Playing, Paused, Revive, SlowRestart, GameOver };
+
+// The state's name in reports and tests: playing, paused, revive, slowRestart, gameOver.
+const char* runStateName(RunState s);
 
 // What the run's screens are doing, for reports and the autoplayer.
 struct RunFlow {
-    std::string state;    // playing, paused, revive, slowRestart, gameOver
+    RunState state = RunState::Playing;
     int runs = 0;         // run controllers started since the app began
     int tutorialRow = -1; // the first-run hint row shown (squares crossed), -1 when none
 };
@@ -30,7 +35,6 @@ public:
     Ref<GameObject> playerObj;
     int countTimer = 4;
     Ref<GameObject> timerDisplay;
-    bool revivalShown = false;
     bool enumStart = false;
     TemplateRef hsText;
     Ref<GameObject> newHSText;
@@ -81,7 +85,11 @@ private:
     void newBestNotice();
     void publishState();
     void videoButtons();
-    bool slowRestart_ = false;     // the time scale is the revive's slow one until a touch
+    void endSlowRestart();
+    // Playing, SlowRestart (from a revive until a touch, a pause or a resume) or GameOver (the
+    // results are up). The pause menu and the revive offer come from the shared pause and
+    // death flags, which other parts set and read.
+    RunState phase_ = RunState::Playing;
     bool doubleCollected_ = false; // this run's double collect is waiting for its video
     bool gameOverSoundPlayed_ = false;
     unsigned reviveVideo_ = 0;  // the ticket of the revive's video

@@ -145,8 +145,7 @@ std::string stateOf(App& app) {
     if (scene == scenes::Home) return "home";
     if (scene == scenes::Shop) return "shop";
     if (scene == scenes::Skin) return "skin";
-    const std::string& st = app.context<RunFlow>().state;
-    return st.empty() ? "playing" : st;
+    return runStateName(app.context<RunFlow>().state);
 }
 
 } // namespace hd

@@ -40,8 +40,11 @@ public:
     // "+200 coins", "+2 gems": in the colour of what was paid.
     void show(int coins, int gems) {
         bool paidCoins = coins > 0;
-        std::string what = "+" + std::to_string(paidCoins ? coins : gems);
-        setText(label, what + (paidCoins ? " coins" : " gems"));
+        // Appended, not "+" + to_string(...): GCC 12's optimiser misreads that as an overlap.
+        std::string what = "+";
+        what += std::to_string(paidCoins ? coins : gems);
+        what += paidCoins ? " coins" : " gems";
+        setText(label, what);
         if (GameObject* l = label.get(); l && l->text())
             l->text()->color = paidCoins ? coinColor : gemColor;
         setActive(plate, true);

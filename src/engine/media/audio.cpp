@@ -2,7 +2,6 @@
 
 #include "base/log.h"
 #include "base/time.h"
-#include "world/game_object.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -304,8 +303,8 @@ const AudioClip* ClipLibrary::clip(ClipRef ref) const {
 
 // ---- sources ----
 
-AudioSource::AudioSource(GameObject& owner, AudioMixer& mixer)
-    : owner_(owner), mixer_(mixer), createdFrame_(mixer.time_.frameCount()) {
+AudioSource::AudioSource(const AudioOwner& owner, GameObject& object, AudioMixer& mixer)
+    : owner_(owner), object_(object), mixer_(mixer), createdFrame_(mixer.time_.frameCount()) {
     mixer_.sources_.push_back(this);
     mixer_.waking_.push_back(this);
 }
@@ -327,7 +326,7 @@ double AudioSource::clipSeconds() const {
 void AudioSource::play() {
     stop();
     const AudioClip* c = mixer_.clips_.clip(clip);
-    if (!enabled || owner_.destroyed() || !owner_.activeInHierarchy() || !c || c->empty()) return;
+    if (!audible() || !c || c->empty()) return;
     playing_ = *c;
     position_ = 0;
     since_ = now();
@@ -344,15 +343,14 @@ void AudioSource::stop() {
 }
 
 bool AudioSource::isPlaying() const {
-    if (playing_.empty() || !enabled || owner_.destroyed() || !owner_.activeInHierarchy())
-        return false;
+    if (playing_.empty() || !audible()) return false;
     return appliedLoop_ || clipSeconds() < playing_.duration();
 }
 
 void AudioSource::sync() {
     if (playing_.empty()) return;
     if (!isPlaying()) {
-        bool ranOut = enabled && !owner_.destroyed() && owner_.activeInHierarchy();
+        bool ranOut = audible();
         playing_ = {};
         releaseVoice(ranOut);
         return;
@@ -429,9 +427,9 @@ AudioMixer::~AudioMixer() = default;
 void AudioMixer::wake(uint64_t frame) {
     for (size_t i = 0; i < waking_.size();) {
         AudioSource* s = waking_[i];
-        GameObject& o = s->owner_;
+        const AudioOwner& o = s->owner_;
         // Made during this frame, or switched off: not yet.
-        if (s->createdFrame_ >= frame || o.destroyed() || !o.activeInHierarchy()) {
+        if (s->createdFrame_ >= frame || o.audioDestroyed() || !o.audioShown()) {
             ++i;
             continue;
         }
@@ -456,7 +454,7 @@ void AudioMixer::pause(bool paused) {
 
 void AudioMixer::stopHidden() {
     for (AudioSource* s : sources_)
-        if (!s->playing_.empty() && !s->owner_.activeInHierarchy()) s->stop();
+        if (!s->playing_.empty() && !s->owner_.audioShown()) s->stop();
 }
 
 namespace audio {

@@ -70,12 +70,23 @@ private:
 
 class AudioMixer;
 
+// What a source needs of the object it sounds from: whether the object is in the world.
+class AudioOwner {
+public:
+    virtual bool audioShown() const = 0; // shown, itself and everything above it
+    virtual bool audioDestroyed() const = 0;
+
+protected:
+    ~AudioOwner() = default;
+};
+
 // Plays one clip at a time for its object. Volume, pitch and loop changes reach a playing
 // sound in the same frame; a disabled, hidden or destroyed source falls silent and stays so
 // until played again.
 class AudioSource {
 public:
-    AudioSource(GameObject& owner, AudioMixer& mixer); // made by GameObject::addAudio
+    // Made by GameObject::addAudio: `object` is only handed back by gameObject().
+    AudioSource(const AudioOwner& owner, GameObject& object, AudioMixer& mixer);
     ~AudioSource();
     AudioSource(const AudioSource&) = delete;
     AudioSource& operator=(const AudioSource&) = delete;
@@ -91,7 +102,7 @@ public:
     void stop();
     bool isPlaying() const;
 
-    GameObject& gameObject() const { return owner_; }
+    GameObject& gameObject() const { return object_; }
 
 private:
     friend class AudioMixer;
@@ -102,8 +113,10 @@ private:
     void startVoice();
     void releaseVoice(bool letFinish);
     unsigned voice() const; // the device's source, 0 when silent
+    bool audible() const { return enabled && !owner_.audioDestroyed() && owner_.audioShown(); }
 
-    GameObject& owner_;
+    const AudioOwner& owner_;
+    GameObject& object_;
     AudioMixer& mixer_;
     uint64_t createdFrame_;
     AudioClip playing_;   // empty when stopped

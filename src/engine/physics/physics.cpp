@@ -1,9 +1,8 @@
 #include "physics/physics.h"
 
-#include "world/game_object.h"
-
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hd {
@@ -96,7 +95,6 @@ void RevoluteJoint::setMotorSpeed(float dps) {
 
 RigidBody::~RigidBody() {
     if (queued_) std::erase(world_.queued_, this);
-    owner_.transform().hasBody_ = false;
     b2World* w = world_.world_.get();
     if (hinge_ && hinge_->joint_) {
         w->DestroyJoint(hinge_->joint_);
@@ -197,7 +195,7 @@ RevoluteJoint& RigidBody::addHinge(const HingeDef& def) {
     if (hinge_ && hinge_->joint_) w->DestroyJoint(hinge_->joint_);
     hinge_ = std::make_unique<RevoluteJoint>();
     b2Body* other = world_.ground_;
-    if (def.connected && def.connected->body()) other = def.connected->body()->body_;
+    if (def.connected) other = def.connected->body_;
     b2RevoluteJointDef jd;
     b2Vec2 anchor = body_->GetWorldPoint({def.anchor.x, def.anchor.y});
     jd.Initialize(other, body_, anchor);
@@ -241,26 +239,25 @@ vec2 PhysicsWorld::gravity() const {
     return {g.x, g.y};
 }
 
-RigidBody& PhysicsWorld::createBody(GameObject& owner, const BodyDef& def) {
+std::unique_ptr<RigidBody> PhysicsWorld::createBody(BodyPlacement& placement, GameObject* owner,
+                                                    const BodyDef& def, bool enabled) {
     b2BodyDef bd;
     bd.type = toB2(def.type);
-    vec3 p = owner.transform().position();
+    vec2 p = placement.placementPosition();
     bd.position.Set(p.x, p.y);
-    bd.angle = glm::radians(angleZ(owner.transform().rotation()));
+    bd.angle = glm::radians(placement.placementAngle());
     bd.gravityScale = def.gravityScale;
     bd.linearDamping = def.linearDamping;
     bd.angularDamping = def.angularDamping;
     bd.fixedRotation = def.fixedRotation;
     bd.bullet = def.bullet;
-    bd.enabled = owner.activeInHierarchy() && !owner.destroyed();
+    bd.enabled = enabled;
     b2Body* b = world_->CreateBody(&bd);
-    owner.body_.reset(new RigidBody(*this, owner, b));
-    RigidBody& rb = *owner.body_;
-    rb.massOverride_ = def.mass;
-    rb.order_ = nextOrder_++;
-    owner.transform().hasBody_ = true;
-    rb.syncedVersion_ = owner.transform().version(); // leaves the placement fresh
-    b->GetUserData().pointer = reinterpret_cast<uintptr_t>(&rb);
+    std::unique_ptr<RigidBody> rb(new RigidBody(*this, placement, owner, b));
+    rb->massOverride_ = def.mass;
+    rb->order_ = nextOrder_++;
+    rb->syncedVersion_ = placement.placementVersion(); // leaves the placement fresh
+    b->GetUserData().pointer = reinterpret_cast<uintptr_t>(rb.get());
     return rb;
 }
 
@@ -268,10 +265,10 @@ void PhysicsWorld::setBodyEnabled(RigidBody& body, bool on) {
     if (body.body_->IsEnabled() == on) return;
     if (on) {
         // Code may have moved the object while it was hidden (a revive does).
-        Transform& t = body.owner_.transform();
-        vec3 p = t.position();
-        body.body_->SetTransform({p.x, p.y}, glm::radians(angleZ(t.rotation())));
-        body.syncedVersion_ = t.version();
+        BodyPlacement& t = body.placement_;
+        vec2 p = t.placementPosition();
+        body.body_->SetTransform({p.x, p.y}, glm::radians(t.placementAngle()));
+        body.syncedVersion_ = t.placementVersion();
     }
     body.body_->SetEnabled(on);
 }
@@ -303,17 +300,17 @@ void PhysicsWorld::syncToBodies() {
         b2Body* b = rb->body_;
         // A hidden body is placed afresh when it is shown again.
         if (!b->IsEnabled()) continue;
-        Transform& t = rb->owner_.transform();
-        unsigned v = t.version();
+        BodyPlacement& t = rb->placement_;
+        unsigned v = t.placementVersion();
         if (v == rb->syncedVersion_) continue;
         rb->syncedVersion_ = v;
-        vec3 p = t.position();
+        vec2 p = t.placementPosition();
         // A tumbling coin turns every frame but stays put: moving its proxy in Box2D for
         // nothing is most of what a shaft full of coins costs. Nothing reads a static body's
         // angle back, so it may lag behind.
         bool samePlace = b->GetPosition() == b2Vec2(p.x, p.y);
         if (samePlace && b->GetType() == b2_staticBody && roundAboutItsCentre(b)) continue;
-        moves_.push_back({rb, {p.x, p.y}, glm::radians(angleZ(t.rotation()))});
+        moves_.push_back({rb, p, glm::radians(t.placementAngle())});
     }
     std::sort(moves_.begin(), moves_.end(),
               [](const Move& x, const Move& y) { return x.body->order_ > y.body->order_; });
@@ -327,13 +324,10 @@ void PhysicsWorld::syncFromBodies() {
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         RigidBody* rb = bodyOf(b);
         if (!rb || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
-        Transform& t = rb->owner_.transform();
         b2Vec2 p = b->GetPosition();
-        vec3 old = t.position();
-        quat q = rotationZ(glm::degrees(b->GetAngle()));
-        if (b->IsFixedRotation()) q = t.rotation();
-        t.setWorldPoseFromPhysics(vec3(p.x, p.y, old.z), q);
-        rb->syncedVersion_ = t.version();
+        bool keepRotation = b->IsFixedRotation();
+        float angle = keepRotation ? 0.f : glm::degrees(b->GetAngle());
+        rb->syncedVersion_ = rb->placement_.followBody({p.x, p.y}, angle, keepRotation);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// 2D rigid bodies on Box2D. Game code sees only these classes; Box2D stays behind them.
+// 2D rigid bodies on Box2D. Game code sees only these classes; Box2D stays behind them. A
+// body moves a placement it knows only through BodyPlacement, and belongs to an object it
+// only hands back.
 #include "base/math.h"
 
 #include <cstdint>
@@ -19,6 +21,23 @@ class PhysicsWorld;
 class RigidBody;
 
 enum class BodyType { Static, Kinematic, Dynamic };
+
+// What a body needs of the placement it moves: where it is, a count of the moves code made to
+// it, and a way to take the body's own moves back.
+class BodyPlacement {
+public:
+    // The world position in the plane, and the turn about z in degrees.
+    virtual vec2 placementPosition() const = 0;
+    virtual float placementAngle() const = 0;
+    // Counts the moves code made to the placement or one above it, not the body's own.
+    virtual unsigned placementVersion() const = 0;
+    // The body has moved to `at` (the depth stays) and, unless keepRotation, turned to
+    // `angle` degrees. Not a move by code: returns the version as it stands after.
+    virtual unsigned followBody(vec2 at, float angle, bool keepRotation) = 0;
+
+protected:
+    ~BodyPlacement() = default;
+};
 
 struct BodyDef {
     BodyType type = BodyType::Static;
@@ -68,7 +87,7 @@ private:
 
 struct HingeDef {
     vec2 anchor{0, 0};               // in the object's own frame
-    GameObject* connected = nullptr; // null: hinged to the world
+    RigidBody* connected = nullptr;  // null: hinged to the world
     std::optional<vec2> limits;      // lower, upper, degrees
     std::optional<float> motorSpeed; // degrees per second
     float maxMotorTorque = 0;
@@ -90,7 +109,9 @@ private:
 class RigidBody {
 public:
     ~RigidBody();
-    GameObject& gameObject() const { return owner_; }
+    GameObject& gameObject() const { return *owner_; }
+    // The placement (or one above it) changed: the next step looks at it.
+    void placementMoved();
     BodyType type() const;
     void setType(BodyType type);
 
@@ -117,13 +138,13 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Collider;
-    friend class Transform;
-    RigidBody(PhysicsWorld& world, GameObject& owner, b2Body* body)
-        : world_(world), owner_(owner), body_(body) {}
+    RigidBody(PhysicsWorld& world, BodyPlacement& placement, GameObject* owner, b2Body* body)
+        : world_(world), placement_(placement), owner_(owner), body_(body) {}
     void applyMass();
     b2Fixture* makeFixture(Collider& c);
     PhysicsWorld& world_;
-    GameObject& owner_;
+    BodyPlacement& placement_;
+    GameObject* owner_; // only handed back
     b2Body* body_;
     float massOverride_ = 0;
     unsigned syncedVersion_ = ~0u;
@@ -151,7 +172,10 @@ public:
     void setGravity(vec2 g);
     vec2 gravity() const;
 
-    RigidBody& createBody(GameObject& owner, const BodyDef& def);
+    // A body at the placement, for its object to keep (a body made on its own has none);
+    // `enabled` says whether the object is in the world now (shown and not destroyed).
+    std::unique_ptr<RigidBody> createBody(BodyPlacement& placement, GameObject* owner,
+                                          const BodyDef& def, bool enabled);
     void setBodyEnabled(RigidBody& body, bool on);
 
     // Moves code-driven placements into Box2D, steps, writes bodies back to placements
@@ -166,15 +190,8 @@ private:
     friend class RigidBody;
     friend class Collider;
     struct Listener;
-    friend class Transform;
     void syncToBodies();
     void syncFromBodies();
-    // A body's placement (or one above it) changed: the next step looks at it.
-    void queueSync(RigidBody& rb) {
-        if (rb.queued_) return;
-        rb.queued_ = true;
-        queued_.push_back(&rb);
-    }
     std::vector<RigidBody*> queued_;
     struct Move {
         RigidBody* body;
@@ -188,5 +205,11 @@ private:
     b2Body* ground_ = nullptr;
     std::vector<ContactEvent> pending_;
 };
+
+inline void RigidBody::placementMoved() {
+    if (queued_) return;
+    queued_ = true;
+    world_.queued_.push_back(this);
+}
 
 } // namespace hd

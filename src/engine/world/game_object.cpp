@@ -77,8 +77,14 @@ Slider& GameObject::addSlider() {
     return part(slider_);
 }
 
+RigidBody& GameObject::addBody(const BodyDef& def) {
+    body_ = app_.physics().createBody(transform_, this, def, activeInHierarchy() && !destroyed_);
+    transform_.hasBody_ = true;
+    return *body_;
+}
+
 AudioSource& GameObject::addAudio() {
-    if (!audio_) audio_ = std::make_unique<AudioSource>(*this, app_.mixer_);
+    if (!audio_) audio_ = std::make_unique<AudioSource>(*this, *this, app_.mixer_);
     return *audio_;
 }
 

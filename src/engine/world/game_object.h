@@ -2,6 +2,7 @@
 // Scene objects: a name, a tag, an active flag, a placement, optional sprite, camera, sound,
 // particles, animator and physics body, and the behaviours that give it a role.
 #include "base/ref.h"
+#include "media/audio.h"
 #include "media/sprite.h"
 #include "world/tag.h"
 #include "world/transform.h"
@@ -20,12 +21,12 @@ namespace hd {
 class Animator;
 struct AnimatorController;
 class App;
-class AudioSource;
 class Behaviour;
 class ParticleSystem;
 class RigidBody;
 
-class GameObject {
+// Its sounds ask it through AudioOwner whether it is in the world.
+class GameObject final : public AudioOwner {
 public:
     GameObject(App& app, uint64_t id, std::string name);
     ~GameObject();
@@ -68,6 +69,8 @@ public:
     Camera* camera() { return camera_.get(); }
     Camera& addCamera();
     RigidBody* body() { return body_.get(); }
+    // A second body replaces the first.
+    RigidBody& addBody(const BodyDef& def);
     // UI parts: a canvas on a root object, boxes and widgets on the objects below it.
     Canvas* canvas() const { return canvas_.get(); }
     Canvas& addCanvas();
@@ -104,10 +107,11 @@ public:
 
 private:
     friend class App;
-    friend class PhysicsWorld;
     friend class SceneBuilder;
     friend class Transform;
     void learnActive() const;
+    bool audioShown() const override { return activeInHierarchy(); }
+    bool audioDestroyed() const override { return destroyed_; }
     // As with placements, an unknown flag has only unknown ones below it.
     void forgetActive() {
         if (!activeKnown_) return;

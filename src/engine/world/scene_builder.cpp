@@ -80,7 +80,7 @@ public:
                 // Box2D asserts on a joint between a body and itself.
                 if (other == h.obj)
                     throw DataError(h.where + ": connected: an object cannot be hinged to itself");
-                h.data.def.connected = other;
+                h.data.def.connected = other->body();
             }
             h.obj->body()->addHinge(h.data.def);
         }
@@ -301,7 +301,7 @@ private:
         vec3 p = obj.transform().position();
         if (!(std::abs(p.x) <= kMaxWorld && std::abs(p.y) <= kMaxWorld))
             throw DataError(where + ": position: the body lies outside the world");
-        RigidBody& rb = app_.physics().createBody(obj, def);
+        RigidBody& rb = obj.addBody(def);
         for (const auto& c : colliders) {
             Collider& made = rb.addCollider(c.def);
             if (!c.enabled) made.setEnabled(false);

@@ -8,12 +8,6 @@
 
 namespace hd {
 
-float angleZ(const quat& q) {
-    vec3 x = q * vec3(1, 0, 0);
-    if (std::abs(x.x) < 1e-9f && std::abs(x.y) < 1e-9f) return 0;
-    return glm::degrees(std::atan2(x.y, x.x));
-}
-
 // The same sums, in the same order, as reading the chain afresh: a cached pose is the very
 // pose a walk up the parents would give.
 void Transform::recompute() const {
@@ -99,16 +93,18 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 }
 
 void Transform::queueBodySync() {
-    RigidBody* rb = owner_.body();
-    if (rb) rb->world_.queueSync(*rb);
+    if (RigidBody* rb = owner_.body()) rb->placementMoved();
 }
 
-void Transform::setWorldPoseFromPhysics(vec3 p, quat q) {
+unsigned Transform::followBody(vec2 at, float angle, bool keepRotation) {
+    vec3 old = position();
+    quat q = keepRotation ? rotation() : rotationZ(angle);
     // Same as the public setters but without counting as a code-driven move.
     unsigned keep = version_;
-    setPosition(p);
+    setPosition(vec3(at.x, at.y, old.z));
     setRotation(q);
     version_ = keep;
+    return version();
 }
 
 } // namespace hd

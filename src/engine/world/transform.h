@@ -1,6 +1,7 @@
 #pragma once
 // Placement of an object: local position and rotation under an optional parent.
 #include "base/math.h"
+#include "physics/physics.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,7 +12,8 @@ class GameObject;
 
 enum class Space { Self, World };
 
-class Transform {
+// A body moves the placement through BodyPlacement, and knows it by nothing else.
+class Transform final : public BodyPlacement {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
@@ -64,9 +66,14 @@ public:
     }
 
 private:
-    friend class PhysicsWorld;
-    friend class RigidBody;
-    void setWorldPoseFromPhysics(vec3 p, quat q);
+    friend class GameObject;
+    vec2 placementPosition() const override {
+        vec3 p = position();
+        return {p.x, p.y};
+    }
+    float placementAngle() const override { return angleZ(rotation()); }
+    unsigned placementVersion() const override { return version(); }
+    unsigned followBody(vec2 at, float angle, bool keepRotation) override;
     void touch() {
         ++version_;
         markStale();

@@ -1,0 +1,85 @@
+// Bodies on placements of their own, with no objects around them: what a body reads of its
+// placement, and what it writes back.
+#include "physics/physics.h"
+
+#include <gtest/gtest.h>
+
+namespace hd {
+namespace {
+
+// A placement as plain numbers: moves by code count in `version`, the body's own do not.
+struct Placement final : BodyPlacement {
+    vec2 at{0, 0};
+    float angle = 0;
+    unsigned version = 0;
+    int followed = 0;
+    vec2 placementPosition() const override { return at; }
+    float placementAngle() const override { return angle; }
+    unsigned placementVersion() const override { return version; }
+    unsigned followBody(vec2 p, float a, bool keepRotation) override {
+        at = p;
+        if (!keepRotation) angle = a;
+        ++followed;
+        return version;
+    }
+    void moveTo(vec2 p, RigidBody& body) {
+        at = p;
+        ++version;
+        body.placementMoved();
+    }
+};
+
+constexpr float kStep = 0.02f;
+
+std::unique_ptr<RigidBody> ball(PhysicsWorld& world, Placement& p, BodyType type,
+                                bool enabled = true) {
+    auto body = world.createBody(p, nullptr, BodyDef{.type = type}, enabled);
+    ColliderDef round;
+    round.shape = ColliderDef::Shape::Circle;
+    body->addCollider(round);
+    return body;
+}
+
+TEST(Physics, ABodyTakesCodeMovesOfItsPlacementAndWritesItsOwnBack) {
+    PhysicsWorld world;
+    Placement p;
+    p.at = {0, 10};
+    auto body = ball(world, p, BodyType::Dynamic);
+    world.step(kStep);
+    EXPECT_EQ(p.followed, 1);
+    EXPECT_LT(p.at.y, 10) << "falls";
+    p.moveTo({5, 20}, *body);
+    world.step(kStep);
+    EXPECT_FLOAT_EQ(p.at.x, 5);
+    EXPECT_NEAR(p.at.y, 20, 0.05f);
+    // A change the version does not count is the body's own: the body stays where it is.
+    p.at = {100, 100};
+    body->placementMoved();
+    world.step(kStep);
+    EXPECT_FLOAT_EQ(p.at.x, 5);
+    EXPECT_NEAR(p.at.y, 20, 0.1f);
+}
+
+TEST(Physics, StaticAndHiddenBodiesWriteNothingBackAndAShownOneStartsFromItsPlacement) {
+    PhysicsWorld world;
+    Placement still, hidden;
+    still.at = {-3, 0};
+    hidden.at = {3, 0};
+    auto wall = ball(world, still, BodyType::Static);
+    auto later = ball(world, hidden, BodyType::Dynamic, false);
+    world.step(kStep);
+    EXPECT_EQ(still.followed, 0);
+    EXPECT_EQ(hidden.followed, 0);
+    hidden.moveTo({3, 8}, *later);
+    world.step(kStep);
+    EXPECT_EQ(hidden.followed, 0) << "a hidden body neither moves nor is moved";
+    world.setBodyEnabled(*later, true);
+    world.step(kStep);
+    EXPECT_EQ(hidden.followed, 1);
+    EXPECT_FLOAT_EQ(hidden.at.x, 3);
+    EXPECT_NEAR(hidden.at.y, 8, 0.05f);
+    EXPECT_EQ(world.bodyCount(), 2);
+}
+
+} // namespace
+} // namespace hd
