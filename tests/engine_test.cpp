@@ -612,6 +612,25 @@ TEST_F(Engine, TagsChangeTheIndexAndCompareByName) {
     EXPECT_TRUE(o.compareTag(Tag()));
 }
 
+// A destroyed object stays in the indexes until it is freed, and the finders pass over it;
+// what its onDestroy changes in the meantime must not leave it findable once freed.
+TEST_F(Engine, NothingFreedStaysFindableWhateverOnDestroyChanged) {
+    struct Retagger : Behaviour {
+        void onDestroy() override { gameObject().setTag("after"); }
+    };
+    GameObject& doomed = app->createObject("Doomed");
+    doomed.setTag("before");
+    app->addBehaviour<Retagger>(doomed);
+    GameObject& kept = plain("Kept");
+    kept.setTag("after");
+    app->frame(kFrame);
+    app->destroy(doomed);
+    EXPECT_EQ(app->findWithTag("before"), nullptr) << "absent at once";
+    app->frame(kFrame);
+    EXPECT_EQ(app->findAllWithTag("after"), std::vector<GameObject*>{&kept});
+    EXPECT_TRUE(app->findAllWithTag("before").empty());
+}
+
 struct BadData {
     const char* file;
     const char* text;

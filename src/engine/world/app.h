@@ -11,7 +11,9 @@
 #include "providers/services.h"
 #include "world/behaviour.h"
 #include "world/game_object.h"
+#include "world/object_registry.h"
 #include "world/routine.h"
+#include "world/scheduler.h"
 #include "world/tween.h"
 #include "world/ui_controls.h"
 
@@ -129,24 +131,25 @@ public:
     }
     GameObject* find(std::string_view name) const;
     template <class T> T* findBehaviour() const {
-        auto it = byType_.find(typeid(T));
-        if (it == byType_.end()) return nullptr;
-        for (Behaviour* b : it->second)
+        const std::vector<Behaviour*>* all = objects_.ofType(typeid(T));
+        if (!all) return nullptr;
+        for (Behaviour* b : *all)
             if (!b->gameObject().destroyed() && b->gameObject().activeInHierarchy())
                 return static_cast<T*>(b);
         return nullptr;
     }
     template <class T> std::vector<T*> findBehaviours() const {
         std::vector<T*> out;
-        auto it = byType_.find(typeid(T));
-        if (it == byType_.end()) return out;
-        for (Behaviour* b : it->second)
+        const std::vector<Behaviour*>* all = objects_.ofType(typeid(T));
+        if (!all) return out;
+        for (Behaviour* b : *all)
             if (!b->gameObject().destroyed() && b->gameObject().activeInHierarchy())
                 out.push_back(static_cast<T*>(b));
         return out;
     }
-    size_t objectCount() const; // objects alive (not marked for destruction)
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Objects alive (not marked for destruction).
+    size_t objectCount() const { return objects_.liveCount(); }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_.objects(); }
     GameObject* mainCamera() const;
 
     // ---- scenes ----
@@ -167,10 +170,14 @@ public:
     Event<const std::string&> sceneRefused;
 
     // ---- routines and timers ----
-    unsigned startRoutine(Behaviour& owner, Routine routine);
-    void stopRoutine(unsigned id);
-    void stopRoutines(Behaviour& owner);
-    void callLater(Behaviour& owner, float seconds, std::function<void()> fn);
+    unsigned startRoutine(Behaviour& owner, Routine routine) {
+        return scheduler_.start(owner, std::move(routine));
+    }
+    void stopRoutine(unsigned id) { scheduler_.stop(id); }
+    void stopRoutines(Behaviour& owner) { scheduler_.stop(owner); }
+    void callLater(Behaviour& owner, float seconds, std::function<void()> fn) {
+        scheduler_.callLater(owner, seconds, std::move(fn));
+    }
 
     // ---- the frame ----
     // Frame order: pending scene switch, input (touches read, controls pressed), first-frame
@@ -189,8 +196,6 @@ public:
 private:
     friend class SceneBuilder;
     void attach(GameObject& obj, std::unique_ptr<Behaviour> b);
-    void tagChanged(GameObject& obj, Tag oldTag);
-    void unindexTag(GameObject& obj, Tag tag);
     void markDestroyed(GameObject& obj);
     void refreshBodies(GameObject& obj);
     void stopRoutines(GameObject& obj);
@@ -210,9 +215,10 @@ private:
     void simulateParticles();
     void animate();
     void restartAnimators(GameObject& obj);
-    void runTimers();
     void updateVisibility();
     void freeDestroyed();
+    void runOnDestroy(std::vector<GameObject*>& doomed);
+    void release(GameObject& obj);
     template <class F> void forEachLive(F&& f);
 
     friend class GameObject;
@@ -233,49 +239,10 @@ private:
     static size_t nextContextSlot();
     std::vector<std::shared_ptr<void>> contexts_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> order_;     // creation order
-    std::vector<Behaviour*> unstarted_; // those still waiting for their first frame, in order
-    std::unordered_map<Tag, std::vector<GameObject*>, TagHash> byTag_;
-    std::unordered_map<std::type_index, std::vector<Behaviour*>> byType_;
-    std::vector<GameObject*> doomed_;
-    // Objects with a particle system, in the order the systems were added.
-    struct Emitter {
-        GameObject* obj;
-        uint64_t addedFrame; // play on awake waits for the first frame after this one
-        bool awake = false;
-    };
-    std::vector<Emitter> emitters_;
-    std::vector<GameObject*> animated_; // objects with an animator, in the order they got it
-    // What the visibility pass looks at: objects with a sprite, and objects with behaviours in
-    // creation order (those that got their first behaviour since the last pass wait in
-    // newListeners_, so a pass never sees the list change under it).
-    std::vector<GameObject*> sprited_;
-    std::vector<GameObject*> listeners_;
-    std::vector<GameObject*> newListeners_;
+    ObjectRegistry objects_;
     uint64_t visibilityPass_ = 0;
     std::set<const Template*> checkedTemplates_;
-    uint64_t nextId_ = 1;
-    size_t liveCount_ = 0;
-
-    struct RoutineEntry {
-        unsigned id;
-        Behaviour* owner;
-        std::weak_ptr<Liveness> alive;
-        Routine::Handle handle;
-        double resumeAt;
-        bool nextFrame;
-        uint64_t suspendedFrame;
-    };
-    std::vector<RoutineEntry> routines_;
-    unsigned nextRoutineId_ = 1;
-    struct Timer {
-        std::weak_ptr<Liveness> alive;
-        double at;
-        std::function<void()> fn;
-        GameObject* destroyTarget = nullptr;
-    };
-    std::vector<Timer> timers_;
+    Scheduler scheduler_{time_, [this](GameObject& obj) { markDestroyed(obj); }};
 
     std::string activeScene_;
     std::shared_ptr<const SceneData> activeData_;

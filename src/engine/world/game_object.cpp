@@ -23,7 +23,7 @@ void GameObject::setTag(Tag tag) {
     if (tag_ == tag) return;
     Tag old = tag_;
     tag_ = tag;
-    app_.tagChanged(*this, old);
+    app_.objects_.retag(*this, old);
 }
 
 void GameObject::learnActive() const {
@@ -40,7 +40,7 @@ void GameObject::setActive(bool active) {
 SpriteRenderer& GameObject::addSprite() {
     if (!sprite_) {
         sprite_ = std::make_unique<SpriteRenderer>();
-        app_.sprited_.push_back(this);
+        app_.objects_.addSprited(*this);
     }
     return *sprite_;
 }
@@ -93,13 +93,13 @@ ParticleSystem& GameObject::addParticles() {
         particles_ = std::make_unique<ParticleSystem>();
         // Spread the ids over the seed's bits: neighbouring objects get unrelated sequences.
         particles_->seed(app_.config_.seed ^ (id_ * 0x9E3779B97F4A7C15ULL));
-        app_.emitters_.push_back({this, app_.time_.frameCount()});
+        app_.objects_.addEmitter(*this, app_.time_.frameCount());
     }
     return *particles_;
 }
 
 Animator& GameObject::addAnimator(AnimatorController controller) {
-    if (!animator_) app_.animated_.push_back(this);
+    if (!animator_) app_.objects_.addAnimated(*this);
     animator_ = std::make_unique<Animator>(std::move(controller));
     return *animator_;
 }

@@ -452,7 +452,7 @@ void App::buildScene(const SceneData& scene, bool create) {
 }
 
 void App::switchTo(std::shared_ptr<const SceneData> scene) {
-    for (auto& o : objects_)
+    for (auto& o : objects_.objects())
         if (!o->destroyed_ && !o->persistent_ && !o->parent()) markDestroyed(*o);
     freeDestroyed();
     activeScene_ = scene->name;

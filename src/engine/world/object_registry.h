@@ -1,0 +1,114 @@
+#pragma once
+// Every object of an app and every index the frame's passes walk. An object joins the
+// indexes as it gains what they list; it leaves all of them in one place, prune(), when it
+// is freed. A new index is one more member here and one more line in prune().
+//
+// The lists keep the order things joined in: the passes call behaviours and particle
+// systems in that order, so a seeded run depends on it.
+#include "world/behaviour.h"
+#include "world/game_object.h"
+#include "world/tag.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace hd {
+
+class App;
+
+class ObjectRegistry {
+public:
+    ObjectRegistry();
+    ~ObjectRegistry();
+    ObjectRegistry(const ObjectRegistry&) = delete;
+    ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+
+    // ---- joining ----
+    GameObject& create(App& app, std::string name) {
+        objects_.push_back(std::make_unique<GameObject>(app, nextId_++, std::move(name)));
+        ++liveCount_;
+        return *objects_.back();
+    }
+    // A behaviour just attached; `first` when it is its object's first one.
+    void addBehaviour(Behaviour& b, GameObject& obj, bool first) {
+        if (first) newListeners_.push_back(&obj);
+        behaviours_.push_back(&b);
+        unstarted_.push_back(&b);
+        byType_[typeid(b)].push_back(&b);
+    }
+    void addSprited(GameObject& obj) { sprited_.push_back(&obj); }
+    void addEmitter(GameObject& obj, uint64_t frame) { emitters_.push_back({&obj, frame}); }
+    void addAnimated(GameObject& obj) { animated_.push_back(&obj); }
+    // The object's tag has changed from `oldTag`. Untagged objects (most of them) stay out of
+    // the tag index, so it holds only what is searched.
+    void retag(GameObject& obj, Tag oldTag);
+
+    // ---- leaving ----
+    // Marked for destruction: no longer counted as alive, and freed by the next prune.
+    void doom(GameObject& obj) {
+        --liveCount_;
+        doomed_.push_back(&obj);
+    }
+    bool anyDoomed() const { return !doomed_.empty(); }
+    // The objects marked since the last call, in the order they were marked.
+    std::vector<GameObject*> takeDoomed();
+    // Takes every destroyed object out of every index, then frees them. `doomed` lists them
+    // all (the keyed indexes are looked up by each one; the lists are walked once).
+    void prune(const std::vector<GameObject*>& doomed);
+
+    // ---- what the passes read ----
+    // Objects and their behaviours in creation order. Those marked for destruction stay in
+    // every index until they are freed, so readers skip them.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    size_t liveCount() const { return liveCount_; }
+    // Behaviours still waiting for their first frame, in order.
+    const std::vector<Behaviour*>& unstarted() const { return unstarted_; }
+    void dropStarted();
+    // Objects with a particle system, in the order the systems were added.
+    struct Emitter {
+        GameObject* obj;
+        uint64_t addedFrame; // play on awake waits for the first frame after this one
+        bool awake = false;
+    };
+    std::vector<Emitter>& emitters() { return emitters_; }
+    const std::vector<GameObject*>& animated() const { return animated_; }
+    const std::vector<GameObject*>& sprited() const { return sprited_; }
+    // Objects with behaviours, by id. Those that got their first behaviour wait aside until
+    // the visibility pass admits them, so a pass never sees the list change under it.
+    void admitNewListeners() {
+        if (!newListeners_.empty()) mergeNewListeners();
+    }
+    const std::vector<GameObject*>& listeners() const { return listeners_; }
+    const std::vector<GameObject*>* tagged(Tag tag) const {
+        auto it = byTag_.find(tag);
+        return it == byTag_.end() ? nullptr : &it->second;
+    }
+    const std::vector<Behaviour*>* ofType(std::type_index type) const {
+        auto it = byType_.find(type);
+        return it == byType_.end() ? nullptr : &it->second;
+    }
+
+private:
+    void mergeNewListeners();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t nextId_ = 1;
+    size_t liveCount_ = 0;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> unstarted_;
+    std::unordered_map<Tag, std::vector<GameObject*>, TagHash> byTag_;
+    std::unordered_map<std::type_index, std::vector<Behaviour*>> byType_;
+    std::vector<GameObject*> doomed_;
+    std::vector<Emitter> emitters_;
+    std::vector<GameObject*> animated_;
+    std::vector<GameObject*> sprited_;
+    std::vector<GameObject*> listeners_;
+    std::vector<GameObject*> newListeners_;
+};
+
+} // namespace hd
