@@ -39,8 +39,10 @@ void ObjectRegistry::mergeNewListeners() {
 void ObjectRegistry::prune(const std::vector<GameObject*>& doomed) {
     for (GameObject* o : doomed) {
         if (!o->tagId().empty()) std::erase(byTag_[o->tagId()], o);
-        for (auto& b : o->behaviours())
-            std::erase(byType_[typeid(*b)], b.get());
+        for (auto& b : o->behaviours()) {
+            Behaviour& behaviour = *b;
+            std::erase(byType_[typeid(behaviour)], &behaviour);
+        }
     }
     auto gone = [](const GameObject* o) { return o->destroyed(); };
     auto ownerGone = [](const Behaviour* b) { return b->gameObject().destroyed(); };
