@@ -55,14 +55,11 @@ void App::freeDestroyed() {
 
 // onDestroy may destroy more; those go in this frame too, and join the list.
 void App::runOnDestroy(std::vector<GameObject*>& doomed) {
-    for (GameObject* o : doomed)
-        for (auto& b : o->behaviours_)
-            if (b->created_) b->onDestroy();
-    while (objects_.anyDoomed()) {
-        std::vector<GameObject*> more = objects_.takeDoomed();
-        for (GameObject* o : more)
-            for (auto& b : o->behaviours_)
+    for (size_t told = 0; told < doomed.size();) {
+        for (size_t end = doomed.size(); told < end; ++told)
+            for (auto& b : doomed[told]->behaviours_)
                 if (b->created_) b->onDestroy();
+        std::vector<GameObject*> more = objects_.takeDoomed();
         doomed.insert(doomed.end(), more.begin(), more.end());
     }
 }
