@@ -40,6 +40,10 @@ protected:
 
 private:
     void setSolid(bool on);
+
+    // What the colliders were last set to: only this brick switches them.
+    bool solidKnown_ = false;
+    bool solid_ = true;
 };
 
 } // namespace hd
