@@ -216,6 +216,9 @@ private:
     void animate();
     void restartAnimators(GameObject& obj);
     void updateVisibility();
+    void measureBelow(GameObject& o);
+    static void takeReach(GameObject& o, const SpriteRenderer& sprite);
+    static void takeBox(GameObject& o, const SpriteRenderer& sprite);
     void freeDestroyed();
     void runOnDestroy(std::vector<GameObject*>& doomed);
     void release(GameObject& obj);
@@ -241,6 +244,7 @@ private:
 
     ObjectRegistry objects_;
     uint64_t visibilityPass_ = 0;
+    std::vector<GameObject*> askedInView_, nearView_; // kept for their capacity
     std::set<const Template*> checkedTemplates_;
     Scheduler scheduler_{time_, [this](GameObject& obj) { markDestroyed(obj); }};
 

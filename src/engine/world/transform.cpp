@@ -96,6 +96,7 @@ void Transform::tumble(quat turn) {
     ++version_;
     if (!stale_) ++worldVersion_;
     if (hasBody_) queueBodySync();
+    if (watched_) owner_.measureAgain();
 }
 
 // The same sum and rounding, turn by turn, as setLocalRotation(localRotation() * turn).
@@ -105,12 +106,14 @@ void Transform::makeTurns() const {
         q = glm::normalize(q * waitingTurn_);
     localRotation_ = q;
     waitingTurns_ = 0;
-    stale_ = true; // nothing below to mark
+    // Made at once, not marked: a turn moves nothing a stale mark would have to report.
+    if (!stale_) recompute();
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
     if (parent) parent->settleTurns(); // it waits no longer once something hangs below it
+    if (parent_) parent_->owner_.measureAgain();
     vec3 p = position();
     quat q = rotation();
     if (parent_) {
@@ -120,11 +123,16 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     owner_.forgetActive();
+    owner_.measureAllAgain();
     if (keepWorld) {
         setPosition(p);
         setRotation(q);
     }
     touch();
+}
+
+void Transform::noteMoved() {
+    owner_.noteMoved();
 }
 
 void Transform::queueBodySync() {

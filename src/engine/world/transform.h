@@ -96,10 +96,12 @@ private:
         if (stale_) return;
         stale_ = true;
         if (hasBody_) queueBodySync();
+        if (watched_) noteMoved();
         for (Transform* c : children_)
             c->markStale();
     }
     void queueBodySync();
+    void noteMoved();
     void settleTurns() const {
         if (waitingTurns_) makeTurns();
     }
@@ -115,6 +117,7 @@ private:
     // first.
     mutable bool stale_ = true;
     bool hasBody_ = false;
+    bool watched_ = false; // a picture's room in the world follows it: moves are reported
     Transform* parent_ = nullptr;
     mutable uint64_t poseStamp_ = 0;
     mutable vec3 worldPosition_{0, 0, 0};
