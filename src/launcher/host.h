@@ -111,7 +111,7 @@ private:
         InputScriptWriter script;
         float dt = 0;
         glm::ivec2 screen{0, 0};
-        std::vector<AppEvent> outside; // pauses and resumes since the last frame
+        std::vector<AppEvent> outside;  // pauses and resumes since the last frame
         std::vector<AppEvent> scripted; // the script's, this frame
     };
 

@@ -257,7 +257,9 @@ const Setting kSettings[] = {
     {"--scene", [](const Options& a, const Options& b) { return a.scene == b.scene; },
      [](const Options& o) { return o.scene; }},
     {"--screen", [](const Options& a, const Options& b) { return a.screen == b.screen; },
-     [](const Options& o) { return std::to_string(o.screen.x) + "x" + std::to_string(o.screen.y); }},
+     [](const Options& o) {
+         return std::to_string(o.screen.x) + "x" + std::to_string(o.screen.y);
+     }},
     {"--dt", [](const Options& a, const Options& b) { return a.dt == b.dt; },
      [](const Options& o) { return number(o.dt); }},
     {"--clock",
@@ -276,8 +278,8 @@ const Setting kSettings[] = {
      [](const Options& o) { return o.shopPanel ? std::to_string(*o.shopPanel) : std::string(); }},
     {"--offline", [](const Options& a, const Options& b) { return a.offline == b.offline; },
      nullptr},
-    {"--invincible", [](const Options& a, const Options& b) { return a.invincible == b.invincible; },
-     nullptr},
+    {"--invincible",
+     [](const Options& a, const Options& b) { return a.invincible == b.invincible; }, nullptr},
 };
 
 // Whether a header names the flag: those with a default only when they differ from it.
@@ -323,13 +325,12 @@ bool applyRecordingHeader(const std::vector<std::string>& words, const std::stri
             flags.push_back(w);
     std::string why;
     if (!parseFlags(flags, h, &why))
-        return fail(where + ": expected a recording's header, 'record' and the flags of its run: " +
-                    why);
+        return fail(where +
+                    ": expected a recording's header, 'record' and the flags of its run: " + why);
     for (const std::string& flag : h.given) {
-        bool shapes = flag == "--frames" || std::any_of(std::begin(kSettings), std::end(kSettings),
-                                                        [&](const Setting& s) {
-                                                            return flag == s.flag;
-                                                        });
+        bool shapes =
+            flag == "--frames" || std::any_of(std::begin(kSettings), std::end(kSettings),
+                                              [&](const Setting& s) { return flag == s.flag; });
         if (!shapes)
             return fail(where + ": a recording's header takes only the flags that shape its run, " +
                         "got " + quote(flag));
@@ -342,9 +343,9 @@ bool applyRecordingHeader(const std::vector<std::string>& words, const std::stri
     for (const Setting& s : kSettings) {
         if (!o.given.count(s.flag) || s.same(o, h)) continue;
         std::string mine = s.value ? " " + s.value(o) : "";
-        std::string its = h.given.count(s.flag) ? std::string("with ") + s.flag +
-                                                      (s.value ? " " + s.value(h) : "")
-                                                : std::string("without it");
+        std::string its = h.given.count(s.flag)
+                              ? std::string("with ") + s.flag + (s.value ? " " + s.value(h) : "")
+                              : std::string("without it");
         return fail(s.flag + mine + " contradicts the recording " + where + ", made " + its);
     }
     o.seed = h.seed;

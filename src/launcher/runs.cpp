@@ -6,9 +6,9 @@
 #include "launcher/start_trace.h"
 
 #include "base/message.h"
+#include "core/touch_color_switch.h"
 #include "data/output_file.h"
 #include "providers/device.h"
-#include "core/touch_color_switch.h"
 #include "screen/window.h"
 #include "services/events_summary.h"
 #include "services/saved_data.h"

@@ -111,8 +111,7 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
         if (w.size() < 2) return fail(kShape);
         if (w[1] == "dt") {
             float dt;
-            if (w.size() != 3 || !parseStep(w[2], dt))
-                return fail("FRAME dt SECONDS, from 0 to 1");
+            if (w.size() != 3 || !parseStep(w[2], dt)) return fail("FRAME dt SECONDS, from 0 to 1");
             if (!out.steps.emplace(frame, dt).second) return fail("one dt line per frame");
             continue;
         }
@@ -120,8 +119,7 @@ bool parseInputScript(const std::string& text, const std::string& name, InputScr
             glm::ivec2 size;
             if (w.size() != 3 || !parseScreen(w[2], size))
                 return fail("FRAME screen WxH, between 16 and 8192 pixels");
-            if (!out.screens.emplace(frame, size).second)
-                return fail("one screen line per frame");
+            if (!out.screens.emplace(frame, size).second) return fail("one screen line per frame");
             continue;
         }
         if (w[1] == "tap") {
@@ -208,10 +206,18 @@ void InputScriptWriter::event(uint64_t frame, const InputEvent& e) {
         return;
     }
     switch (e.action) {
-    case TouchAction::Down: text_ += " down"; break;
-    case TouchAction::Move: text_ += " move"; break;
-    case TouchAction::Up: text_ += " up"; break;
-    case TouchAction::Cancel: text_ += " cancel"; break;
+    case TouchAction::Down:
+        text_ += " down";
+        break;
+    case TouchAction::Move:
+        text_ += " move";
+        break;
+    case TouchAction::Up:
+        text_ += " up";
+        break;
+    case TouchAction::Cancel:
+        text_ += " cancel";
+        break;
     }
     text_ += " " + std::to_string(e.finger) + " " + number(e.position.x) + " " +
              number(e.position.y) + "\n";

@@ -46,8 +46,8 @@ struct ScriptHeader {
 struct InputScript {
     std::string name; // the file, for messages
     ScriptHeader header;
-    std::map<uint64_t, float> steps;         // frames whose time step is not the run's own
-    std::map<uint64_t, glm::ivec2> screens;  // frames where the screen took a new size
+    std::map<uint64_t, float> steps;        // frames whose time step is not the run's own
+    std::map<uint64_t, glm::ivec2> screens; // frames where the screen took a new size
     std::map<uint64_t, std::vector<InputEvent>> frames;
     std::map<uint64_t, std::vector<ScriptTap>> taps;
     std::map<uint64_t, std::vector<AppEvent>> appEvents;
