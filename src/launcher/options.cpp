@@ -343,8 +343,9 @@ bool applyRecordingHeader(const std::vector<std::string>& words, const std::stri
     for (const Setting& s : kSettings) {
         if (!o.given.count(s.flag) || s.same(o, h)) continue;
         std::string mine = s.value ? " " + s.value(o) : "";
-        std::string its = h.given.count(s.flag)
-                              ? std::string("with ") + s.flag + (s.value ? " " + s.value(h) : "")
+        // A flag the header leaves out has its default there.
+        std::string its = s.value && !s.value(h).empty()
+                              ? std::string("with ") + s.flag + " " + s.value(h)
                               : std::string("without it");
         return fail(s.flag + mine + " contradicts the recording " + where + ", made " + its);
     }
