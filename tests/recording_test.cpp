@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <regex>
 
 namespace hd {
@@ -97,10 +98,16 @@ struct Played {
     std::string recording;
 };
 
-// A headless run as the launcher plays it, recorded; `outside` pauses the app between frames
-// (true) or resumes it (false), as a window losing and gaining focus does.
-Played play(const Options& o, InputScript script,
-            const std::vector<std::pair<uint64_t, bool>>& outside = {}) {
+// What a window does to the game between two frames.
+struct Outside {
+    uint64_t after;                   // frames played
+    std::optional<bool> pause;        // loses focus (true) or gains it
+    std::optional<glm::ivec2> screen; // resized
+};
+
+// A headless run as the launcher plays it, recorded, with what a window would do between
+// frames done as a window does it.
+Played play(const Options& o, InputScript script, const std::vector<Outside>& outside = {}) {
     int code = -1;
     std::unique_ptr<Host> host = Host::load(o, o.screen, false, code, std::move(script));
     EXPECT_TRUE(host) << code;
@@ -109,8 +116,11 @@ Played play(const Options& o, InputScript script,
     std::vector<InputEvent> events;
     do {
         events.clear();
-        for (auto [after, paused] : outside)
-            if (after == host->frames()) host->app().pause(paused);
+        for (const Outside& w : outside) {
+            if (w.after != host->frames()) continue;
+            if (w.pause) host->app().pause(*w.pause);
+            if (w.screen) host->app().input().setScreenSize(*w.screen);
+        }
     } while (host->frame(o.dt, events));
     EXPECT_EQ(host->exitCode(), 0) << host->error();
     RunSummary s = summarise(host->app());
@@ -148,12 +158,17 @@ TEST(Recording, ThreeSeedsReplayToTheSameReportAndWorld) {
         InputScript in;
         std::string err;
         ASSERT_TRUE(parseInputScript(script, "in.txt", in, &err)) << err;
-        Played first =
-            play(o, std::move(in), {{300, true}, {330, false}, {360, true}, {360, false}});
+        Played first = play(o, std::move(in),
+                            {{300, true, {}},
+                             {330, false, {}},
+                             {360, true, {}},
+                             {360, false, {}},
+                             {500, {}, glm::ivec2(720, 1280)}});
         ASSERT_FALSE(first.recording.empty());
         EXPECT_NE(first.recording.find("301 app pause\n"), std::string::npos);
         EXPECT_NE(first.recording.find("361 app pause\n361 app resume\n"), std::string::npos)
             << "a pause and a resume between two frames are both told";
+        EXPECT_NE(first.recording.find("501 screen 720x1280\n"), std::string::npos);
         EXPECT_EQ(first.recording.find(" tap "), std::string::npos) << "taps are their touches";
 
         InputScript rec;
