@@ -162,6 +162,7 @@ int runWindow(const Options& given) {
         window.present(app);
         if (host->frames() == 1) markStart("presented");
         if (host->exitCode()) {
+            if (!o.record.empty()) writeRecording(o, *host, screen, true);
             printError(host->error());
             return host->exitCode();
         }
