@@ -60,6 +60,7 @@ void App::takeBox(GameObject& o, const SpriteRenderer& sprite) {
 void App::measureBelow(GameObject& o) {
     if (!o.measureStale_) return;
     o.measureStale_ = false;
+    vec2 wasLo = o.roomLo_, wasHi = o.roomHi_;
     bool shown = false, any = false;
     vec2 lo, hi, roomLo, roomHi;
     if (o.sprite_) {
@@ -97,7 +98,7 @@ void App::measureBelow(GameObject& o) {
     } else {
         o.roomLo_ = vec2(1, 1), o.roomHi_ = vec2(-1, -1); // meets nothing
     }
-    if (o.filed_) objects_.viewRows().file(o);
+    if (o.filed_ && (o.roomLo_ != wasLo || o.roomHi_ != wasHi)) objects_.viewRows().file(o);
 }
 
 void App::updateVisibility() {
