@@ -83,12 +83,17 @@ public:
     int exitCode() const { return exitCode_; }
     const std::string& error() const { return error_; }
     int deaths() const { return deaths_; }
+    // Scenes left to build on trial between frames (a page's start: see checkGameScenes).
+    // Tries the next one; false when none is left. A broken one is said in one line, and the
+    // game goes on: opening it later says so on the screen.
+    bool tryNextScene();
     const std::string& deathBy() const { return deathBy_; } // the latest cause; empty for none
 
 private:
     void countDeaths();
 
     std::unique_ptr<App> app_;
+    std::vector<std::string> scenesToTry_;
     Options o_;
     InputScript script_;
     ScriptTaps taps_;

@@ -164,8 +164,14 @@ std::unique_ptr<Host> Host::load(const Options& o, glm::ivec2 screen, bool windo
         printError("unknown scene " + quote(scene));
         return refuse(kExitBadInput);
     }
+    // A page draws its first frame first and tries the other scenes between the frames after.
+#ifdef __EMSCRIPTEN__
+    std::vector<std::string>* tryLater = &host->scenesToTry_;
+#else
+    std::vector<std::string>* tryLater = nullptr;
+#endif
     try {
-        checkGameScenes(app, scene);
+        checkGameScenes(app, scene, tryLater);
     } catch (const DataError& e) {
         printError(e.what());
         return refuse(kExitBadInput);
@@ -194,6 +200,18 @@ std::unique_ptr<Host> Host::load(const Options& o, glm::ivec2 screen, bool windo
     if (o.ownMultiplier) shared.buyCoinMulPU.purchasedCoinMul = 1;
     exitCode = kExitOk;
     return host;
+}
+
+bool Host::tryNextScene() {
+    if (scenesToTry_.empty()) return false;
+    const std::string name = scenesToTry_.front();
+    scenesToTry_.erase(scenesToTry_.begin());
+    try {
+        app_->checkScene(name);
+    } catch (const DataError& e) {
+        printError(std::string("warning: ") + e.what());
+    }
+    return true;
 }
 
 } // namespace hd
