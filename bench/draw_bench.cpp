@@ -26,8 +26,8 @@ struct Scene {
 };
 
 // endlessMode thirty seconds into an autoplayed run, or a screen of the menus a few frames in
-// (they wait, untouched).
-Scene startScene(const std::string& name, glm::ivec2 screen) {
+// (they wait, untouched); a run with the colour-blind symbols on when asked.
+Scene startScene(const std::string& name, glm::ivec2 screen, bool symbols) {
     hd::Options o;
     o.scene = name;
     o.invincible = true;
@@ -38,15 +38,17 @@ Scene startScene(const std::string& name, glm::ivec2 screen) {
     s.host = hd::Host::load(o, screen, false, code);
     if (!s.host) std::exit(code);
     s.app = &s.host->app();
+    // Read with the other saved switches on the first frame.
+    if (symbols) s.app->services().prefs().setInt("ColourSymbols", 1);
     int warmUp = run ? 1800 : 60;
     for (int i = 0; i < warmUp; ++i)
         s.frame();
     return s;
 }
 
-void BM_SoftwareFrame(benchmark::State& state, const std::string& scene) {
+void BM_SoftwareFrame(benchmark::State& state, const std::string& scene, bool symbols = false) {
     glm::ivec2 screen{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
-    Scene s = startScene(scene, screen);
+    Scene s = startScene(scene, screen, symbols);
     hd::OffscreenFrame frame(screen);
     std::string err;
     if (!frame.ready(&err)) {
@@ -79,6 +81,8 @@ void phoneScreens(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK_CAPTURE(BM_SoftwareFrame, endlessMode, std::string("endlessMode"))->Apply(phoneScreens);
+BENCHMARK_CAPTURE(BM_SoftwareFrame, endlessModeSymbols, std::string("endlessMode"), true)
+    ->Apply(phoneScreens);
 BENCHMARK_CAPTURE(BM_SoftwareFrame, Home, std::string("Home"))->Apply(phoneScreens);
 
 } // namespace

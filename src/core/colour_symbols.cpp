@@ -16,10 +16,14 @@ std::optional<ColourSymbol> symbolOf(std::string_view colourName) {
 
 const char* symbolName(ColourSymbol s) {
     switch (s) {
-    case ColourSymbol::Circle: return "circle";
-    case ColourSymbol::Triangle: return "triangle";
-    case ColourSymbol::Square: return "square";
-    case ColourSymbol::Diamond: return "diamond";
+    case ColourSymbol::Circle:
+        return "circle";
+    case ColourSymbol::Triangle:
+        return "triangle";
+    case ColourSymbol::Square:
+        return "square";
+    case ColourSymbol::Diamond:
+        return "diamond";
     }
     return "circle";
 }

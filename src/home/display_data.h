@@ -1,7 +1,7 @@
 #pragma once
 // The home screen: banked coins, gems and best depth; the home and settings panels and the
-// slide between them; the sound, music, touch-helper and colour-symbol switches; the reset notice, the
-// credits and the exit confirmation on the back key; the consent prompt and status, and the
+// slide between them; the sound, music, touch-helper and colour-symbol switches; the reset notice,
+// the credits and the exit confirmation on the back key; the consent prompt and status, and the
 // rating prompt.
 #include "core/game_behaviour.h"
 

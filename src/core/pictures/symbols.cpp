@@ -17,22 +17,24 @@ template <class Shape> void fillShape(Image& img, const Shape& shape, Color c) {
 template <class Visit> void withSymbol(ColourSymbol s, vec2 c, float size, Visit visit) {
     float h = size * 0.5f;
     switch (s) {
-    case ColourSymbol::Circle: visit(Circle{c, h * 0.92f}); return;
+    case ColourSymbol::Circle:
+        visit(Circle{c, h * 0.92f});
+        return;
     case ColourSymbol::Square:
         visit(Box{c - vec2(h * 0.8f), c + vec2(h * 0.8f), size * 0.06f});
         return;
     case ColourSymbol::Diamond: {
         float r = size * 0.04f;
-        visit(Poly{{c + vec2(0, -h + r), c + vec2(h - r, 0), c + vec2(0, h - r), c + vec2(-h + r, 0)},
-                   r});
+        visit(Poly{
+            {c + vec2(0, -h + r), c + vec2(h - r, 0), c + vec2(0, h - r), c + vec2(-h + r, 0)}, r});
         return;
     }
     case ColourSymbol::Triangle: {
         float r = size * 0.04f;
         // Point up, its weight low, as the eye sets a triangle.
-        visit(Poly{{c + vec2(0, -h + r), c + vec2(h - r, h * 0.78f - r),
-                    c + vec2(-h + r, h * 0.78f - r)},
-                   r});
+        visit(Poly{
+            {c + vec2(0, -h + r), c + vec2(h - r, h * 0.78f - r), c + vec2(-h + r, h * 0.78f - r)},
+            r});
         return;
     }
     }
@@ -46,9 +48,8 @@ Image paintBrickSymbol(ColourSymbol s) {
     // and its floor is dark under any tint, so the shape reads by brightness alone.
     const vec2 centre(64, 32);
     const float size = 40;
-    withSymbol(s, centre + vec2(1, 1.4f), size, [&](auto shape) {
-        fillShape(img, shape, grey(1, 0.7f));
-    });
+    withSymbol(s, centre + vec2(1, 1.4f), size,
+               [&](auto shape) { fillShape(img, shape, grey(1, 0.7f)); });
     withSymbol(s, centre, size, [&](auto shape) { fillShape(img, shape, grey(0.26f)); });
     return img;
 }
