@@ -1,6 +1,7 @@
 // The cost of drawing one frame with SDL's software renderer, as the window draws it when it
 // has no GPU: microseconds per frame, and how many screens' worth of pixels the frame hands
 // the renderer (copied over what was there, and mixed with it).
+#include "core/shared_state.h"
 #include "launcher/host.h"
 #include "screen/render.h"
 
@@ -38,8 +39,8 @@ Scene startScene(const std::string& name, glm::ivec2 screen, bool symbols) {
     s.host = hd::Host::load(o, screen, false, code);
     if (!s.host) std::exit(code);
     s.app = &s.host->app();
-    // Read with the other saved switches on the first frame.
-    if (symbols) s.app->services().prefs().setInt("ColourSymbols", 1);
+    // The saved switches were read as the scene opened: as if the player had switched it on.
+    if (symbols) s.app->context<hd::SharedState>().universalData.colourSymbolsOn = 1;
     int warmUp = run ? 1800 : 60;
     for (int i = 0; i < warmUp; ++i)
         s.frame();
