@@ -1,0 +1,155 @@
+// The web build on a phone in Chromium: it loads clean, answers fingers, and remembers.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import {
+  Fingers, LOAD_MS, PHONE, ROOT, controlAt, dropProfile, freshProfile, keepScreenshot, launch,
+  open, pixelsAt, serve, state, until, zoneAt,
+} from './driver.mjs';
+
+// The run states of a run that is going on (runStateName in the game).
+const isHome = (s) => s.scene === 'home';
+const isPlaying = (s) => s.scene === 'Playing';
+
+// Taps through the privacy panel a first start shows: tick the box, then accept.
+async function acceptPrivacy(page, fingers) {
+  await until(page, 'the privacy panel', (s) => s.scene === 'home' && s.privacy_shown, LOAD_MS);
+  await fingers.tap(controlAt('Home', 'ConsentToggle'));
+  await page.waitForTimeout(150);
+  await fingers.tap(controlAt('Home', 'ConsentAccept'));
+  return until(page, 'Home with the panel gone', (s) => s.scene === 'home' && !s.privacy_shown);
+}
+
+describe('a page that cannot load the game', () => {
+  let server, profile, context, dir;
+  before(async () => {
+    dir = mkdtempSync(path.join(tmpdir(), 'huedrop-web-broken-'));
+    copyFileSync(path.join(ROOT, 'web', 'index.html'), path.join(dir, 'index.html'));
+    server = await serve(dir);
+    profile = freshProfile();
+    context = await launch(profile);
+  });
+  after(async () => {
+    await context?.close();
+    await server?.close();
+    dropProfile(profile);
+    rmSync(dir, { recursive: true, force: true });
+  });
+
+  test('says so in one clear line instead of a blank screen', async () => {
+    const { page } = await open(context, server.url);
+    const problem = page.locator('#problem');
+    await problem.waitFor({ state: 'visible' });
+    assert.match(await problem.textContent(), /could not be loaded.*reload/i);
+  });
+});
+
+describe('the game on a phone', () => {
+  let server, profile, context, page, errors, fingers;
+  before(async () => {
+    server = await serve();
+    profile = freshProfile();
+    context = await launch(profile);
+    ({ page, errors } = await open(context, server.url));
+    fingers = new Fingers(page);
+  });
+  after(async () => {
+    await context?.close();
+    await server?.close();
+    dropProfile(profile);
+  });
+
+  test('fills the screen at its own pixels, with no scrolling', async () => {
+    await until(page, 'the first frame', (s) => s.frame > 0, LOAD_MS);
+    const layout = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, css: [r.width, r.height], left: r.left, top: r.top,
+        scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+        touch: getComputedStyle(document.body).touchAction };
+    });
+    const { width, height } = PHONE.viewport;
+    assert.deepEqual(layout.css, [width, height]);
+    assert.deepEqual([layout.left, layout.top], [0, 0]);
+    assert.deepEqual([layout.w, layout.h],
+      [Math.round(width * PHONE.deviceScaleFactor), Math.round(height * PHONE.deviceScaleFactor)]);
+    assert.deepEqual(layout.scroll, [width, height]);
+    assert.equal(layout.touch, 'none');
+  });
+
+  test('shows the privacy panel first, and tapping through it reaches Home', async () => {
+    const home = await acceptPrivacy(page, fingers);
+    assert.equal(home.ball_colour, 'white');
+    await page.waitForTimeout(300);
+    await keepScreenshot(page, 'home.png');
+  });
+
+  test('a touch on Play starts a run, and a finger held in each zone colours the ball', async () => {
+    await until(page, 'Home', isHome);
+    await fingers.tap(controlAt('Home', 'PlayButton'));
+    await until(page, 'a run', isPlaying, LOAD_MS);
+    const seen = {};
+    for (const colour of ['blue', 'green', 'pink', 'yellow']) {
+      const finger = await fingers.press(...zoneAt(colour));
+      const s = await until(page, `a ${colour} ball`, new Function('s',
+        `return s.ball_colour === ${JSON.stringify(colour)}`));
+      assert.equal(s.scene, 'Playing');
+      seen[colour] = await keepScreenshot(page, `run-${colour}.png`);
+      await fingers.lift(finger);
+    }
+    const ball = await ballOnScreen(page);
+    for (const [colour, png] of Object.entries(seen)) {
+      const [[r, g, b]] = await pixelsAt(page, png, [ball]);
+      assert.ok(looksLike(colour, [r, g, b]), `the ball looked rgb(${r}, ${g}, ${b}) for ${colour}`);
+    }
+  });
+
+  test('logs no console error on the way', () => {
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('saves on a phone', () => {
+  let server, profile;
+  before(async () => {
+    server = await serve();
+    profile = freshProfile();
+  });
+  after(async () => {
+    await server?.close();
+    dropProfile(profile);
+  });
+
+  test('banked coins and the best depth survive a reload and a new browser process', async () => {
+    let context = await launch(profile);
+    let { page, errors } = await open(context, `${server.url}?arg=--autoplay&arg=--seed&arg=5`);
+    // The autoplayer consents, plays, dies and collects.
+    const banked = await until(page, 'coins banked from a first run',
+      (s) => s.coins > 0 && s.best_depth > 0, 120000);
+    await page.goto(server.url, { timeout: LOAD_MS });
+    let again = await until(page, 'Home after the reload', isHome, LOAD_MS);
+    assert.deepEqual([again.coins, again.best_depth, again.privacy_shown],
+      [banked.coins, banked.best_depth, false]);
+    assert.deepEqual(errors, []);
+    await context.close();
+
+    context = await launch(profile);
+    try {
+      ({ page, errors } = await open(context, server.url));
+      again = await until(page, 'Home in a new browser process', isHome, LOAD_MS);
+      assert.deepEqual([again.coins, again.best_depth], [banked.coins, banked.best_depth]);
+
+      // Loaded once, the game starts with no connection, and knows it is offline.
+      await context.setOffline(true);
+      await page.reload({ timeout: LOAD_MS });
+      again = await until(page, 'Home with no connection', isHome, LOAD_MS);
+      assert.deepEqual([again.coins, again.best_depth], [banked.coins, banked.best_depth]);
+      assert.equal(await page.evaluate(() => navigator.onLine), false);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
