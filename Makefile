@@ -2,7 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench clean
+.PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench clean \
+	web-app web-serve web-test web-measure
 
 # What every test run gets: no display, no sound card.
 TEST_ENV = ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -69,6 +70,30 @@ bench: deps
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DHUEDROP_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target huedrop_bench huedrop
 	ALSOFT_DRIVERS=null $(BUILD)-bench/huedrop_bench
+
+# The web build's folder, and the port make web-serve listens on (127.0.0.1 only).
+WEB_BUILD ?= build-web
+PORT ?= 8080
+
+# The web app's home-screen icons, painted by the native build from the game's emblem, and
+# the service worker's cache named after this build. make web ends with it.
+web-app: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target huedrop_app_icons
+	@$(BUILD)/huedrop_app_icons $(WEB_BUILD)
+	@node scripts/web-stamp.mjs $(WEB_BUILD)
+
+web-serve: web
+	@node scripts/web-serve.mjs $(WEB_BUILD) --port $(PORT)
+
+# The web build in Debian's Chromium as a phone; screenshots land in $(WEB_BUILD)/test-output.
+web-test: web
+	@scripts/install-web-test-deps
+	cd tests/web && HUEDROP_WEB_DIR=$(CURDIR)/$(WEB_BUILD) node --test --test-concurrency=1 web.test.mjs
+
+# Sizes over the wire, start-up times and frame times of the web build in headless Chromium.
+web-measure: web
+	@scripts/install-web-test-deps
+	@HUEDROP_WEB_DIR=$(CURDIR)/$(WEB_BUILD) node scripts/web-measure.mjs
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz

@@ -201,18 +201,28 @@ export async function keepScreenshot(page, name) {
   return png;
 }
 
-// The colours of a PNG's pixels at `points` (CSS pixels, scaled by the device's ratio),
-// decoded by the page's own image decoder.
-export async function pixelsAt(page, png, points) {
-  return page.evaluate(async ({ data, points, ratio }) => {
+// How many pixels of each of `colours` ([r, g, b] each, within `tolerance`) a PNG holds between
+// the heights `y0` and `y1` (CSS pixels from the top), counted by the page's own decoder.
+export async function coloursInBand(page, png, y0, y1, colours, tolerance = 70) {
+  return page.evaluate(async ({ data, y0, y1, colours, tolerance, ratio }) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + data;
     await img.decode();
     const c = new OffscreenCanvas(img.width, img.height);
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
-    return points.map(([x, y]) => [...g.getImageData(Math.round(x * ratio), Math.round(y * ratio), 1, 1).data]);
-  }, { data: Buffer.from(png).toString('base64'), points, ratio: PHONE.deviceScaleFactor });
+    const top = Math.round(y0 * ratio), rows = Math.round((y1 - y0) * ratio);
+    const px = g.getImageData(0, top, img.width, rows).data;
+    const counts = colours.map(() => 0);
+    for (let i = 0; i < px.length; i += 4) {
+      colours.forEach(([r, gr, b], k) => {
+        const d = Math.hypot(px[i] - r, px[i + 1] - gr, px[i + 2] - b);
+        if (d < tolerance) counts[k]++;
+      });
+    }
+    return counts;
+  }, { data: Buffer.from(png).toString('base64'), y0, y1, colours, tolerance,
+    ratio: PHONE.deviceScaleFactor });
 }
 
 export function writeJson(name, value) {

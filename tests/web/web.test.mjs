@@ -6,12 +6,16 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
   Fingers, LOAD_MS, PHONE, ROOT, controlAt, dropProfile, freshProfile, keepScreenshot, launch,
-  open, pixelsAt, serve, state, until, zoneAt,
+  coloursInBand, open, serve, state, until, zoneAt,
 } from './driver.mjs';
 
 // The run states of a run that is going on (runStateName in the game).
 const isHome = (s) => s.scene === 'home';
 const isPlaying = (s) => s.scene === 'Playing';
+
+// The ball's colours, and the band of the screen it falls in (CSS pixels from the top).
+const BALL = { blue: [61, 140, 255], green: [61, 224, 107], pink: [255, 94, 181], yellow: [255, 230, 26] };
+const BALL_BAND = [290, 345];
 
 // Taps through the privacy panel a first start shows: tick the box, then accept.
 async function acceptPrivacy(page, fingers) {
@@ -99,11 +103,17 @@ describe('the game on a phone', () => {
       seen[colour] = await keepScreenshot(page, `run-${colour}.png`);
       await fingers.lift(finger);
     }
-    const ball = await ballOnScreen(page);
+    // The ball keeps its height on the screen (the camera follows it) and roams across it:
+    // in its band, its own colour must outnumber every other zone colour.
+    const names = Object.keys(BALL);
     for (const [colour, png] of Object.entries(seen)) {
-      const [[r, g, b]] = await pixelsAt(page, png, [ball]);
-      assert.ok(looksLike(colour, [r, g, b]), `the ball looked rgb(${r}, ${g}, ${b}) for ${colour}`);
+      const counts = await coloursInBand(page, png, ...BALL_BAND, names.map((n) => BALL[n]));
+      const mine = counts[names.indexOf(colour)];
+      assert.ok(mine > 400 && counts.every((n, k) => names[k] === colour || n < mine / 4),
+        `a ${colour} ball, but the ball's band held ${JSON.stringify(Object.fromEntries(
+          names.map((n, k) => [n, counts[k]])))}`);
     }
+    await keepScreenshot(page, 'run.png');
   });
 
   test('logs no console error on the way', () => {
