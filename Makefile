@@ -88,7 +88,7 @@ web-serve: web
 # The web build in Debian's Chromium as a phone; screenshots land in $(WEB_BUILD)/test-output.
 web-test: web
 	@scripts/install-web-test-deps
-	cd tests/web && HUEDROP_WEB_DIR=$(CURDIR)/$(WEB_BUILD) node --test --test-concurrency=1 web.test.mjs
+	cd tests/web && HUEDROP_WEB_DIR=$(CURDIR)/$(WEB_BUILD) node --test --test-concurrency=1 serve.test.mjs web.test.mjs
 
 # Sizes over the wire, start-up times and frame times of the web build in headless Chromium.
 web-measure: web

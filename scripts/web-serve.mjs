@@ -104,6 +104,13 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', log = () => 
     }
     const ext = path.extname(file).toLowerCase();
     const encoding = COMPRESSIBLE.has(ext) ? pickEncoding(req.headers['accept-encoding']) : null;
+    // Asked again for a file it has (the service worker checking, a reload), the browser is
+    // told so in a few bytes.
+    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}-${encoding || 'id'}"`;
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache' });
+      return res.end();
+    }
     const body = encoding ? await encoded(file, stat, encoding) : await fs.readFile(file);
     const headers = {
       'Content-Type': MIME[ext] || 'application/octet-stream',
@@ -111,6 +118,7 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', log = () => 
       // The service worker keeps the game for offline play; the server always says what is
       // newest, so a new build is seen on the next visit.
       'Cache-Control': 'no-cache',
+      ETag: etag,
       'X-Content-Type-Options': 'nosniff',
     };
     if (COMPRESSIBLE.has(ext)) headers.Vary = 'Accept-Encoding';

@@ -10,8 +10,9 @@ const SHELL = ['./', 'index.html', 'huedrop.js', 'huedrop.wasm', 'huedrop.data',
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Past the browser's HTTP cache: what goes in is this build, not one fetched before.
-    await cache.addAll(SHELL.map((url) => new Request(url, { cache: 'reload' })));
+    // Checked with the server, so what goes in is this build, yet what the page has just
+    // loaded is not fetched twice.
+    await cache.addAll(SHELL.map((url) => new Request(url, { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });
