@@ -53,7 +53,7 @@ async function main() {
 
     // A run the autoplayer plays (it also answers the privacy panel).
     await page.goto(`${server.url}?arg=--autoplay&arg=--seed&arg=3`, { timeout: 30000 });
-    await until(page, 'a run', (s) => s.scene === 'Playing', 30000);
+    await until(page, 'a run', (s) => s.scene === 'playing', 30000);
     await page.waitForTimeout(1000);
     const seconds = 5;
     const run = await page.evaluate(async (seconds) => {

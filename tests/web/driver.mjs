@@ -128,9 +128,15 @@ export class Fingers {
 }
 
 // --- Where the game's controls are on the page -------------------------------------------------
-// The scene files lay controls out on a canvas of a reference size, anchored in its parent,
-// y up; the game scales the canvas to the screen. This follows the same sums, so the tests
-// tap what a player sees without the page telling them.
+// The game draws the largest 9:16 area that fits the canvas, centred, with bars around it. Its
+// scene files lay controls out on a canvas of a reference size, anchored in its parent, y up,
+// scaled to that area. This follows the same sums, so the tests tap what a player sees
+// without the page telling them.
+
+export function gameView(w = PHONE.viewport.width, h = PHONE.viewport.height) {
+  const vw = Math.min(w, (h * 9) / 16), vh = Math.min(h, (w * 16) / 9);
+  return { left: (w - vw) / 2, top: (h - vh) / 2, w: vw, h: vh };
+}
 
 function rectOf(node) {
   const r = node.rect || {};
@@ -162,11 +168,12 @@ function findPath(nodes, name, trail = []) {
   return null;
 }
 
-// The centre of the control `name` of scene `scene`, in CSS pixels of a canvas `w` x `h`.
-export function controlAt(scene, name, w = PHONE.viewport.width, h = PHONE.viewport.height) {
+// The centre of the control `name` of scene `scene`, in CSS pixels of the page.
+export function controlAt(scene, name, view = gameView()) {
   const file = path.join(ROOT, 'assets', 'scenes', `${scene}.json`);
   const trail = findPath(JSON.parse(readFileSync(file, 'utf8')).objects, name);
   if (!trail) throw new Error(`${scene}.json has no control "${name}"`);
+  const { w, h } = view;
   let box = null, scale = 1;
   for (const node of trail) {
     if (node.canvas) {
@@ -180,15 +187,15 @@ export function controlAt(scene, name, w = PHONE.viewport.width, h = PHONE.viewp
   }
   if (!box) throw new Error(`"${name}" in ${scene}.json is not on a canvas`);
   const cx = (box.min[0] + box.max[0]) / 2, cy = (box.min[1] + box.max[1]) / 2;
-  return [cx * scale, h - cy * scale];
+  return [view.left + cx * scale, view.top + h - cy * scale];
 }
 
-// The middle of the zone that colours the ball `colour`, in CSS pixels (x from the left and
-// y from the bottom as fractions of the screen, as the game places them).
+// The middle of the zone that colours the ball `colour`, in CSS pixels of the page (the game
+// places them by fractions of its area, x from the left and y from the bottom).
 const ZONES = { blue: [0.25, 1 / 6], green: [0.25, 2 / 3], pink: [0.75, 1 / 6], yellow: [0.75, 2 / 3] };
-export function zoneAt(colour, w = PHONE.viewport.width, h = PHONE.viewport.height) {
+export function zoneAt(colour, view = gameView()) {
   const [fx, fy] = ZONES[colour];
-  return [fx * w, h - fy * h];
+  return [view.left + fx * view.w, view.top + view.h - fy * view.h];
 }
 
 // --- Pictures ----------------------------------------------------------------------------------
@@ -201,10 +208,14 @@ export async function keepScreenshot(page, name) {
   return png;
 }
 
-// How many pixels of each of `colours` ([r, g, b] each, within `tolerance`) a PNG holds between
-// the heights `y0` and `y1` (CSS pixels from the top), counted by the page's own decoder.
-export async function coloursInBand(page, png, y0, y1, colours, tolerance = 70) {
-  return page.evaluate(async ({ data, y0, y1, colours, tolerance, ratio }) => {
+// For each of `colours` ([r, g, b], within `tolerance`): how many pixel rows between the
+// heights `y0` and `y1` (CSS pixels from the top) of a PNG hold a run of that colour as long
+// as a ball of diameter `diameter` (CSS pixels) is wide, give or take, and not much more of it.
+// A ball gives many such rows; a row of bricks (many long runs), an outline or a trail
+// (shorter ones) give few. Decoded by
+// the page's own image decoder.
+export async function ballRows(page, png, y0, y1, diameter, colours, tolerance = 70) {
+  return page.evaluate(async ({ data, y0, y1, diameter, colours, tolerance, ratio }) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + data;
     await img.decode();
@@ -213,15 +224,23 @@ export async function coloursInBand(page, png, y0, y1, colours, tolerance = 70) 
     g.drawImage(img, 0, 0);
     const top = Math.round(y0 * ratio), rows = Math.round((y1 - y0) * ratio);
     const px = g.getImageData(0, top, img.width, rows).data;
-    const counts = colours.map(() => 0);
-    for (let i = 0; i < px.length; i += 4) {
-      colours.forEach(([r, gr, b], k) => {
-        const d = Math.hypot(px[i] - r, px[i + 1] - gr, px[i + 2] - b);
-        if (d < tolerance) counts[k]++;
-      });
-    }
-    return counts;
-  }, { data: Buffer.from(png).toString('base64'), y0, y1, colours, tolerance,
+    const d = diameter * ratio;
+    return colours.map(([r, gr, b]) => {
+      let ballish = 0;
+      for (let y = 0; y < rows; y++) {
+        let run = 0, longest = 0, all = 0;
+        for (let x = 0; x < img.width; x++) {
+          const i = (y * img.width + x) * 4;
+          const near = Math.hypot(px[i] - r, px[i + 1] - gr, px[i + 2] - b) < tolerance;
+          run = near ? run + 1 : 0;
+          all += near;
+          longest = Math.max(longest, run);
+        }
+        if (longest >= 0.5 * d && longest <= 1.3 * d && all <= 2.5 * d) ballish++;
+      }
+      return ballish;
+    });
+  }, { data: Buffer.from(png).toString('base64'), y0, y1, diameter, colours, tolerance,
     ratio: PHONE.deviceScaleFactor });
 }
 

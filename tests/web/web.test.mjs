@@ -6,16 +6,19 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
   Fingers, LOAD_MS, PHONE, ROOT, controlAt, dropProfile, freshProfile, keepScreenshot, launch,
-  coloursInBand, open, serve, state, until, zoneAt,
+  ballRows, gameView, open, serve, state, until, zoneAt,
 } from './driver.mjs';
 
-// The run states of a run that is going on (runStateName in the game).
+// The scene the game reports, or the run's state while a run is on (runStateName).
 const isHome = (s) => s.scene === 'home';
-const isPlaying = (s) => s.scene === 'Playing';
+const isPlaying = (s) => s.scene === 'playing';
 
-// The ball's colours, and the band of the screen it falls in (CSS pixels from the top).
+// The ball's colours; the camera keeps the ball at about a third of the way down the game's
+// area, and its diameter is about a twentieth of the area's height.
 const BALL = { blue: [61, 140, 255], green: [61, 224, 107], pink: [255, 94, 181], yellow: [255, 230, 26] };
-const BALL_BAND = [290, 345];
+const VIEW = gameView();
+const BALL_BAND = [VIEW.top + 0.28 * VIEW.h, VIEW.top + 0.42 * VIEW.h];
+const BALL_DIAMETER = 0.049 * VIEW.h;
 
 // Taps through the privacy panel a first start shows: tick the box, then accept.
 async function acceptPrivacy(page, fingers) {
@@ -77,8 +80,9 @@ describe('the game on a phone', () => {
     const { width, height } = PHONE.viewport;
     assert.deepEqual(layout.css, [width, height]);
     assert.deepEqual([layout.left, layout.top], [0, 0]);
-    assert.deepEqual([layout.w, layout.h],
-      [Math.round(width * PHONE.deviceScaleFactor), Math.round(height * PHONE.deviceScaleFactor)]);
+    // Whole pixels, rounded either way (SDL rounds down).
+    assert.ok(Math.abs(layout.w - width * PHONE.deviceScaleFactor) <= 1 &&
+      Math.abs(layout.h - height * PHONE.deviceScaleFactor) <= 1, `canvas ${layout.w}x${layout.h}`);
     assert.deepEqual(layout.scroll, [width, height]);
     assert.equal(layout.touch, 'none');
   });
@@ -99,19 +103,20 @@ describe('the game on a phone', () => {
       const finger = await fingers.press(...zoneAt(colour));
       const s = await until(page, `a ${colour} ball`, new Function('s',
         `return s.ball_colour === ${JSON.stringify(colour)}`));
-      assert.equal(s.scene, 'Playing');
+      assert.equal(s.scene, 'playing');
       seen[colour] = await keepScreenshot(page, `run-${colour}.png`);
       await fingers.lift(finger);
     }
-    // The ball keeps its height on the screen (the camera follows it) and roams across it:
-    // in its band, its own colour must outnumber every other zone colour.
+    // The ball keeps its height on the screen and roams across it: in its band, rows as wide
+    // as the ball must be of its colour, and of no other.
     const names = Object.keys(BALL);
     for (const [colour, png] of Object.entries(seen)) {
-      const counts = await coloursInBand(page, png, ...BALL_BAND, names.map((n) => BALL[n]));
-      const mine = counts[names.indexOf(colour)];
-      assert.ok(mine > 400 && counts.every((n, k) => names[k] === colour || n < mine / 4),
-        `a ${colour} ball, but the ball's band held ${JSON.stringify(Object.fromEntries(
-          names.map((n, k) => [n, counts[k]])))}`);
+      const rows = await ballRows(page, png, ...BALL_BAND, BALL_DIAMETER, names.map((n) => BALL[n]));
+      const mine = rows[names.indexOf(colour)];
+      const found = JSON.stringify(Object.fromEntries(names.map((n, k) => [n, rows[k]])));
+      assert.ok(mine >= 0.4 * BALL_DIAMETER * PHONE.deviceScaleFactor &&
+        rows.every((n, k) => names[k] === colour || n < mine / 4),
+      `a ${colour} ball, but rows as wide as the ball in its band were ${found}`);
     }
     await keepScreenshot(page, 'run.png');
   });
