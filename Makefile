@@ -76,11 +76,12 @@ WEB_BUILD ?= build-web
 PORT ?= 8080
 
 # The web app's home-screen icons, painted by the native build from the game's emblem, and
-# the service worker's cache named after this build. make web ends with it.
+# the service worker's cache named after this build, and Brotli and gzip copies for the
+# server. make web ends with it.
 web-app: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target huedrop_app_icons
 	@$(BUILD)/huedrop_app_icons $(WEB_BUILD)
-	@node scripts/web-stamp.mjs $(WEB_BUILD)
+	@node scripts/web-pack.mjs $(WEB_BUILD)
 
 web-serve: web
 	@node scripts/web-serve.mjs $(WEB_BUILD) --port $(PORT)

@@ -7,7 +7,7 @@ import http from 'node:http';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import {
-  WEB, dropProfile, freshProfile, launch, open, serve, state, until,
+  WEB, dropProfile, freshProfile, launch, open, serve, until,
 } from '../tests/web/driver.mjs';
 
 const FIRST_LOAD = ['index.html', 'huedrop.js', 'huedrop.wasm', 'huedrop.data',
@@ -26,6 +26,25 @@ function bytesOver(url, encoding) {
 }
 
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+
+async function measureRun(page, seconds = 5) {
+  await until(page, 'a run', (s) => s.scene === 'playing', 30000);
+  await page.waitForTimeout(1000);
+  return page.evaluate(async (seconds) => {
+    const f0 = Module.huedrop.state().frame, t0 = performance.now();
+    const ms = [];
+    await new Promise((done) => {
+      const tick = () => {
+        ms.push(Module.huedrop.frameMs);
+        if (performance.now() - t0 < seconds * 1000) requestAnimationFrame(tick); else done();
+      };
+      requestAnimationFrame(tick);
+    });
+    const wall = performance.now() - t0;
+    return { fps: (Module.huedrop.state().frame - f0) * 1000 / wall, wall,
+      frameMs: ms.reduce((a, b) => a + b, 0) / ms.length, scene: Module.huedrop.state().scene };
+  }, seconds);
+}
 
 async function main() {
   if (!existsSync(path.join(WEB, 'huedrop.wasm'))) throw new Error(`${WEB} has no build: run make web`);
@@ -51,27 +70,24 @@ async function main() {
     const times = await page.evaluate(() => Module.huedrop.times);
     console.log(`navigation to first frame: loading ${times.loading.toFixed(0)} ms, Home ${times.home.toFixed(0)} ms`);
 
-    // A run the autoplayer plays (it also answers the privacy panel).
-    await page.goto(`${server.url}?arg=--autoplay&arg=--seed&arg=3`, { timeout: 30000 });
-    await until(page, 'a run', (s) => s.scene === 'playing', 30000);
-    await page.waitForTimeout(1000);
-    const seconds = 5;
-    const run = await page.evaluate(async (seconds) => {
-      const f0 = Module.huedrop.state().frame, t0 = performance.now();
-      const ms = [];
-      await new Promise((done) => {
-        const tick = () => {
-          ms.push(Module.huedrop.frameMs);
-          if (performance.now() - t0 < seconds * 1000) requestAnimationFrame(tick); else done();
-        };
-        requestAnimationFrame(tick);
-      });
-      const s = Module.huedrop.state();
-      return { frames: s.frame - f0, wall: performance.now() - t0, frameMs: ms.reduce((a, b) => a + b, 0) / ms.length, scene: s.scene };
-    }, seconds);
-    console.log(`a run: ${(run.frames * 1000 / run.wall).toFixed(1)} fps over ${(run.wall / 1000).toFixed(1)} s, ` +
-      `${run.frameMs.toFixed(2)} ms of JS and wasm a frame (ended in ${run.scene})`);
-    console.log('state at the end:', JSON.stringify(await state(page)));
+    await context.close();
+    context = null;
+
+    // A run the autoplayer plays (it also answers the privacy panel), at the phone's pixels
+    // and at one pixel a point: Chromium here draws WebGL in software, on the processor.
+    for (const ratio of [2.6, 1]) {
+      const runProfile = freshProfile();
+      context = await launch(runProfile, { deviceScaleFactor: ratio });
+      try {
+        const run = await measureRun((await open(context, `${server.url}?arg=--autoplay&arg=--seed&arg=3`)).page);
+        console.log(`a run at ${ratio} pixels a point: ${run.fps.toFixed(1)} fps over ${(run.wall / 1000).toFixed(1)} s, ` +
+          `${run.frameMs.toFixed(2)} ms of JS and wasm a frame (${run.scene} at the end)`);
+      } finally {
+        await context.close();
+        context = null;
+        dropProfile(runProfile);
+      }
+    }
   } finally {
     await context?.close();
     await server.close();

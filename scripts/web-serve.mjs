@@ -3,7 +3,8 @@
 // a forwarded port) or a desktop browser, and for the web tests.
 //   node scripts/web-serve.mjs [DIR] [--port N] [--host ADDRESS] [--quiet]
 // Files go out with Brotli or gzip when the browser takes them: a `.br` or `.gz` beside the
-// file is sent as it is, otherwise the file is compressed once and kept until it changes.
+// file (scripts/web-pack.mjs writes them) is sent as it is, otherwise the file is compressed
+// once, quickly, and kept until it changes.
 import { createServer } from 'node:http';
 import { promises as fs } from 'node:fs';
 import path from 'node:path';
@@ -47,12 +48,12 @@ function compress(body, encoding) {
   if (encoding === 'br') {
     return zlib.brotliCompressSync(body, {
       params: {
-        [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+        [zlib.constants.BROTLI_PARAM_QUALITY]: 5,
         [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length,
       },
     });
   }
-  return zlib.gzipSync(body, { level: 9 });
+  return zlib.gzipSync(body, { level: 6 });
 }
 
 // Starts the server; resolves to { server, port, url, close() } once it listens.

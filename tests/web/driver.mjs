@@ -37,13 +37,15 @@ export function dropProfile(dir) {
 
 // One browser process on the profile in `profileDir`: a second call on the same folder after
 // the first closed is the player opening the browser again.
-export async function launch(profileDir) {
+// `phone` changes the emulated phone (e.g. { deviceScaleFactor: 1 }).
+export async function launch(profileDir, phone = {}) {
   const context = await chromium.launchPersistentContext(profileDir, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     chromiumSandbox: false,
     timeout: LOAD_MS,
     ...PHONE,
+    ...phone,
     // WebGL in software: a test machine has no graphics card.
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
   });
