@@ -167,7 +167,7 @@ void displayData::onFrame() {
             CloseReset(); // the back key is a no: nothing is wiped
         } else if (credits && credits->activeSelf()) {
             CrossCloseCredits();
-        } else {
+        } else if (app().services().device().canQuit()) {
             setActive(exitPanel, !pressedEscapeOnce);
             pressedEscapeOnce = !pressedEscapeOnce;
         }

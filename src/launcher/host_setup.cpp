@@ -133,6 +133,9 @@ void Host::wire(Wiring w) {
     d.fixedTicks = w.clockTicks;
     if (d.fixedTicks) d.runningSeconds = [&app] { return app.time().unscaledTime(); };
     d.clockOffsetSeconds = w.clockOffsetSeconds;
+#ifdef __EMSCRIPTEN__
+    d.canQuit = false; // a page is closed by its player, never by the game
+#endif
     sv.setDevice(std::make_unique<LocalDevice>(d));
     auto ads = std::make_unique<LocalAdProvider>(w.ads);
     ads->autoClose = !w.window;

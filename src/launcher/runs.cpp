@@ -20,17 +20,12 @@
 
 namespace hd {
 
-namespace {
-
-// Keys for desktop players: each holds a finger in the middle of one zone.
 std::vector<KeyFinger> keyFingers() {
     return {{"Q", zoneCentre(ballColor::Green)},
             {"A", zoneCentre(ballColor::Blue)},
             {"P", zoneCentre(ballColor::Yellow)},
             {"L", zoneCentre(ballColor::Pink)}};
 }
-
-} // namespace
 
 int runHeadless(const Options& o) {
     startMaking();
@@ -68,6 +63,9 @@ int runHeadless(const Options& o) {
 }
 
 int runWindow(const Options& o) {
+#ifdef __EMSCRIPTEN__
+    return runInPage(o); // a page cannot block in a loop of its own
+#endif
     startMaking();
     Window window;
     std::string err;
