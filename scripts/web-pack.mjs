@@ -25,6 +25,9 @@ function writeWhole(file, bytes) {
 const kept = ['index.html', 'huedrop.js', 'huedrop.wasm', 'huedrop.data', 'manifest.webmanifest',
   'icon-192.png', 'icon-512.png'];
 const shrinks = /\.(html|js|wasm|data|webmanifest|json|css|svg|txt)$/;
+// What the browser gets: the game and the page's files (DIR is also the build's own folder).
+const served = new Set(['huedrop.js', 'huedrop.wasm', 'huedrop.data',
+  ...readdirSync(new URL('../web/', import.meta.url))]);
 
 try {
   const digest = createHash('sha256');
@@ -37,9 +40,9 @@ try {
   const stamped = text.replace(line, `const BUILD = '${build}';`);
   if (stamped !== text) writeWhole(sw, stamped);
 
-  for (const name of readdirSync(dir)) {
+  for (const name of served) {
     const file = path.join(dir, name);
-    if (!shrinks.test(name) || !statSync(file).isFile()) continue;
+    if (!shrinks.test(name) || !statSync(file, { throwIfNoEntry: false })?.isFile()) continue;
     const mtime = statSync(file).mtimeMs;
     const fresh = (side) => { try { return statSync(side).mtimeMs >= mtime; } catch { return false; } };
     if (fresh(file + '.br') && fresh(file + '.gz')) continue;
