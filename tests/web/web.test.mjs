@@ -46,10 +46,19 @@ describe('a page that cannot load the game', () => {
   });
 
   test('says so in one clear line instead of a blank screen', async () => {
-    const { page } = await open(context, server.url);
-    const problem = page.locator('#problem');
-    await problem.waitFor({ state: 'visible' });
-    assert.match(await problem.textContent(), /could not be loaded.*reload/i);
+    const cases = [
+      ['the game script is missing', null, /could not be loaded.*reload/i],
+      ['the browser has no WebAssembly', () => { delete window.WebAssembly; }, /no WebAssembly/],
+    ];
+    for (const [what, before, message] of cases) {
+      const page = await context.newPage();
+      if (before) await page.addInitScript(before);
+      await page.goto(server.url, { timeout: LOAD_MS });
+      const problem = page.locator('#problem');
+      await problem.waitFor({ state: 'visible' });
+      assert.match(await problem.textContent(), message, what);
+      await page.close();
+    }
   });
 });
 
@@ -119,6 +128,15 @@ describe('the game on a phone', () => {
       `a ${colour} ball, but rows as wide as the ball in its band were ${found}`);
     }
     await keepScreenshot(page, 'run.png');
+  });
+
+  test('can be installed: Chromium finds the manifest, its icons and the offline worker', async () => {
+    const cdp = await context.newCDPSession(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    assert.equal(JSON.parse(manifest.data).short_name, 'Huedrop');
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
   });
 
   test('logs no console error on the way', () => {
