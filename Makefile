@@ -87,10 +87,12 @@ web: deps
 # The port make web-serve listens on (127.0.0.1 only).
 PORT ?= 8080
 
-# The web app's home-screen icons, painted by the native build from the game's emblem, and
-# the service worker's cache named after this build, and Brotli and gzip copies for the
-# server. make web ends with it.
+# The page's files as they are now (the game's link copies them only when it relinks), the web
+# app's home-screen icons, painted by the native build from the game's emblem, the service
+# worker's cache named after this build, and Brotli and gzip copies for the server. make web
+# ends with it.
 web-app: configure
+	@cp -p web/* $(WEB_BUILD)/
 	@cmake --build $(BUILD) -j $(JOBS) --target huedrop_app_icons
 	@$(BUILD)/huedrop_app_icons $(WEB_BUILD)
 	@node scripts/web-pack.mjs $(WEB_BUILD)

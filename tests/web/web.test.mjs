@@ -1,11 +1,14 @@
 // The web build on a phone in Chromium: it loads clean, answers fingers, and remembers.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import {
+  copyFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync,
+} from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
-  Fingers, LOAD_MS, PHONE, ROOT, controlAt, dropProfile, freshProfile, keepScreenshot, launch,
+  Fingers, LOAD_MS, PHONE, ROOT, WEB, controlAt, dropProfile, freshProfile, keepScreenshot, launch,
   ballRows, gameView, open, serve, state, until, zoneAt,
 } from './driver.mjs';
 
@@ -184,5 +187,54 @@ describe('saves on a phone', () => {
     } finally {
       await context.close();
     }
+  });
+});
+
+describe('a new build', () => {
+  let dir, server, profile, context;
+  before(async () => {
+    // A copy of the build, so that it can be built anew here.
+    dir = mkdtempSync(path.join(tmpdir(), 'huedrop-web-update-'));
+    for (const name of readdirSync(WEB))
+      if (/^(huedrop|index|sw|manifest|icon)/.test(name))
+        cpSync(path.join(WEB, name), path.join(dir, name), { preserveTimestamps: true });
+    server = await serve(dir);
+    profile = freshProfile();
+    context = await launch(profile);
+  });
+  after(async () => {
+    await context?.close();
+    await server?.close();
+    dropProfile(profile);
+    rmSync(dir, { recursive: true, force: true });
+  });
+
+  test('is what the phone runs from its next start, and the old one is dropped', async () => {
+    const { page, errors } = await open(context, server.url);
+    await until(page, 'the first frame', (s) => s.frame > 0, LOAD_MS);
+    const caches = () => page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      return (await caches.keys()).filter((k) => k.startsWith('huedrop-'));
+    });
+    const [first] = await caches();
+    assert.ok(first, 'a cache for the first build');
+
+    const index = path.join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('</title>', '</title><meta name="build" content="next">'));
+    execFileSync(process.execPath, [path.join(ROOT, 'scripts', 'web-pack.mjs'), dir]);
+    await page.reload({ timeout: LOAD_MS });
+    // The worker looks for a new build as the game starts; the new one replaces the old.
+    for (const deadline = Date.now() + LOAD_MS; ;) {
+      const names = await caches();
+      if (names.length === 1 && names[0] !== first) break;
+      assert.ok(Date.now() < deadline, `the caches stayed ${JSON.stringify(names)}`);
+      await page.waitForTimeout(100);
+    }
+
+    await context.setOffline(true);
+    await page.reload({ timeout: LOAD_MS });
+    assert.equal(await page.locator('meta[name=build]').getAttribute('content'), 'next');
+    await until(page, 'the new build running offline', (s) => s.frame > 0, LOAD_MS);
+    assert.deepEqual(errors, []);
   });
 });
