@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
-  Fingers, LOAD_MS, PHONE, ROOT, WEB, controlAt, dropProfile, freshProfile, keepScreenshot, launch,
+  Fingers, LOAD_MS, PHONE, ROOT, STEP_MS, WEB, controlAt, dropProfile, freshProfile, keepScreenshot, launch,
   ballRows, gameView, open, serve, state, until, zoneAt,
 } from './driver.mjs';
 
@@ -162,8 +162,10 @@ describe('saves on a phone', () => {
     let context = await launch(profile);
     let { page, errors } = await open(context, `${server.url}?arg=--autoplay&arg=--seed&arg=5`);
     // The autoplayer consents, plays, dies and collects.
-    const banked = await until(page, 'coins banked from a first run',
-      (s) => s.coins > 0 && s.best_depth > 0, 120000);
+    await until(page, 'coins banked from a first run', (s) => s.coins > 0 && s.best_depth > 0, 120000);
+    // Written out to IndexedDB: a write still going when the page goes is not promised.
+    await page.waitForFunction(() => !Module.huedrop.saving, null, { timeout: STEP_MS, polling: 20 });
+    const banked = await state(page);
     await page.goto(server.url, { timeout: LOAD_MS });
     let again = await until(page, 'Home after the reload', isHome, LOAD_MS);
     assert.deepEqual([again.coins, again.best_depth, again.privacy_shown],
