@@ -77,7 +77,8 @@ void frame() {
     EM_ASM({ Module.huedrop.frameTook($0); }, took);
     if (host.exitCode()) return stop(host.error());
     if (!goOn) return stop("");
-    runBackgroundFor(kJobsPerFrame);
+    // The scenes still to be tried come first: the loading screen switches to Home soon.
+    if (!host.tryNextScene()) runBackgroundFor(kJobsPerFrame);
 }
 
 // The saved data is in: the game starts on it.
@@ -125,7 +126,9 @@ EMSCRIPTEN_KEEPALIVE void huedrop_begin() {
 EMSCRIPTEN_KEEPALIVE void huedrop_pause(int hidden) {
     if (!hd::page || !hd::page->host) return;
     hd::page->host->app().pause(hidden != 0);
-    if (hidden) hd::diskWritten(); // the save above, and events since, go out now
+    // The save above, and whatever came since, go out at once: the page may be gone before a
+    // write already on its way ends.
+    if (hidden) EM_ASM({ Module.huedrop.flush(true); });
 }
 
 // The state the page's tests read, as JSON (see web/pre.js).

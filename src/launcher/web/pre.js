@@ -13,7 +13,9 @@
 //   Module.huedrop.frameMs  a running mean (over about the last 60 frames) of the time one
 //                           frame takes in JavaScript and WebAssembly: the game's frame and
 //                           its drawing, measured with performance.now() around them
-//   Module.huedrop.saving   true while the saves are being written to IndexedDB
+//   Module.huedrop.saving   true while the saves are being written to IndexedDB (a write
+//                           takes 0.1 to 0.3 s in headless Chromium here: a page reloaded
+//                           before it ends may miss the last save)
 // Saves: the data folder is IndexedDB's (IDBFS), read in before the game begins and written
 // out after every save and whenever the page is hidden (which is also the game's pause).
 // Online: the game asks navigator.onLine.
@@ -36,20 +38,22 @@
     h.frameMs += (ms - h.frameMs) / n;
   };
 
-  // One write to IndexedDB at a time; saves made meanwhile go with the next one.
-  h.flush = function () {
-    if (h.saving) {
+  // One write to IndexedDB at a time; saves made meanwhile go with the next one. `now`: at
+  // once even so, for a page being hidden, which may be gone before the write on its way ends.
+  var writing = 0;
+  h.flush = function (now) {
+    if (writing > 0 && !now) {
       again = true;
       return;
     }
+    again = false;
+    writing += 1;
     h.saving = true;
     FS.syncfs(false, function (err) {
-      h.saving = false;
+      writing -= 1;
+      h.saving = writing > 0 || again;
       if (err) console.warn('huedrop: the saves could not be written to IndexedDB: ' + err);
-      if (again) {
-        again = false;
-        h.flush();
-      }
+      if (again && writing === 0) h.flush();
     });
   };
 
