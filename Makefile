@@ -2,7 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench web clean
+.PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench web clean \
+	web-app web-serve web-test web-measure
 
 # What every test run gets: no display, no sound card.
 TEST_ENV = ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -81,6 +82,33 @@ web: deps
 		$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 		-DHUEDROP_WEB_PREFIX=$$prefix -DBUILD_TESTING=OFF >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target huedrop
+	@$(MAKE) --no-print-directory web-app
+
+# The port make web-serve listens on (127.0.0.1 only).
+PORT ?= 8080
+
+# The page's files as they are now (the game's link copies them only when it relinks), the web
+# app's home-screen icons, painted by the native build from the game's emblem, the service
+# worker's cache named after this build, and Brotli and gzip copies for the server. make web
+# ends with it.
+web-app: configure
+	@cp -p web/* $(WEB_BUILD)/
+	@cmake --build $(BUILD) -j $(JOBS) --target huedrop_app_icons
+	@$(BUILD)/huedrop_app_icons $(WEB_BUILD)
+	@node scripts/web-pack.mjs $(WEB_BUILD)
+
+web-serve: web
+	@node scripts/web-serve.mjs $(WEB_BUILD) --port $(PORT)
+
+# The web build in Debian's Chromium as a phone; screenshots land in $(WEB_BUILD)/test-output.
+web-test: web
+	@scripts/install-web-test-deps
+	cd tests/web && HUEDROP_WEB_DIR=$(CURDIR)/$(WEB_BUILD) node --test --test-concurrency=1 serve.test.mjs web.test.mjs
+
+# Sizes over the wire, start-up times and frame times of the web build in headless Chromium.
+web-measure: web
+	@scripts/install-web-test-deps
+	@HUEDROP_WEB_DIR=$(CURDIR)/$(WEB_BUILD) node scripts/web-measure.mjs
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(WEB_BUILD)
