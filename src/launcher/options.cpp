@@ -239,10 +239,8 @@ std::string ownText(const Options& o) {
 
 std::string clockText(const Options& o) {
     if (o.clockTicks) return std::to_string(*o.clockTicks);
-    // Appended, not summed: GCC 12 at -O3 takes a sum of temporaries for an overlapping copy.
-    std::string text = o.clockOffsetSeconds < 0 ? "-" : "+";
-    text += std::to_string(o.clockOffsetSeconds < 0 ? -o.clockOffsetSeconds : o.clockOffsetSeconds);
-    return text;
+    return (o.clockOffsetSeconds < 0 ? "-" : "+") +
+           std::to_string(o.clockOffsetSeconds < 0 ? -o.clockOffsetSeconds : o.clockOffsetSeconds);
 }
 
 // The flags that shape a run, as a header writes them and a replay compares them; a bare flag
@@ -344,8 +342,7 @@ bool applyRecordingHeader(const std::vector<std::string>& words, const std::stri
                         ": it holds every touch of a run on a new install's saved data");
     for (const Setting& s : kSettings) {
         if (!o.given.count(s.flag) || s.same(o, h)) continue;
-        std::string mine;
-        if (s.value) mine.append(" ").append(s.value(o));
+        std::string mine = s.value ? " " + s.value(o) : "";
         // A flag the header leaves out has its default there.
         std::string its = s.value && !s.value(h).empty()
                               ? std::string("with ") + s.flag + " " + s.value(h)

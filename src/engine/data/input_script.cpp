@@ -219,12 +219,8 @@ void InputScriptWriter::event(uint64_t frame, const InputEvent& e) {
         text_ += " cancel";
         break;
     }
-    // Piece by piece: GCC 12 at -O3 takes the chain of temporaries for an overlapping copy.
-    for (const std::string& part : {std::to_string(e.finger), number(e.position.x), number(e.position.y)}) {
-        text_ += ' ';
-        text_ += part;
-    }
-    text_ += '\n';
+    text_ += " " + std::to_string(e.finger) + " " + number(e.position.x) + " " +
+             number(e.position.y) + "\n";
 }
 
 void InputScriptWriter::appEvent(uint64_t frame, AppEvent e) {
