@@ -33,7 +33,10 @@ std::vector<KeyFinger> keyFingers() {
 } // namespace
 
 int runHeadless(const Options& o) {
-    startMaking();
+    // Nothing reads a sample here, and a run without a screenshot no pixel: what is never read
+    // is never made, and the run does not wait at its end for workers painting what nobody
+    // sees.
+    if (o.screenshotAt) startPainting();
     audio::setDeviceAllowed(false); // headless runs are silent, whatever the machine has
     InputScript script;
     if (!o.inputFile.empty()) {
