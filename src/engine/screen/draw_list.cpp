@@ -149,6 +149,13 @@ void DrawList::submit(DrawCommand c, const SDL_Vertex* v, const int* idx) {
         keep(at);
     }
     run(c, myV, myIdx);
+    // Nothing kept for the next frame yet: keep this one's start, as long as the last start kept.
+    size_t drawn = commands_.size();
+    if (memo_->keptAfter == 0 && drawn == memo_->keptBefore && coveredAfter_ <= drawn) {
+        SDL_RenderFlush(renderer_);
+        memo_->save(memo_->pixels);
+        memo_->keptAfter = drawn;
+    }
 }
 
 void DrawList::keep(size_t after) {
@@ -159,6 +166,7 @@ void DrawList::keep(size_t after) {
     SDL_RenderFlush(renderer_);
     memo_->save(memo_->pixels);
     memo_->keptAfter = after;
+    memo_->keptBefore = after;
 }
 
 void DrawList::finish() {

@@ -35,6 +35,9 @@ struct FrameMemo {
     std::vector<int> indices;
     // The pixels after the first `keptAfter` commands; none while it is 0.
     size_t keptAfter = 0;
+    // How many draws the last pixels kept came after: a frame that parts from the one before
+    // early (the backdrop moved by a hair) keeps its own start as long, for the next.
+    size_t keptBefore = 0;
     std::vector<uint8_t> pixels;
     // Takes the screen's pixels into `pixels`, or puts them back, once every draw before has
     // reached it.
