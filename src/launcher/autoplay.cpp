@@ -8,7 +8,9 @@
 #include "core/player.h"
 #include "core/touch_color_switch.h"
 #include "hazards/blade.h"
+#include "hazards/freezing_missile_s.h"
 #include "hazards/move_spike_man.h"
+#include "hazards/stair_move_block.h"
 #include "hazards/swing_blade.h"
 
 #include <algorithm>
@@ -25,10 +27,14 @@ constexpr float kStep = 0.02f;
 // What is looked at: from a little above the ball to as far as it can fall in that time.
 constexpr float kAbove = 1.5f, kBelow = 10.0f;
 // Room kept from every hazard, for what the look ahead leaves out (bounces, other bodies).
-constexpr float kMargin = 0.06f;
+constexpr float kMargin = 0.12f;
 // The shaft's walls: their inner faces, and how much of its speed the ball keeps off them.
 constexpr float kWallX = 2.5f;
 constexpr float kWallBounce = 0.3f;
+// A wait shorter than this is no way out.
+constexpr float kRethink = 1.0f;
+// Half a missile's length: the farthest its body reaches from its middle.
+constexpr float kMissileReach = 0.16f;
 
 InputEvent event(TouchAction a, int finger, vec2 at) {
     InputEvent e;
@@ -102,6 +108,18 @@ bool Autoplay::look(App& app) {
         bricks_.push_back({p.x - half.x, p.x + half.x, p.y + half.y, p.y - half.y,
                            ballNumberOf(o.tag())});
     });
+    // Steps are in the way whatever the ball wears.
+    app.forEachBehaviour<stairMoveBlock>([&](stairMoveBlock& stairs) {
+        for (const Ref<GameObject>& step : {stairs.stair0, stairs.stair1, stairs.stair2}) {
+            GameObject* o = step.get();
+            SpriteRenderer* s = o ? o->sprite() : nullptr;
+            if (!s) continue;
+            vec3 p = o->transform().position();
+            if (!near(p.y)) continue;
+            vec2 half = 0.5f * s->size * vec2(o->transform().lossyScale());
+            bricks_.push_back({p.x - half.x, p.x + half.x, p.y + half.y, p.y - half.y, -1});
+        }
+    });
     hazards_.clear();
     app.forEachBehaviour<blade>([&](blade& saw) {
         vec3 p = saw.transform().position();
@@ -127,12 +145,22 @@ bool Autoplay::look(App& app) {
         float walk = man.speed * (man.transform().right().x < 0 ? -1.0f : 1.0f);
         hazards_.push_back({{p.x, p.y}, colliderRadius(man.gameObject(), 0.24f) + b.radius, walk});
     });
+    // A missile does not kill, but where it knocks the ball nobody can tell: it is kept
+    // clear of as well.
+    app.forEachBehaviour<freezingMissileS>([&](freezingMissileS& missile) {
+        vec3 p = missile.transform().position();
+        RigidBody* body = missile.gameObject().body();
+        if (!near(p.y) || !body) return;
+        hazards_.push_back({{p.x, p.y}, kMissileReach + b.radius, 0, body->velocity(),
+                            app.physics().gravity() * body->gravityScale()});
+    });
     return true;
 }
 
 const Autoplay::Brick* Autoplay::nextBelow(vec2 at) const {
     const Brick* best = nullptr;
     for (const Brick& k : bricks_) {
+        if (k.passedBy < 0) continue; // a step: no colour to choose for it
         if (at.x < k.left - ball_.radius || at.x > k.right + ball_.radius || k.top >= at.y)
             continue;
         // Of two side by side, the one the ball is over.
@@ -185,10 +213,19 @@ float Autoplay::simulate(int levels) const {
             if (push < 0) push = -push;
         }
         for (const Brick& k : bricks_) {
-            if (k.passedBy == colour || to.x < k.left || to.x > k.right) continue;
-            if (p.y - r >= k.top - 0.05f && to.y - r < k.top) {
-                to.y = k.top + r;
-                v.y = 0;
+            if (k.passedBy == colour) continue;
+            if (to.x >= k.left && to.x <= k.right) {
+                // Onto its top.
+                if (p.y - r >= k.top - 0.05f && to.y - r < k.top) {
+                    to.y = k.top + r;
+                    v.y = 0;
+                }
+            } else if (to.y - r < k.top && to.y + r > k.bottom &&
+                       to.x > k.left - r && to.x < k.right + r &&
+                       (p.x <= k.left - r || p.x >= k.right + r)) {
+                // Against its side.
+                to.x = p.x;
+                v.x = -kWallBounce * v.x;
             }
         }
         p = to;
@@ -196,6 +233,7 @@ float Autoplay::simulate(int levels) const {
         for (const Hazard& h : hazards_) {
             vec2 at = h.at;
             if (h.walk != 0) at.x = walked(at.x, h.walk, t);
+            at += t * h.velocity + 0.5f * t * t * h.fall;
             vec2 d = p - at;
             float reach = h.reach + kMargin;
             if (d.x * d.x + d.y * d.y < reach * reach) return t;
@@ -216,7 +254,9 @@ int Autoplay::wantedColour(App& app) {
     float further = simulate(2);
     if (further >= kClear) return next->passedBy;
     float stay = simulate(0);
-    return stay > std::max(through, further) ? 0 : next->passedBy;
+    // Every way meets something: rest only where that leaves time to look again (a ball
+    // resting on a swinging blade's brick is only put off), else go on.
+    return stay > kRethink && stay > std::max(through, further) ? 0 : next->passedBy;
 }
 
 std::string Autoplay::screenControl(App& app) {

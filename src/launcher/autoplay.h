@@ -1,8 +1,9 @@
 #pragma once
 // A player for soak runs, benchmarks and demos, through the same touches a finger would make.
 // It plays as a careful player does: before letting the ball through the brick below, it
-// looks at the hazards near the way down (saws, swinging blades, spike men, where each will
-// be as the ball falls) and keeps the ball resting on the brick, white, until the way is clear.
+// looks at the hazards near the way down (saws, swinging blades, spike men and missiles,
+// where each will be as the ball falls) and keeps the ball resting on the brick, white, until
+// the way is clear.
 #include "world/app.h"
 
 #include <string>
@@ -51,6 +52,7 @@ private:
         vec2 at;
         float reach; // the ball dies nearer than this (its own radius included)
         float walk;  // a spike man's speed along x, signed; 0 for what stays put
+        vec2 velocity{0, 0}, fall{0, 0}; // a missile's, and its acceleration under gravity
     };
     struct Ball {
         vec2 at{0, 0}, velocity{0, 0};
