@@ -544,7 +544,8 @@ TEST(Cli, ReportsTheTutorialRowWhileItShows) {
 TEST(Cli, SavedDataAndEventsLiveInTheDataFolderAcrossRuns) {
     test::TempAssets dir;
     std::string data = dir.root + "/save";
-    std::string args = "--headless --autoplay --frames 6000 --seed 3 --report - --data-dir " + data;
+    // A seed on which the autoplayer's runs end, and are collected, within the frames.
+    std::string args = "--headless --autoplay --frames 6000 --seed 2 --report - --data-dir " + data;
     Result first = run(args);
     ASSERT_EQ(first.code, 0) << first.out;
     int coins = std::stoi(field(field(first.out, "banked"), "coins"));
