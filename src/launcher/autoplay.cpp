@@ -31,6 +31,8 @@ constexpr float kMargin = 0.12f;
 // The shaft's walls: their inner faces, and how much of its speed the ball keeps off them.
 constexpr float kWallX = 2.5f;
 constexpr float kWallBounce = 0.3f;
+// Slower than this, a ball does not bounce at all (units per second).
+constexpr float kBounceFrom = 1.0f;
 // A wait shorter than this is no way out.
 constexpr float kRethink = 1.0f;
 // Half a missile's length: the farthest its body reaches from its middle.
@@ -205,28 +207,25 @@ float Autoplay::simulate(int levels) const {
         vec2 to = p + kStep * v;
         if (to.x > kWallX - r) {
             to.x = kWallX - r;
-            v.x = -kWallBounce * v.x;
+            v.x = v.x > kBounceFrom ? -kWallBounce * v.x : 0;
             if (push > 0) push = -push;
         } else if (to.x < -kWallX + r) {
             to.x = -kWallX + r;
-            v.x = -kWallBounce * v.x;
+            v.x = v.x < -kBounceFrom ? -kWallBounce * v.x : 0;
             if (push < 0) push = -push;
         }
+        // Solid bricks and steps push the ball out of them, as the physics does: off the top,
+        // a side or a corner, keeping its speed along the face and a little of it off it.
         for (const Brick& k : bricks_) {
             if (k.passedBy == colour) continue;
-            if (to.x >= k.left && to.x <= k.right) {
-                // Onto its top.
-                if (p.y - r >= k.top - 0.05f && to.y - r < k.top) {
-                    to.y = k.top + r;
-                    v.y = 0;
-                }
-            } else if (to.y - r < k.top && to.y + r > k.bottom &&
-                       to.x > k.left - r && to.x < k.right + r &&
-                       (p.x <= k.left - r || p.x >= k.right + r)) {
-                // Against its side.
-                to.x = p.x;
-                v.x = -kWallBounce * v.x;
-            }
+            vec2 nearest(std::clamp(to.x, k.left, k.right), std::clamp(to.y, k.bottom, k.top));
+            vec2 off = to - nearest;
+            float d2 = off.x * off.x + off.y * off.y;
+            if (d2 >= r * r) continue;
+            vec2 n = d2 > 1e-8f ? off / std::sqrt(d2) : vec2(0, 1);
+            to = nearest + r * n;
+            float into = v.x * n.x + v.y * n.y;
+            if (into < 0) v -= (into < -kBounceFrom ? 1 + kWallBounce : 1.0f) * into * n;
         }
         p = to;
         const float t = i * kStep;
