@@ -133,6 +133,28 @@ double quantile(const std::vector<int>& sorted, double q) {
     return sorted[lo] + (at - static_cast<double>(lo)) * (sorted[hi] - sorted[lo]);
 }
 
+// The depth by which half the lives have ended, lives still going counted as at risk up to
+// the depth they reached (the Kaplan-Meier estimate); -1 when fewer than half end within the
+// depths seen.
+int survivalMedian(std::vector<Life> lives) {
+    std::sort(lives.begin(), lives.end(), [](const Life& a, const Life& b) {
+        return a.depth < b.depth || (a.depth == b.depth && a.died > b.died);
+    });
+    double alive = 1;
+    size_t atRisk = lives.size();
+    for (size_t i = 0; i < lives.size();) {
+        size_t j = i;
+        int deaths = 0;
+        while (j < lives.size() && lives[j].depth == lives[i].depth)
+            deaths += lives[j++].died;
+        alive *= 1 - static_cast<double>(deaths) / static_cast<double>(atRisk);
+        if (alive <= 0.5) return lives[i].depth;
+        atRisk -= j - i;
+        i = j;
+    }
+    return -1;
+}
+
 double percent(int part, int whole) { return whole ? 100.0 * part / whole : 0; }
 
 void printTable(const SeedResult& all, int seeds, uint64_t frames) {
@@ -155,6 +177,15 @@ void printTable(const SeedResult& all, int seeds, uint64_t frames) {
     std::printf("depth per life (m): median %.1f, quartiles %.1f and %.1f, best %d\n",
                 quantile(depths, 0.5), quantile(depths, 0.25), quantile(depths, 0.75),
                 depths.empty() ? 0 : depths.back());
+    int km = survivalMedian(all.lives);
+    if (km >= 0)
+        std::printf("median depth with the lives still going taken as going on (Kaplan-Meier): "
+                    "%d m\n",
+                    km);
+    else
+        std::printf("median depth with the lives still going taken as going on (Kaplan-Meier): "
+                    "above %d m\n",
+                    depths.empty() ? 0 : depths.back());
     std::printf("deaths by cause:");
     for (auto& [cause, n] : byCause)
         std::printf("  %s %d (%.0f %%)", cause.c_str(), n, percent(n, deaths));
