@@ -34,7 +34,7 @@ constexpr float kWallBounce = 0.3f;
 // Slower than this, a ball does not bounce at all (units per second).
 constexpr float kBounceFrom = 1.0f;
 // A wait shorter than this is no way out.
-constexpr float kRethink = 1.0f;
+constexpr float kRethink = 0.5f;
 // Half a missile's length: the farthest its body reaches from its middle.
 constexpr float kMissileReach = 0.16f;
 
@@ -122,6 +122,13 @@ bool Autoplay::look(App& app) {
             bricks_.push_back({p.x - half.x, p.x + half.x, p.y + half.y, p.y - half.y, -1});
         }
     });
+    return true;
+}
+
+void Autoplay::lookForHazards(App& app) {
+    const Ball& b = ball_;
+    const float top = b.at.y + kAbove, bottom = b.at.y - kBelow;
+    auto near = [&](float y) { return y < top && y > bottom; };
     hazards_.clear();
     app.forEachBehaviour<blade>([&](blade& saw) {
         vec3 p = saw.transform().position();
@@ -156,7 +163,6 @@ bool Autoplay::look(App& app) {
         hazards_.push_back({{p.x, p.y}, kMissileReach + b.radius, 0, body->velocity(),
                             app.physics().gravity() * body->gravityScale()});
     });
-    return true;
 }
 
 const Autoplay::Brick* Autoplay::nextBelow(vec2 at) const {
@@ -184,7 +190,9 @@ bool Autoplay::inside(vec2 at, int colour) const {
 }
 
 float Autoplay::firstHit(App& app, int levels) {
-    return look(app) ? simulate(levels) : kClear;
+    if (!look(app)) return kClear;
+    lookForHazards(app);
+    return simulate(levels);
 }
 
 float Autoplay::simulate(int levels) const {
@@ -246,6 +254,8 @@ int Autoplay::wantedColour(App& app) {
     if (inside(ball_.at, ball_.colour)) return -1;
     const Brick* next = nextBelow(ball_.at);
     if (!next || next->passedBy <= 0) return -1;
+    lookForHazards(app);
+    if (hazards_.empty()) return next->passedBy; // nothing to wait for
     // Through this brick and onto the next, or through both; else stay, unless staying is
     // worse.
     float through = simulate(1);

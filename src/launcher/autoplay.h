@@ -62,7 +62,10 @@ private:
         float radius = 0.25f;
         int colour = 0; // the ball colour number worn
     };
+    // The ball and the bricks and steps near it; false when there is no ball.
     bool look(App& app);
+    // The hazards near the ball's way down.
+    void lookForHazards(App& app);
     // The look ahead on what was gathered.
     float simulate(int bricks) const;
     // The brick the ball at `at` meets next: the highest whose top is below the ball's
