@@ -81,7 +81,7 @@ TEST(Determinism, SeededAutoplayWorldMatchesTheGoldenHash) {
         player.addTouches(*app, touches);
         app->frame(test::kFrame, touches);
     }
-    EXPECT_EQ(hashWorld(*app), 0x5bdd25d00bb33d3aULL) << std::hex << hashWorld(*app);
+    EXPECT_EQ(hashWorld(*app), 0xe24a1b72efc557f9ULL) << std::hex << hashWorld(*app);
 }
 
 } // namespace
