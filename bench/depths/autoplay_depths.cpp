@@ -37,6 +37,7 @@ struct Life {
 
 struct SeedResult {
     std::vector<Life> lives;
+    int longestWait = 0; // frames the ball went without a new square while alive
     std::map<std::string, int> entered; // chunks the ball came into, by template
 };
 
@@ -71,7 +72,7 @@ SeedResult playSeed(uint64_t seed, uint64_t frames) {
     std::vector<hd::InputEvent> events;
     bool wasDead = false, inRun = false;
     float lastY = 0;
-    int lastChunk = -1, depth = 0;
+    int lastChunk = -1, depth = 0, waited = 0;
     for (uint64_t f = 0; f < frames; ++f) {
         events.clear();
         if (!host->frame(kFrame, events)) break;
@@ -80,6 +81,8 @@ SeedResult playSeed(uint64_t seed, uint64_t frames) {
             lastY = ball->transform().position().y;
             if (!dead) {
                 inRun = true;
+                waited = shared.player.blocksCrossed == depth ? waited + 1 : 0;
+                r.longestWait = std::max(r.longestWait, waited);
                 depth = shared.player.blocksCrossed;
                 int k = static_cast<int>(std::floor(1 - lastY / 2));
                 if (k != lastChunk && k >= 0) ++r.entered[chunkAt(app, lastY)];
@@ -96,6 +99,7 @@ SeedResult playSeed(uint64_t seed, uint64_t frames) {
             r.lives.push_back(l);
             inRun = false;
             lastChunk = -1;
+            waited = 0;
         }
         wasDead = dead;
     }
@@ -110,6 +114,7 @@ void writeResult(FILE* out, const SeedResult& r) {
                      l.died ? l.cause.c_str() : "-", l.died ? l.chunk.c_str() : "-");
     for (auto& [name, n] : r.entered)
         std::fprintf(out, "entered %s %d\n", name.c_str(), n);
+    std::fprintf(out, "waited %d\n", r.longestWait);
 }
 
 void readResult(FILE* in, SeedResult& r) {
@@ -119,6 +124,8 @@ void readResult(FILE* in, SeedResult& r) {
     while (std::fgets(line, sizeof line, in)) {
         if (std::sscanf(line, "life %d %d %63s %63s", &x, &y, a, b) == 4)
             r.lives.push_back(Life{x, y != 0, y ? a : "", y ? b : ""});
+        else if (std::sscanf(line, "waited %d", &x) == 1)
+            r.longestWait = std::max(r.longestWait, x);
         else if (std::sscanf(line, "%15s %63s %d", kind, a, &x) == 3 &&
                  std::string(kind) == "entered")
             r.entered[a] += x;
@@ -186,6 +193,7 @@ void printTable(const SeedResult& all, int seeds, uint64_t frames) {
         std::printf("median depth with the lives still going taken as going on (Kaplan-Meier): "
                     "above %d m\n",
                     depths.empty() ? 0 : depths.back());
+    std::printf("longest a ball went without a new square: %.1f s\n", all.longestWait * kFrame);
     std::printf("deaths by cause:");
     for (auto& [cause, n] : byCause)
         std::printf("  %s %d (%.0f %%)", cause.c_str(), n, percent(n, deaths));

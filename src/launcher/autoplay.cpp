@@ -33,6 +33,8 @@ constexpr float kWallX = 2.5f;
 constexpr float kWallBounce = 0.3f;
 // Slower than this, a ball does not bounce at all (units per second).
 constexpr float kBounceFrom = 1.0f;
+// The most brick levels one go is planned to pass before the ball rests again.
+constexpr int kMostLevels = 4;
 // A wait shorter than this is no way out.
 constexpr float kRethink = 0.5f;
 // Half a missile's length: the farthest its body reaches from its middle.
@@ -256,16 +258,18 @@ int Autoplay::wantedColour(App& app) {
     if (!next || next->passedBy <= 0) return -1;
     lookForHazards(app);
     if (hazards_.empty()) return next->passedBy; // nothing to wait for
-    // Through this brick and onto the next, or through both; else stay, unless staying is
-    // worse.
-    float through = simulate(1);
-    if (through >= kClear) return next->passedBy;
-    float further = simulate(2);
-    if (further >= kClear) return next->passedBy;
+    // Through this brick and onto the next, or on through more of them (a brick under a
+    // swinging blade is no place to rest); else stay, unless staying is worse.
+    float going = 0;
+    for (int levels = 1; levels <= kMostLevels; ++levels) {
+        float hit = simulate(levels);
+        if (hit >= kClear) return next->passedBy;
+        going = std::max(going, hit);
+    }
     float stay = simulate(0);
     // Every way meets something: rest only where that leaves time to look again (a ball
     // resting on a swinging blade's brick is only put off), else go on.
-    return stay > kRethink && stay > std::max(through, further) ? 0 : next->passedBy;
+    return stay > kRethink && stay > going ? 0 : next->passedBy;
 }
 
 std::string Autoplay::screenControl(App& app) {
