@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench \
+.PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench web \
 	autoplay-depths clean
 
 # What every test run gets: no display, no sound card.
@@ -79,5 +79,17 @@ FRAMES ?= 60000
 autoplay-depths: build
 	$(TEST_ENV) $(BUILD)/huedrop_autoplay_depths --seeds $(SEEDS) --frames $(FRAMES) --jobs $(JOBS)
 
+# The game for the browser, in build-web/: index.html, huedrop.js, huedrop.wasm and
+# huedrop.data (the assets and fonts), with the files of web/. SDL2, SDL2_ttf, freetype, Box2D
+# and SQLite are built for it from Debian's sources, once, into a cache outside the tree.
+WEB_BUILD ?= build-web
+# Debian's emscripten finds its optimiser's acorn among the system's node modules.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	@prefix=$$(JOBS=$(JOBS) scripts/install-web-deps --prefix) && \
+		$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DHUEDROP_WEB_PREFIX=$$prefix -DBUILD_TESTING=OFF >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target huedrop
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(WEB_BUILD)

@@ -100,6 +100,10 @@ public:
     int exitCode() const { return exitCode_; }
     const std::string& error() const { return error_; }
     int deaths() const { return deaths_; }
+    // Scenes left to build on trial between frames (a page's start: see checkGameScenes).
+    // Tries the next one; false when none is left. A broken one is said in one line, and the
+    // game goes on: opening it later says so on the screen.
+    bool tryNextScene();
     const std::string& deathBy() const { return deathBy_; } // the latest cause; empty for none
 
 private:
@@ -116,6 +120,7 @@ private:
     };
 
     std::unique_ptr<App> app_;
+    std::vector<std::string> scenesToTry_;
     Options o_;
     InputScript script_;
     ScriptTaps taps_;

@@ -142,6 +142,9 @@ void Host::wire(Wiring w) {
     d.fixedTicks = w.clockTicks;
     if (d.fixedTicks) d.runningSeconds = [&app] { return app.time().unscaledTime(); };
     d.clockOffsetSeconds = w.clockOffsetSeconds;
+#ifdef __EMSCRIPTEN__
+    d.canQuit = false; // a page is closed by its player, never by the game
+#endif
     sv.setDevice(std::make_unique<LocalDevice>(d));
     auto ads = std::make_unique<LocalAdProvider>(w.ads);
     ads->autoClose = !w.cardsWait;
@@ -172,8 +175,14 @@ std::unique_ptr<Host> Host::load(const Options& o, glm::ivec2 screen, bool windo
         printError("unknown scene " + quote(scene));
         return refuse(kExitBadInput);
     }
+    // A page draws its first frame first and tries the other scenes between the frames after.
+#ifdef __EMSCRIPTEN__
+    std::vector<std::string>* tryLater = &host->scenesToTry_;
+#else
+    std::vector<std::string>* tryLater = nullptr;
+#endif
     try {
-        checkGameScenes(app, scene);
+        checkGameScenes(app, scene, tryLater);
     } catch (const DataError& e) {
         printError(e.what());
         return refuse(kExitBadInput);
@@ -202,6 +211,18 @@ std::unique_ptr<Host> Host::load(const Options& o, glm::ivec2 screen, bool windo
     if (o.ownMultiplier) shared.buyCoinMulPU.purchasedCoinMul = 1;
     exitCode = kExitOk;
     return host;
+}
+
+bool Host::tryNextScene() {
+    if (scenesToTry_.empty()) return false;
+    const std::string name = scenesToTry_.front();
+    scenesToTry_.erase(scenesToTry_.begin());
+    try {
+        app_->checkScene(name);
+    } catch (const DataError& e) {
+        printError(std::string("warning: ") + e.what());
+    }
+    return true;
 }
 
 } // namespace hd

@@ -22,15 +22,14 @@
 
 namespace hd {
 
-namespace {
-
-// Keys for desktop players: each holds a finger in the middle of one zone.
 std::vector<KeyFinger> keyFingers() {
     return {{"Q", zoneCentre(ballColor::Green)},
             {"A", zoneCentre(ballColor::Blue)},
             {"P", zoneCentre(ballColor::Yellow)},
             {"L", zoneCentre(ballColor::Pink)}};
 }
+
+namespace {
 
 // A recorded run has a clock of its own, from the moment it starts (or the one --clock names)
 // and moving with the run's time, which its header names, so the chest and the spin count down
@@ -127,6 +126,9 @@ int runHeadless(const Options& given) {
 }
 
 int runWindow(const Options& given) {
+#ifdef __EMSCRIPTEN__
+    return runInPage(given); // a page cannot block in a loop of its own
+#endif
     startMaking();
     Options o = given;
     if (!prepareRecording(o)) return kExitCannotWrite;
