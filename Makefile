@@ -65,10 +65,15 @@ fuzz: deps-sanitizers
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_seeds $(addprefix fuzz_,$(FUZZ_TARGETS))
 	$(TEST_ENV) $(SAN_ENV) scripts/fuzz $(BUILD)-fuzz $(FUZZ_TIME) $(FUZZ_TARGETS)
 
-bench: deps
+# The benchmarks, then the instructions a frame costs, counted by callgrind, over the seeded
+# autoplay run to frame COST_FRAMES (at least 20000; counting 300 000 frames takes minutes).
+COST_FRAMES ?= 300000
+bench:
+	@scripts/install-deps bench
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DHUEDROP_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build $(BUILD)-bench -j $(JOBS) --target huedrop_bench huedrop
+	@cmake --build $(BUILD)-bench -j $(JOBS) --target huedrop_bench huedrop huedrop_frame_cost
 	ALSOFT_DRIVERS=null $(BUILD)-bench/huedrop_bench
+	scripts/frame-cost $(BUILD)-bench $(COST_FRAMES)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz

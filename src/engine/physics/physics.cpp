@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace hd {
@@ -332,19 +333,24 @@ void PhysicsWorld::syncFromBodies() {
 }
 
 std::vector<ContactEvent> PhysicsWorld::step(float dt) {
+    std::chrono::steady_clock::time_point start;
+    if (timing_) start = std::chrono::steady_clock::now();
     syncToBodies();
     pending_.clear();
     world_->Step(dt, 8, 3);
+    if (timing_)
+        timedSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     syncFromBodies();
     std::vector<ContactEvent> out;
     out.swap(pending_);
     return out;
 }
 
-void PhysicsWorld::stepWorldOnly(float dt) {
-    pending_.clear();
-    world_->Step(dt, 8, 3);
-    pending_.clear();
+double PhysicsWorld::takeTimedSeconds() {
+    double s = timedSeconds_;
+    timedSeconds_ = 0;
+    return s;
 }
 
 int PhysicsWorld::bodyCount() const {

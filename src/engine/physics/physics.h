@@ -181,8 +181,11 @@ public:
     // Moves code-driven placements into Box2D, steps, writes bodies back to placements
     // and returns the begin events of the step, collected outside Box2D's callback.
     std::vector<ContactEvent> step(float dt);
-    // The bare Box2D step, for benchmarks.
-    void stepWorldOnly(float dt);
+    // Benchmarks time Box2D's share of the steps the game takes: with timing on, each step
+    // adds the time it spent in Box2D (moving the bodies code moved, then the world step).
+    void setTiming(bool on) { timing_ = on; }
+    // That time since the last call, in seconds.
+    double takeTimedSeconds();
 
     int bodyCount() const;
 
@@ -204,6 +207,8 @@ private:
     std::unique_ptr<Listener> listener_;
     b2Body* ground_ = nullptr;
     std::vector<ContactEvent> pending_;
+    bool timing_ = false;
+    double timedSeconds_ = 0;
 };
 
 inline void RigidBody::placementMoved() {
