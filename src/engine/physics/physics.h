@@ -195,7 +195,12 @@ private:
     struct Listener;
     void syncToBodies();
     void syncFromBodies();
+    void keepMoving(RigidBody& body, bool moving);
     std::vector<RigidBody*> queued_;
+    // The bodies Box2D moves (kinematic and dynamic), oldest first: the only ones whose
+    // placements a step has to write back. A shaft holds hundreds of static bodies and a
+    // handful of these.
+    std::vector<RigidBody*> moving_;
     struct Move {
         RigidBody* body;
         vec2 position;
