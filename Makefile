@@ -66,7 +66,7 @@ fuzz: deps-sanitizers
 	$(TEST_ENV) $(SAN_ENV) scripts/fuzz $(BUILD)-fuzz $(FUZZ_TIME) $(FUZZ_TARGETS)
 
 # The benchmarks, then the instructions a frame costs, counted by callgrind, over the seeded
-# autoplay run to frame COST_FRAMES (at least 20000; counting 300 000 frames takes minutes).
+# autoplay run to frame COST_FRAMES (at least 20000; counting 300 000 frames takes ten minutes).
 COST_FRAMES ?= 300000
 bench:
 	@scripts/install-deps bench
