@@ -24,6 +24,7 @@ class App;
 class Behaviour;
 class ParticleSystem;
 class RigidBody;
+class Random;
 
 // Its sounds ask it through AudioOwner whether it is in the world.
 class GameObject final : public AudioOwner {
@@ -102,6 +103,11 @@ public:
     }
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
+    // The draws its behaviours take, and those of the objects below it: its own stream when it
+    // was given one at instantiation, else its parent's, up to the app's.
+    Random& random() const;
+    void setRandom(std::shared_ptr<Random> stream) { random_ = std::move(stream); }
+
     Ref<GameObject> ref() { return Ref<GameObject>(this, alive_); }
     const std::shared_ptr<Liveness>& liveness() const { return alive_; }
 
@@ -131,6 +137,7 @@ private:
     uint64_t createdFrame_ = 0; // frame count when created; visibility starts a frame later
     uint64_t boundsPass_ = 0;   // the visibility pass that last found a shown sprite here or below
     vec2 boundsMin_{0, 0}, boundsMax_{0, 0};
+    std::shared_ptr<Random> random_; // own draws, given at instantiation (rare)
     std::unique_ptr<SpriteRenderer> sprite_;
     // The own sprite's world box, kept while nothing moved (most of the shaft stands still).
     struct SpriteBox {
