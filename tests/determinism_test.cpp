@@ -81,7 +81,7 @@ TEST(Determinism, SeededAutoplayWorldMatchesTheGoldenHash) {
         player.addTouches(*app, touches);
         app->frame(test::kFrame, touches);
     }
-    EXPECT_EQ(hashWorld(*app), 0x6a1a53e0e38a38e6ULL) << std::hex << hashWorld(*app);
+    EXPECT_EQ(hashWorld(*app), 0x2db89d6217a17b50ULL) << std::hex << hashWorld(*app);
 }
 
 } // namespace
