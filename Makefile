@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench clean
+.PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench web clean
 
 # What every test run gets: no display, no sound card.
 TEST_ENV = ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -75,5 +75,17 @@ bench:
 	ALSOFT_DRIVERS=null $(BUILD)-bench/huedrop_bench
 	scripts/frame-cost $(BUILD)-bench $(COST_FRAMES)
 
+# The game for the browser, in build-web/: index.html, huedrop.js, huedrop.wasm and
+# huedrop.data (the assets and fonts), with the files of web/. SDL2, SDL2_ttf, freetype, Box2D
+# and SQLite are built for it from Debian's sources, once, into a cache outside the tree.
+WEB_BUILD ?= build-web
+# Debian's emscripten finds its optimiser's acorn among the system's node modules.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	@prefix=$$(JOBS=$(JOBS) scripts/install-web-deps --prefix) && \
+		$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DHUEDROP_WEB_PREFIX=$$prefix -DBUILD_TESTING=OFF >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target huedrop
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(WEB_BUILD)

@@ -1,6 +1,7 @@
 // The cost of drawing one frame with SDL's software renderer, as the window draws it when it
 // has no GPU: microseconds per frame, and how many screens' worth of pixels the frame hands
 // the renderer (copied over what was there, and mixed with it).
+#include "core/shared_state.h"
 #include "launcher/host.h"
 #include "screen/render.h"
 
@@ -26,8 +27,8 @@ struct Scene {
 };
 
 // endlessMode thirty seconds into an autoplayed run, or a screen of the menus a few frames in
-// (they wait, untouched).
-Scene startScene(const std::string& name, glm::ivec2 screen) {
+// (they wait, untouched); a run with the colour-blind symbols on when asked.
+Scene startScene(const std::string& name, glm::ivec2 screen, bool symbols) {
     hd::Options o;
     o.scene = name;
     o.invincible = true;
@@ -38,15 +39,17 @@ Scene startScene(const std::string& name, glm::ivec2 screen) {
     s.host = hd::Host::load(o, screen, false, code);
     if (!s.host) std::exit(code);
     s.app = &s.host->app();
+    // The saved switches were read as the scene opened: as if the player had switched it on.
+    if (symbols) s.app->context<hd::SharedState>().universalData.colourSymbolsOn = 1;
     int warmUp = run ? 1800 : 60;
     for (int i = 0; i < warmUp; ++i)
         s.frame();
     return s;
 }
 
-void BM_SoftwareFrame(benchmark::State& state, const std::string& scene) {
+void BM_SoftwareFrame(benchmark::State& state, const std::string& scene, bool symbols = false) {
     glm::ivec2 screen{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
-    Scene s = startScene(scene, screen);
+    Scene s = startScene(scene, screen, symbols);
     hd::OffscreenFrame frame(screen);
     std::string err;
     if (!frame.ready(&err)) {
@@ -79,6 +82,8 @@ void phoneScreens(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK_CAPTURE(BM_SoftwareFrame, endlessMode, std::string("endlessMode"))->Apply(phoneScreens);
+BENCHMARK_CAPTURE(BM_SoftwareFrame, endlessModeSymbols, std::string("endlessMode"), true)
+    ->Apply(phoneScreens);
 BENCHMARK_CAPTURE(BM_SoftwareFrame, Home, std::string("Home"))->Apply(phoneScreens);
 
 } // namespace

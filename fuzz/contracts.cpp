@@ -11,6 +11,7 @@
 #include "launcher/autoplay.h"
 #include "launcher/game.h"
 #include "launcher/host.h"
+#include "launcher/options.h"
 #include "media/audio.h"
 #include "providers/game_services.h"
 #include "providers/prefs.h"
@@ -365,6 +366,25 @@ std::string checkInputScript(const std::string& input) {
             if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y))
                 return "frame " + std::to_string(frame) + ": a touch at (" +
                        std::to_string(e.position.x) + ", " + std::to_string(e.position.y) + ")";
+    for (const auto& [frame, dt] : script.steps)
+        if (!(dt >= 0 && dt <= 1))
+            return "frame " + std::to_string(frame) + ": a step of " + std::to_string(dt);
+    if (!ok || !script.header.line) return "";
+    // A recording's header as a replay reads it: taken, or refused in one line naming the
+    // script and the line; what it sets is what the command line could have.
+    Options o;
+    const std::string where = std::string(kScriptName) + ":" + std::to_string(script.header.line);
+    try {
+        if (!applyRecordingHeader(script.header.words, where, o, &error))
+            return refusalStartingWith(error, kScriptName);
+    } catch (...) {
+        return whatEscaped();
+    }
+    if (!(o.dt >= 0.0001f && o.dt <= 1)) return "a header's step of " + std::to_string(o.dt);
+    if (o.screen.x < kMinScreenSide || o.screen.y < kMinScreenSide || o.screen.x > kMaxScreenSide ||
+        o.screen.y > kMaxScreenSide)
+        return "a header's screen of " + std::to_string(o.screen.x) + "x" +
+               std::to_string(o.screen.y);
     return "";
 }
 

@@ -610,5 +610,97 @@ TEST(Cli, FreshStartsAsOnANewPhoneAndTheSummarySumsTheFolderEvents) {
     EXPECT_EQ(std::count(mixed.out.begin(), mixed.out.end(), '\n'), 1) << mixed.out;
 }
 
+// A report without what the machine decides: the time the run took and its memory.
+std::string withoutMachine(std::string s) {
+    s = std::regex_replace(s, std::regex("\"wall_ms\": [0-9.]+"), "");
+    return std::regex_replace(s, std::regex("\"peak_rss_kb\": [0-9]+"), "");
+}
+
+// A window's frames last as long as they take: the recording carries each one's time step, so
+// the run replays headless on any machine to the same report.
+TEST(Cli, AWindowRunRecordedReplaysHeadlessToTheSameReport) {
+    test::TempAssets dir;
+    const std::string rec = dir.root + "/rec.txt", a = dir.root + "/a.json",
+                      b = dir.root + "/b.json";
+    Result played =
+        run("--scene loading --frames 400 --autoplay --record " + rec + " --report " + a,
+            "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+    if (played.code == 1) GTEST_SKIP() << "no window here: " << played.out;
+    ASSERT_EQ(played.code, 0) << played.out;
+    std::string text = readFile(rec);
+    EXPECT_TRUE(std::regex_search(text, std::regex("^record --seed 1 --scene loading --screen "
+                                                   "540x960 .*--window --frames 400\n")))
+        << text.substr(0, 200);
+    std::set<std::string> steps;
+    const std::regex step("\n[0-9]+ dt ([0-9.e-]+)");
+    for (std::sregex_iterator m(text.begin(), text.end(), step), end; m != end; ++m)
+        steps.insert((*m)[1].str());
+    EXPECT_GT(steps.size(), 10u) << "the window's steps vary";
+
+    Result replayed = run("--headless --input " + rec + " --report " + b);
+    ASSERT_EQ(replayed.code, 0) << replayed.out;
+    EXPECT_EQ(replayed.out, "");
+    EXPECT_EQ(field(readFile(b), "frames"), "400") << "the header gives the frames";
+    EXPECT_EQ(withoutMachine(readFile(b)), withoutMachine(readFile(a)));
+}
+
+TEST(Cli, ARecordingRefusesWhatContradictsItAndAFileItCannotWrite) {
+    test::TempAssets dir;
+    const std::string rec = dir.root + "/rec.txt";
+    Result made = run("--headless --frames 60 --seed 3 --own magnet --record " + rec);
+    ASSERT_EQ(made.code, 0) << made.out;
+    const std::string kept = readFile(rec);
+    std::string late = writeFile(dir, "late.txt", "5 down 1 5 5\nrecord --seed 2\n");
+    std::string badHeader = writeFile(dir, "head.txt", "# made by hand\nrecord --seed two\n");
+    std::string step = writeFile(dir, "step.txt", "5 dt 1.5\n");
+    std::string old = writeFile(dir, "old.txt", "5 down 1 5 5\n");
+    std::filesystem::create_directories(dir.root + "/folder");
+    struct Case {
+        std::string args;
+        int code;
+        std::string line; // a regular expression for the one line said
+    } cases[] = {
+        {"--headless --seed 4 --input " + rec, 2,
+         literal("huedrop: --seed 4 contradicts the recording " + rec + ":1, made with --seed 3")},
+        {"--headless --invincible --input " + rec, 2,
+         literal("huedrop: --invincible contradicts the recording " + rec + ":1, made without it")},
+        {"--headless --autoplay --input " + rec, 2,
+         literal("huedrop: --autoplay cannot replay the recording " + rec + ":1: ") + ".*"},
+        {"--headless --frames 5 --input " + late, 2,
+         literal("huedrop: " + late + ":2: expected the recording's header once, ") + ".*"},
+        {"--headless --frames 5 --input " + badHeader, 2,
+         literal("huedrop: " + badHeader +
+                 ":2: expected a recording's header, 'record' and the flags of its run: "
+                 "--seed needs a whole number, got 'two'")},
+        {"--headless --frames 5 --input " + step, 2,
+         literal("huedrop: " + step + ":1: expected FRAME dt SECONDS, from 0 to 1")},
+        {"--headless --input " + old, 2,
+         literal("huedrop: --headless needs --frames N, or an --input recording that gives "
+                 "them (huedrop --help shows the usage)")},
+        {"--headless --frames 5 --record " + rec + " --data-dir " + dir.root, 2,
+         literal("huedrop: --record plays on a new install's saved data, so that the recording "
+                 "replays on any machine; it takes no --data-dir (huedrop --help shows the "
+                 "usage)")},
+        {"--headless --frames 5 --record " + dir.root + "/none/rec.txt", 3,
+         literal("huedrop: record: cannot write " + dir.root +
+                 "/none/rec.txt: No such file or directory")},
+        {"--headless --frames 5 --record " + dir.root + "/folder", 3,
+         literal("huedrop: record: cannot write " + dir.root + "/folder: Is a directory")},
+        // The disk fills up while the run plays: found at the end, and the report still goes.
+        {"--headless --frames 5 --record /dev/full --report -", 3,
+         literal("huedrop: record: cannot write /dev/full: No space left on device") +
+             "\n\\{\"frames\": 5, .*\\}"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        EXPECT_TRUE(std::regex_match(r.out, std::regex(c.line + "\n"))) << c.args << "\n" << r.out;
+    }
+    EXPECT_EQ(readFile(rec), kept) << "the refused runs left the recording as it was";
+    // Named again with the same values, the header's settings are taken.
+    Result same = run("--headless --seed 3 --own magnet --frames 60 --input " + rec);
+    EXPECT_EQ(same.code, 0) << same.out;
+}
+
 } // namespace
 } // namespace hd

@@ -48,28 +48,6 @@ TEST(Determinism, SameSeedSameRun) {
 // the cached poses, active flags and tags must give the same world bit for bit. A change of
 // scene content or game rules moves it too: then check the run is still right and take the
 // new figure.
-uint64_t hashWorld(App& app) {
-    uint64_t h = 1469598103934665603ULL;
-    auto mixBits = [&](uint32_t bits) { h = (h ^ bits) * 1099511628211ULL; };
-    auto mix = [&](float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        mixBits(bits);
-    };
-    for (auto& o : app.objects()) {
-        if (o->destroyed()) continue;
-        const Transform& t = o->transform();
-        vec3 p = t.position(), s = t.lossyScale();
-        quat q = t.rotation();
-        for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z})
-            mix(v);
-        mixBits(o->activeInHierarchy() ? 1 : 0);
-        for (char c : o->tag())
-            mixBits(static_cast<unsigned char>(c));
-    }
-    return h;
-}
-
 TEST(Determinism, SeededAutoplayWorldMatchesTheGoldenHash) {
     auto app = makeGameApp(5, {540, 960});
     app->context<DevOptions>().invincible = true;
@@ -81,7 +59,7 @@ TEST(Determinism, SeededAutoplayWorldMatchesTheGoldenHash) {
         player.addTouches(*app, touches);
         app->frame(test::kFrame, touches);
     }
-    EXPECT_EQ(hashWorld(*app), 0x2db89d6217a17b50ULL) << std::hex << hashWorld(*app);
+    EXPECT_EQ(test::hashWorld(*app), 0x2db89d6217a17b50ULL) << std::hex << test::hashWorld(*app);
 }
 
 } // namespace

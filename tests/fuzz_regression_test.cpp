@@ -72,6 +72,9 @@ TEST(FuzzContracts, TheGamesOwnDataPasses) {
                   fuzz::readFile(fs::path(HUEDROP_ASSETS_DIR) / "scenes" / "build.json")),
               "");
     for (const fs::directory_entry& e :
+         fs::directory_iterator(fs::path(HUEDROP_FUZZ_REGRESSIONS) / "../seeds/input_script"))
+        EXPECT_EQ(fuzz::checkInputScript(fuzz::readFile(e.path())), "") << e.path();
+    for (const fs::directory_entry& e :
          fs::directory_iterator(fs::path(HUEDROP_FUZZ_REGRESSIONS) / "../seeds/taps"))
         EXPECT_EQ(fuzz::checkTaps(fuzz::readFile(e.path())), "") << e.path();
     EXPECT_EQ(fuzz::checkSettings(fuzz::readFile(fs::path(HUEDROP_ASSETS_DIR) / "settings.json")),

@@ -1,5 +1,6 @@
 // Painted pictures and PNG output: the pixels the renderer uploads and the files screenshots
 // leave behind.
+#include "core/colour_symbols.h"
 #include "core/pictures.h"
 #include "media/image.h"
 #include "media/png.h"
@@ -326,6 +327,18 @@ const std::map<std::string, PngSize> kExpectedSizes = {
     {"tutorial_zone", {128, 128}},
     {"plate", {128, 64}},
     {"best_line", {512, 32}},
+    {"brick_circle", {128, 64}},
+    {"brick_triangle", {128, 64}},
+    {"brick_square", {128, 64}},
+    {"brick_diamond", {128, 64}},
+    {"symbol_circle", {64, 64}},
+    {"symbol_triangle", {64, 64}},
+    {"symbol_square", {64, 64}},
+    {"symbol_diamond", {64, 64}},
+    {"zone_symbol_circle", {192, 192}},
+    {"zone_symbol_triangle", {192, 192}},
+    {"zone_symbol_square", {192, 192}},
+    {"zone_symbol_diamond", {192, 192}},
 };
 
 TEST_F(GamePictures, EveryNameOnceAtItsSizeAndNotBlank) {
@@ -372,11 +385,15 @@ TEST_F(GamePictures, RoundOnesAreClearOutsideTheirCircle) {
 
 // Tinting multiplies, so a dark picture would swallow the colour the player must read.
 TEST_F(GamePictures, TintedOnesAreLight) {
-    const char* tinted[] = {
+    std::vector<std::string> tinted = {
         "ball_0",      "ball_1",      "ball_2",        "ball_3",   "ball_4",       "ball_5",
         "ball_6",      "ball_7",      "ball_8",        "brick",    "saw",          "swing_saw",
         "stair_block", "zone_helper", "tutorial_zone", "particle", "square_white", "plate"};
-    for (const char* name : tinted) {
+    for (ColourSymbol s : kColourSymbols) {
+        tinted.push_back(brickSymbolPicture(s));
+        tinted.push_back(zoneSymbolPicture(s));
+    }
+    for (const std::string& name : tinted) {
         const Image& img = picture(name);
         float light = 0, weight = 0;
         int tinged = 0; // grey, so the tint alone decides the hue

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace hd {
 namespace {
@@ -161,6 +163,31 @@ TEST(MadeLater, AppsInOneProcessShareWhatIsMade) {
         ASSERT_TRUE(first && second) << name;
         EXPECT_EQ(first->samples().data(), second->samples().data()) << name;
     }
+}
+
+// With no workers (a browser page) the jobs wait for the loop to run them between frames: in
+// the order posted, a slice at a time, skipping those a reader already made.
+TEST(MadeLater, AQueueWithoutWorkersRunsItsJobsInSlicesBetweenFrames) {
+    JobQueue queue(0);
+    std::vector<int> ran;
+    std::vector<std::shared_ptr<Later<int>>> jobs;
+    for (int i = 0; i < 4; ++i)
+        jobs.push_back(std::make_shared<Later<int>>([&ran, i] {
+            ran.push_back(i);
+            return i;
+        }));
+    queue.post({jobs.begin(), jobs.end()});
+    EXPECT_TRUE(ran.empty()); // nothing runs by itself
+
+    // No time to spare still runs one, so a slow job cannot hold up the rest for good.
+    EXPECT_TRUE(queue.runFor(std::chrono::seconds(0)));
+    EXPECT_EQ(ran, std::vector<int>{0});
+
+    EXPECT_EQ(jobs[2]->get(), 2); // a frame needed it: made at once, on the reader
+    EXPECT_FALSE(queue.runFor(std::chrono::seconds(10)));
+    EXPECT_EQ(ran, (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_FALSE(queue.runFor(std::chrono::seconds(10))); // nothing left, nothing again
+    EXPECT_EQ(ran.size(), 4u);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // when a save fails or the process is killed, and what it does with files it cannot read.
 #include "base/log.h"
 #include "providers/prefs.h"
+#include "providers/sqlite_file.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <ctime>
@@ -381,6 +383,36 @@ TEST_F(Prefs, MovingAsideTakesTheWalAlongAndReplacesNothing) {
     EXPECT_EQ(readBytes(aside + "-wal"), "its wal");
     for (const std::string& e : earlier)
         EXPECT_EQ(readBytes(e), "earlier");
+}
+
+// Both ways of moving a file aside, the one-step rename and the look-first one that a system
+// without renameat2 (a browser's) uses: a free name takes the file, a taken one (a dangling
+// link included) refuses with EEXIST and leaves both files as they were.
+TEST_F(Prefs, MovingAsideNeverReplacesAFileEitherWay) {
+    using Rename = bool (*)(const std::string&, const std::string&);
+    for (Rename rename :
+         {Rename(sqlite_file::renameNoReplace), Rename(sqlite_file::renameIfFree)}) {
+        SCOPED_TRACE(rename == Rename(sqlite_file::renameIfFree) ? "look first" : "one step");
+        const std::string from = dir + "/store", to = dir + "/aside", link = dir + "/link";
+        writeBytes(from, "store");
+        writeBytes(to, "earlier");
+        errno = 0;
+        EXPECT_FALSE(rename(from, to));
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_EQ(readBytes(from), "store");
+        EXPECT_EQ(readBytes(to), "earlier");
+
+        fs::create_symlink(dir + "/nowhere", link);
+        EXPECT_FALSE(rename(from, link));
+        EXPECT_TRUE(fs::is_symlink(link));
+
+        fs::remove(to);
+        EXPECT_TRUE(rename(from, to));
+        EXPECT_FALSE(fs::exists(from));
+        EXPECT_EQ(readBytes(to), "store");
+        fs::remove(to);
+        fs::remove(link);
+    }
 }
 
 // A value changed by hand to a kind or a size the game never writes: read as the default,

@@ -59,9 +59,9 @@ TEST(SavedData, EveryKeyLoadsAndTheBatchSavesBack) {
     ASSERT_TRUE(SaveData(app));
     EXPECT_EQ(fresh.commits(), 1) << "one transaction";
     const std::vector<std::string> batch = {
-        "AudioStat",    "CoinKey",   "CoinMulPU",  "CollectButtPress", "GDPRon",    "GemKey",
-        "MagnetPU",     "MusicStat", "OptInShown", "PlayFirst",        "PlayPress", "ReqGDPR",
-        "RestartPress", "ScoreKey",  "TimePlayed", "TouchHelperOn",    "swipeTut"};
+        "AudioStat", "CoinKey",      "CoinMulPU", "CollectButtPress", "ColourSymbols", "GDPRon",
+        "GemKey",    "MagnetPU",     "MusicStat", "OptInShown",       "PlayFirst",     "PlayPress",
+        "ReqGDPR",   "RestartPress", "ScoreKey",  "TimePlayed",       "TouchHelperOn", "swipeTut"};
     EXPECT_EQ(fresh.keys(), batch);
     for (size_t i = 0; i < rows.size(); ++i) {
         if (fresh.hasKey(rows[i].key)) {
@@ -135,7 +135,7 @@ TEST(SavedData, ResetClearsProgressAndKeepsSkinsCountersAndConsent) {
                 {"MusicStat", 1, 0},  {"PlayFirst", 1, 0},    {"TouchHelperOn", 1, 0},
                 {"SkinNumber", 4, 4}, {"Buy4", 1, 1},         {"CollectButtPress", 2, 2},
                 {"PlayPress", 3, 3},  {"RestartPress", 2, 2}, {"GDPRPanel", 1, 1},
-                {"GDPRon", 1, 1},     {"TimePlayed", 12, 12}};
+                {"GDPRon", 1, 1},     {"TimePlayed", 12, 12}, {"ColourSymbols", 1, 1}};
     for (const Key& k : keys)
         p.setInt(k.name, k.before);
     LoadData(app);

@@ -4,6 +4,7 @@
 #include "game_session.h"
 #include "world/notice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -93,6 +94,24 @@ TEST(SceneSwitch, AHomeFileBrokenSinceTheStartKeepsTheLoadingScreen) {
         EXPECT_NE(said.lines[0].find(c.message), std::string::npos) << said.lines[0];
         EXPECT_EQ(noticeText(*g.app), "Cannot open Home: its data is damaged");
     }
+}
+
+// A page draws its first frame before trying the other scenes: the start names them instead of
+// building them, so a broken one is met later (with the notice above), not before the game shows.
+TEST(SceneSwitch, AStartThatTriesScenesLaterNamesThemAndRefusesNothingYet) {
+    TempAssets dir;
+    dir.copyGame();
+    dir.write("scenes/Shop.json", replaced(gameFile("scenes/Shop.json"),
+                                           R"("type": "sceneSwitcher")", R"("type": "Nobody")"));
+    setenv("HUEDROP_ASSETS_DIR", dir.root.c_str(), 1);
+    Session g("loading");
+    unsetenv("HUEDROP_ASSETS_DIR");
+    EXPECT_THROW(checkGameScenes(*g.app, "loading"), DataError);
+    std::vector<std::string> later;
+    EXPECT_NO_THROW(checkGameScenes(*g.app, "loading", &later));
+    for (const char* name : {scenes::Home, scenes::EndlessMode, scenes::Shop, scenes::Skin})
+        EXPECT_NE(std::find(later.begin(), later.end(), name), later.end()) << name;
+    EXPECT_EQ(std::find(later.begin(), later.end(), "loading"), later.end());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "launcher/game.h"
 #include "world/app.h"
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -23,6 +24,29 @@ inline InputEvent touch(TouchAction a, int finger, float x, float y) {
     e.finger = finger;
     e.position = {x, y};
     return e;
+}
+
+// Every object's world pose, active flag and tag, mixed into one figure.
+inline uint64_t hashWorld(App& app) {
+    uint64_t h = 1469598103934665603ULL;
+    auto mixBits = [&](uint32_t bits) { h = (h ^ bits) * 1099511628211ULL; };
+    auto mix = [&](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        mixBits(bits);
+    };
+    for (auto& o : app.objects()) {
+        if (o->destroyed()) continue;
+        const Transform& t = o->transform();
+        vec3 p = t.position(), s = t.lossyScale();
+        quat q = t.rotation();
+        for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z})
+            mix(v);
+        mixBits(o->activeInHierarchy() ? 1 : 0);
+        for (char c : o->tag())
+            mixBits(static_cast<unsigned char>(c));
+    }
+    return h;
 }
 
 // A scratch folder with assets/templates and assets/scenes for data written by a test.

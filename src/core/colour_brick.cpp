@@ -1,5 +1,6 @@
 #include "core/colour_brick.h"
 
+#include "core/colour_symbols.h"
 #include "physics/physics.h"
 
 namespace hd {
@@ -12,8 +13,20 @@ void ColourBrick::takeTile() {
 void ColourBrick::TileColorSwitcher() {
     const Color* tints[4] = {&yellow, &green, &blue, &pink};
     if (colorNumber < 0 || colorNumber > 3) return;
-    if (tileSRC) tileSRC->color = *tints[colorNumber];
+    if (tileSRC) {
+        tileSRC->color = *tints[colorNumber];
+        if (colourSymbolsOn(shared()))
+            if (const PictureRef& tile = symbolTile(colorNumber); tile.valid())
+                tileSRC->picture = tile;
+    }
     gameObject().setTag(kBrickColorTags[colorNumber]);
+}
+
+const PictureRef& ColourBrick::symbolTile(int colour) {
+    PictureRef& tile = symbolTiles_[colour];
+    if (!tile.valid())
+        tile = app().pictures().find(brickSymbolPicture(*symbolOf(kBrickColorNames[colour])));
+    return tile;
 }
 
 void ColourBrick::ColorCollisionDetector() {

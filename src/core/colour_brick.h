@@ -3,6 +3,8 @@
 // a collider that is off exactly while the ball wears the brick's colour name.
 #include "core/game_behaviour.h"
 
+#include <array>
+
 namespace hd {
 
 class ColourBrick : public GameBehaviour {
@@ -40,6 +42,10 @@ protected:
 
 private:
     void setSolid(bool on);
+    // With the colour-blind symbols on, the tile of each colour number with its symbol,
+    // found the first time it is needed.
+    const PictureRef& symbolTile(int colour);
+    std::array<PictureRef, 4> symbolTiles_{};
 };
 
 } // namespace hd

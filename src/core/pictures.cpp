@@ -42,6 +42,11 @@ std::vector<PictureRecipe> gamePictureRecipes() {
     add("best_line", paintBestLine);
     // The bubble's film alone: the picture inside is its own object, gone when it bursts.
     add("bubble_film", [] { return paintBubble([](Image&, vec2, float) {}); });
+    for (ColourSymbol s : kColourSymbols) {
+        add(brickSymbolPicture(s), [s] { return paintBrickSymbol(s); });
+        add(ballSymbolPicture(s), [s] { return paintBallSymbol(s); });
+        add(zoneSymbolPicture(s), [s] { return paintZoneSymbol(s); });
+    }
     return recipes;
 }
 

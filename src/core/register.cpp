@@ -1,6 +1,7 @@
 #include "core/register.h"
 
 #include "core/block_ind.h"
+#include "core/colour_symbols.h"
 #include "core/destroy_on_touch.h"
 #include "core/follow.h"
 #include "core/general_box_s.h"
@@ -37,6 +38,7 @@ void registerCoreBehaviours(BehaviourRegistry& r) {
     r.add<specialBox>("specialBox");
     r.add<hscoreStatus>("hscoreStatus");
     r.add<bestDepthLine>("bestDepthLine");
+    r.add<colourSymbols>("colourSymbols");
 }
 
 } // namespace hd

@@ -177,6 +177,7 @@ struct SharedState {
         bool x2AdWatched = false;
         int playFirst = 0;
         int touchHelperOn = 0;
+        int colourSymbolsOn = 0; // 1: every colour carries its own symbol, for colour-blind players
         int GDPRon = 0;
         int GDPRPanelnumber = 0;
         int reqGDPR = 0;

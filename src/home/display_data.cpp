@@ -38,6 +38,18 @@ void showSwitchText(const Ref<GameObject>& o, int off) {
     if (off == 1) setText(o, "is OFF");
 }
 
+// A switch worded by what pressing it does, with its state line: 1 on, 0 off; other values
+// leave both texts.
+void showOnOff(const Ref<GameObject>& button, const Ref<GameObject>& status, int on) {
+    if (on == 1) {
+        setText(button, "Switch OFF");
+        setText(status, "is ON");
+    } else if (on == 0) {
+        setText(button, "Switch ON");
+        setText(status, "is OFF");
+    }
+}
+
 } // namespace
 
 void displayData::fields(FieldBinder& f) {
@@ -59,6 +71,8 @@ void displayData::fields(FieldBinder& f) {
     f("clickHomeAudio", clickHomeAudio);
     f("touchHelperText", touchHelperText);
     f("helperStatus", helperStatus);
+    f("symbolsText", symbolsText);
+    f("symbolsStatus", symbolsStatus);
     f("creditsPanel", creditsPanel);
     f("audioStatus", audioStatus);
     f("musicStatus", musicStatus);
@@ -78,6 +92,7 @@ void displayData::handlers(HandlerBinder& h) {
     h("AudioStatus", [this] { AudioStatus(); });
     h("MusicStatus", [this] { MusicStatus(); });
     h("TouchHelperSwitch", [this] { TouchHelperSwitch(); });
+    h("ColourSymbolsSwitch", [this] { ColourSymbolsSwitch(); });
     h("IButtPressed", [this] { IButtPressed(); });
     h("CrossCloseCredits", [this] { CrossCloseCredits(); });
     h("PressedYes", [this] { PressedYes(); });
@@ -134,20 +149,15 @@ void displayData::showConsent() {
     }
 }
 
-// Images and texts of the three switches from the shared values.
+// Images and texts of the switches from the shared values.
 void displayData::showSwitches() {
     const auto& u = shared().universalData;
     showSwitch(musicImg, u.musicOff, musicOnSpr, musicOffSpr);
     showSwitch(audioImg, u.audioOff, audioOnSpr, audioOffSpr);
     showSwitchText(musicStatus, u.musicOff);
     showSwitchText(audioStatus, u.audioOff);
-    if (u.touchHelperOn == 1) {
-        setText(touchHelperText, "Switch OFF");
-        setText(helperStatus, "is ON");
-    } else if (u.touchHelperOn == 0) {
-        setText(touchHelperText, "Switch ON");
-        setText(helperStatus, "is OFF");
-    }
+    showOnOff(touchHelperText, helperStatus, u.touchHelperOn);
+    showOnOff(symbolsText, symbolsStatus, u.colourSymbolsOn);
 }
 
 void displayData::onFrame() {
@@ -167,7 +177,7 @@ void displayData::onFrame() {
             CloseReset(); // the back key is a no: nothing is wiped
         } else if (credits && credits->activeSelf()) {
             CrossCloseCredits();
-        } else {
+        } else if (app().services().device().canQuit()) {
             setActive(exitPanel, !pressedEscapeOnce);
             pressedEscapeOnce = !pressedEscapeOnce;
         }
@@ -227,6 +237,10 @@ void displayData::MusicStatus() {
 
 void displayData::TouchHelperSwitch() {
     if (flip(shared().universalData.touchHelperOn)) showSwitches();
+}
+
+void displayData::ColourSymbolsSwitch() {
+    if (flip(shared().universalData.colourSymbolsOn)) showSwitches();
 }
 
 void displayData::IButtPressed() {

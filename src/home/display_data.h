@@ -1,7 +1,7 @@
 #pragma once
 // The home screen: banked coins, gems and best depth; the home and settings panels and the
-// slide between them; the sound, music and touch-helper switches; the reset notice, the
-// credits and the exit confirmation on the back key; the consent prompt and status, and the
+// slide between them; the sound, music, touch-helper and colour-symbol switches; the reset notice,
+// the credits and the exit confirmation on the back key; the consent prompt and status, and the
 // rating prompt.
 #include "core/game_behaviour.h"
 
@@ -23,6 +23,7 @@ public:
     PictureRef musicOffSpr, musicOnSpr;
     Ref<GameObject> envHomeMusic, clickHomeAudio;
     Ref<GameObject> touchHelperText, helperStatus; // text widgets
+    Ref<GameObject> symbolsText, symbolsStatus;    // the colour-blind symbols' switch
     Ref<GameObject> creditsPanel;
     // The switches' state lines beside their buttons (set in the scene; may be absent).
     Ref<GameObject> audioStatus, musicStatus;
@@ -45,6 +46,7 @@ public:
     void AudioStatus();
     void MusicStatus();
     void TouchHelperSwitch();
+    void ColourSymbolsSwitch();
     void IButtPressed();
     void CrossCloseCredits();
     void PressedYes();

@@ -88,7 +88,7 @@ std::optional<std::chrono::steady_clock::time_point> lastMade(const Items& items
 
 } // namespace
 
-void checkGameScenes(App& app, const std::string& start) {
+void checkGameScenes(App& app, const std::string& start, std::vector<std::string>* later) {
     // The scene asked for speaks first; the others are read on workers while the frame thread
     // builds those before them.
     Assets& assets = app.assets();
@@ -102,7 +102,12 @@ void checkGameScenes(App& app, const std::string& start) {
         names.push_back(byName);
     assets.readAhead(names);
     for (const std::string& name : names)
-        if (name != start) app.checkScene(name);
+        if (name != start) {
+            if (later)
+                later->push_back(name);
+            else
+                app.checkScene(name);
+        }
 }
 
 std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window) {

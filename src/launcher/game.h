@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hd {
 
@@ -26,8 +27,10 @@ MadeMoments madeMoments();
 
 // Reads and builds on trial every scene the game can switch to: the build list's and those
 // the game opens by name, all but `start`, which the caller builds for real. Throws DataError,
-// so a broken scene is refused before the first frame rather than met on the way.
-void checkGameScenes(App& app, const std::string& start);
+// so a broken scene is refused before the first frame rather than met on the way. Given
+// `later`, only `start` and the build list are read now, and the names of the others go there
+// for the caller to try between frames (a page, which must draw its first frame soon).
+void checkGameScenes(App& app, const std::string& start, std::vector<std::string>* later = nullptr);
 
 // What the player sees: loading, home, shop, skin, or the run's state.
 std::string stateOf(App& app);

@@ -56,9 +56,52 @@ bool AdHost::frame(App& app, float dt, std::vector<InputEvent>& events) {
 Host::Host(std::unique_ptr<App> app, const Options& o, InputScript script)
     : app_(std::move(app)), o_(o), script_(std::move(script)), autoplay_(o.revive) {}
 
+void Host::startRecording(float dt) {
+    recording_ = std::make_unique<Recording>();
+    recording_->dt = dt;
+    recording_->screen = app_->input().screenSize();
+    // Those the frame makes itself (the ad card's) come again on replay; the script's are
+    // written as they are applied.
+    app_->pauseChanged.subscribe([this](bool paused) {
+        if (!inFrame_) recording_->outside.push_back(paused ? AppEvent::Pause : AppEvent::Resume);
+    });
+}
+
+const std::string& Host::recorded() const {
+    static const std::string none;
+    return recording_ ? recording_->script.text() : none;
+}
+
+void Host::record(uint64_t f, float dt, const std::vector<InputEvent>& events) {
+    Recording& r = *recording_;
+    glm::ivec2 screen = app_->input().screenSize();
+    if (screen != r.screen) r.script.screen(f, screen);
+    r.screen = screen;
+    if (dt != r.dt) r.script.step(f, dt);
+    // On replay they all come where the script's come: nothing between here and there looks
+    // at whether the app is paused.
+    for (AppEvent e : r.outside)
+        r.script.appEvent(f, e);
+    for (AppEvent e : r.scripted)
+        r.script.appEvent(f, e);
+    r.outside.clear();
+    r.scripted.clear();
+    for (const InputEvent& e : events)
+        r.script.event(f, e);
+}
+
 bool Host::frame(float dt, std::vector<InputEvent>& events) {
     App& app = *app_;
     const uint64_t f = ++frame_;
+    // A recording's own time steps and screen sizes, as its window had them.
+    if (auto it = script_.screens.find(f); it != script_.screens.end())
+        app.input().setScreenSize(it->second);
+    if (auto it = script_.steps.find(f); it != script_.steps.end()) dt = it->second;
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     if (const std::vector<InputEvent>* scripted = script_.at(f))
         events.insert(events.end(), scripted->begin(), scripted->end());
     if (!taps_.events(app, script_, f, events, &error_)) {
@@ -66,9 +109,12 @@ bool Host::frame(float dt, std::vector<InputEvent>& events) {
         return false;
     }
     if (const std::vector<AppEvent>* ev = script_.appEventsAt(f))
-        for (AppEvent e : *ev)
+        for (AppEvent e : *ev) {
+            if (recording_) recording_->scripted.push_back(e);
             app.pause(e == AppEvent::Pause);
+        }
     if (o_.autoplay) autoplay_.addTouches(app, events);
+    if (recording_) record(f, dt, events);
     // A paused app gets no frames, as a phone gives it none.
     if (adHost_.frame(app, dt, events) && !app.paused()) app.frame(dt, events);
     if (f == 1) markStart("first-frame");

@@ -34,9 +34,13 @@ private:
 
 // The outside world of a run.
 struct Wiring {
-    // A player's window: pages open for real, the network is looked at, and an ad's card
-    // waits for its close button. Otherwise none of them, as a headless run or a test has it.
+    // A player's window: pages open for real. Otherwise they are only noted, as a headless
+    // run or a test has it.
     bool window = false;
+    // An ad's card waits for its close button, as in a window; otherwise it closes itself.
+    bool cardsWait = false;
+    bool checkNetwork = false; // the machine's network is looked at; otherwise it is up
+
     // Saved data, records and events in this folder (claimed already); in memory when empty.
     std::string dataDir;
     std::unique_ptr<PreferenceStore> prefs; // this store in place of the folder's or memory
@@ -54,6 +58,10 @@ std::unique_ptr<LocalGameServices> makeGameServices(App& app, const std::string&
 
 // The data folder a run keeps its store and events in; empty for a store in memory.
 std::string dataDirOf(const Options& o, bool window);
+
+// The scene a run opens first: --scene's, or the loading screen in a window and the run
+// headless.
+std::string startScene(const Options& o, bool window);
 
 class Host {
 public:
@@ -78,17 +86,41 @@ public:
     // was played, or something failed (exitCode() says what, error() why, in one line).
     bool frame(float dt, std::vector<InputEvent>& events);
 
+    // From the next frame on, writes down each frame's input as a script that replays it: the
+    // touches and keys the frame was given and those the script's taps and swipes and the
+    // autoplayer made, the app's pauses and resumes (the script's and those from outside a
+    // frame, as when a window loses focus), each frame's time step where it is not `dt` and
+    // the screen's size whenever it changes. The header is the caller's to write.
+    void startRecording(float dt);
+    // What was written down so far; empty unless recording.
+    const std::string& recorded() const;
+
     App& app() { return *app_; }
     uint64_t frames() const { return frame_; } // advanced so far
     int exitCode() const { return exitCode_; }
     const std::string& error() const { return error_; }
     int deaths() const { return deaths_; }
+    // Scenes left to build on trial between frames (a page's start: see checkGameScenes).
+    // Tries the next one; false when none is left. A broken one is said in one line, and the
+    // game goes on: opening it later says so on the screen.
+    bool tryNextScene();
     const std::string& deathBy() const { return deathBy_; } // the latest cause; empty for none
 
 private:
     void countDeaths();
+    // What frame `f` is given and does, written down before the ad card and the frame see it.
+    void record(uint64_t f, float dt, const std::vector<InputEvent>& events);
+
+    struct Recording {
+        InputScriptWriter script;
+        float dt = 0;
+        glm::ivec2 screen{0, 0};
+        std::vector<AppEvent> outside;  // pauses and resumes since the last frame
+        std::vector<AppEvent> scripted; // the script's, this frame
+    };
 
     std::unique_ptr<App> app_;
+    std::vector<std::string> scenesToTry_;
     Options o_;
     InputScript script_;
     ScriptTaps taps_;
@@ -100,6 +132,8 @@ private:
     int deaths_ = 0;
     std::string deathBy_;
     bool wasDead_ = false;
+    std::unique_ptr<Recording> recording_;
+    bool inFrame_ = false;
 };
 
 } // namespace hd

@@ -77,9 +77,13 @@ DataFolder claimDataFolder(App& app, const Options& o, bool window) {
 
 // Headless, the clock moves with the run's own time from its first moment, so a seeded run
 // counts down the same way on any machine at any speed.
+// A recorded window is wired as its replay will be: on a network that is up unless --offline
+// says otherwise, with the clock the recording names.
 Wiring wiringOf(const Options& o, bool window, const std::string& dir) {
     Wiring w;
     w.window = window;
+    w.cardsWait = window || o.windowCards;
+    w.checkNetwork = window && o.record.empty();
     w.dataDir = dir;
     w.ads = adMode(o.ads);
     w.offline = o.offline;
@@ -93,8 +97,13 @@ Wiring wiringOf(const Options& o, bool window, const std::string& dir) {
 
 } // namespace
 
+std::string startScene(const Options& o, bool window) {
+    return !o.scene.empty() ? o.scene : window ? "loading" : scenes::EndlessMode;
+}
+
+// A recording starts from a new install's saved data, in memory, so it replays on any machine.
 std::string dataDirOf(const Options& o, bool window) {
-    return o.dataDir.empty() && window ? defaultDataDir() : o.dataDir;
+    return o.dataDir.empty() && window && o.record.empty() ? defaultDataDir() : o.dataDir;
 }
 
 std::unique_ptr<LocalGameServices> makeGameServices(App& app, const std::string& dir) {
@@ -129,19 +138,24 @@ void Host::wire(Wiring w) {
     LocalDeviceOptions d;
     d.offline = w.offline;
     d.openForReal = w.window;
-    d.checkNetwork = w.window;
+    d.checkNetwork = w.checkNetwork;
     d.fixedTicks = w.clockTicks;
     if (d.fixedTicks) d.runningSeconds = [&app] { return app.time().unscaledTime(); };
     d.clockOffsetSeconds = w.clockOffsetSeconds;
+#ifdef __EMSCRIPTEN__
+    d.canQuit = false; // a page is closed by its player, never by the game
+#endif
     sv.setDevice(std::make_unique<LocalDevice>(d));
     auto ads = std::make_unique<LocalAdProvider>(w.ads);
-    ads->autoClose = !w.window;
+    ads->autoClose = !w.cardsWait;
     sv.setAds(std::move(ads));
 }
 
 std::unique_ptr<Host> Host::load(const Options& o, glm::ivec2 screen, bool window, int& exitCode,
                                  InputScript script) {
-    auto host = std::make_unique<Host>(makeGameApp(o.seed, screen, window), o, std::move(script));
+    // A recorded window loads its scenes in the frames a headless run takes, as its replay will.
+    auto host = std::make_unique<Host>(makeGameApp(o.seed, screen, window && o.record.empty()), o,
+                                       std::move(script));
     markStart("app");
     App& app = host->app();
     // Each step that fails says why on its own line; the game does not start.
@@ -156,13 +170,19 @@ std::unique_ptr<Host> Host::load(const Options& o, glm::ivec2 screen, bool windo
         printError(e.what());
         return refuse(kExitBadInput);
     }
-    std::string scene = !o.scene.empty() ? o.scene : window ? "loading" : scenes::EndlessMode;
+    std::string scene = startScene(o, window);
     if (!app.assets().sceneExists(scene)) {
         printError("unknown scene " + quote(scene));
         return refuse(kExitBadInput);
     }
+    // A page draws its first frame first and tries the other scenes between the frames after.
+#ifdef __EMSCRIPTEN__
+    std::vector<std::string>* tryLater = &host->scenesToTry_;
+#else
+    std::vector<std::string>* tryLater = nullptr;
+#endif
     try {
-        checkGameScenes(app, scene);
+        checkGameScenes(app, scene, tryLater);
     } catch (const DataError& e) {
         printError(e.what());
         return refuse(kExitBadInput);
@@ -191,6 +211,18 @@ std::unique_ptr<Host> Host::load(const Options& o, glm::ivec2 screen, bool windo
     if (o.ownMultiplier) shared.buyCoinMulPU.purchasedCoinMul = 1;
     exitCode = kExitOk;
     return host;
+}
+
+bool Host::tryNextScene() {
+    if (scenesToTry_.empty()) return false;
+    const std::string name = scenesToTry_.front();
+    scenesToTry_.erase(scenesToTry_.begin());
+    try {
+        app_->checkScene(name);
+    } catch (const DataError& e) {
+        printError(std::string("warning: ") + e.what());
+    }
+    return true;
 }
 
 } // namespace hd

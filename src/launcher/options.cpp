@@ -15,12 +15,13 @@ const char* usage() {
            "[--invincible]\n"
            "               [--own magnet,multiplier] [--data-dir DIR] [--offline]\n"
            "               [--ads fill|nofill|fail|slow] [--clock TICKS|+SECONDS|-SECONDS]\n"
-           "               [--shop-panel N] [--fresh] [--screenshot FILE --at FRAME] [--log]\n"
+           "               [--shop-panel N] [--fresh] [--screenshot FILE --at FRAME]\n"
+           "               [--report FILE|-] [--record FILE] [--log]\n"
            "       huedrop --headless --frames N [--seed S] [--dt SECONDS] [--screen WxH]\n"
            "               [--scene NAME] [--input FILE] [--autoplay] [--revive] [--invincible]\n"
            "               [--own magnet,multiplier] [--data-dir DIR] [--offline]\n"
            "               [--ads fill|nofill|fail|slow] [--clock TICKS|+SECONDS|-SECONDS]\n"
-           "               [--shop-panel N] [--fresh] [--report FILE|-]\n"
+           "               [--shop-panel N] [--fresh] [--report FILE|-] [--record FILE]\n"
            "               [--screenshot FILE --at FRAME] [--log]\n"
            "       huedrop --events-summary [--data-dir DIR]";
 }
@@ -74,13 +75,17 @@ void printError(const std::string& message) {
     std::fprintf(stderr, "huedrop: %s\n", printable(message).c_str());
 }
 
-bool parseOptions(const std::vector<std::string>& args, Options& o, std::string* error) {
+namespace {
+
+// Each flag and its value into `o`, without the checks of one flag against another.
+bool parseFlags(const std::vector<std::string>& args, Options& o, std::string* error) {
     auto fail = [&](const std::string& m) {
         if (error) *error = m;
         return false;
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a.rfind("-", 0) == 0) o.given.insert(a);
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) return false;
             out = args[++i];
@@ -165,7 +170,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
                 return fail("--screen needs WxH between 16 and 8192 pixels, got " + quote(v));
             o.screen = {static_cast<int>(w), static_cast<int>(h)};
             o.screenGiven = true;
-        } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--screenshot") {
+        } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--screenshot" ||
+                   a == "--record") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             static const std::string kSceneRule =
                 "--scene needs a name of letters, digits, '_' and '-' (at most 64), got ";
@@ -176,12 +182,25 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
                 o.inputFile = v;
             else if (a == "--report")
                 o.report = v;
+            else if (a == "--record")
+                o.record = v;
             else
                 o.screenshot = v;
         } else {
             return fail("unknown flag " + quote(a));
         }
     }
+    return true;
+}
+
+} // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string* error) {
+    auto fail = [&](const std::string& m) {
+        if (error) *error = m;
+        return false;
+    };
+    if (!parseFlags(args, o, error)) return false;
     if (o.help) return true;
     if (o.eventsSummary) {
         for (const std::string& a : args)
@@ -189,13 +208,162 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string*
                 return fail("--events-summary takes only --data-dir, got " + quote(a));
         return true;
     }
-    if (o.headless && !o.frames) return fail("--headless needs --frames N");
+    // A recording's header may give the frames instead.
+    if (o.headless && !o.frames && o.inputFile.empty()) return fail("--headless needs --frames N");
+    for (const char* flag : {"--data-dir", "--fresh"})
+        if (!o.record.empty() && o.given.count(flag))
+            return fail(std::string("--record plays on a new install's saved data, so that the "
+                                    "recording replays on any machine; it takes no ") +
+                        flag);
     if (!o.screenshot.empty() && !o.screenshotAt) return fail("--screenshot needs --at FRAME");
     if (o.screenshotAt && o.screenshot.empty()) return fail("--at needs --screenshot FILE");
     if (o.screenshotAt && (*o.screenshotAt == 0 || (o.frames && *o.screenshotAt > *o.frames)))
         return fail("--at must name a frame from 1 to the last one run");
     if (!o.headless && o.screenGiven)
         return fail("--screen is for headless runs; resize the window instead");
+    return true;
+}
+
+namespace {
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+std::string ownText(const Options& o) {
+    return std::string(o.ownMagnet ? "magnet" : "") + (o.ownMagnet && o.ownMultiplier ? "," : "") +
+           (o.ownMultiplier ? "multiplier" : "");
+}
+
+std::string clockText(const Options& o) {
+    if (o.clockTicks) return std::to_string(*o.clockTicks);
+    return (o.clockOffsetSeconds < 0 ? "-" : "+") +
+           std::to_string(o.clockOffsetSeconds < 0 ? -o.clockOffsetSeconds : o.clockOffsetSeconds);
+}
+
+// The flags that shape a run, as a header writes them and a replay compares them; a bare flag
+// has no value.
+struct Setting {
+    const char* flag;
+    bool (*same)(const Options&, const Options&);
+    std::string (*value)(const Options&); // null for a bare flag
+};
+
+const Setting kSettings[] = {
+    {"--seed", [](const Options& a, const Options& b) { return a.seed == b.seed; },
+     [](const Options& o) { return std::to_string(o.seed); }},
+    {"--scene", [](const Options& a, const Options& b) { return a.scene == b.scene; },
+     [](const Options& o) { return o.scene; }},
+    {"--screen", [](const Options& a, const Options& b) { return a.screen == b.screen; },
+     [](const Options& o) {
+         return std::to_string(o.screen.x) + "x" + std::to_string(o.screen.y);
+     }},
+    {"--dt", [](const Options& a, const Options& b) { return a.dt == b.dt; },
+     [](const Options& o) { return number(o.dt); }},
+    {"--clock",
+     [](const Options& a, const Options& b) {
+         return a.clockTicks == b.clockTicks && a.clockOffsetSeconds == b.clockOffsetSeconds;
+     },
+     clockText},
+    {"--ads", [](const Options& a, const Options& b) { return a.ads == b.ads; },
+     [](const Options& o) { return o.ads; }},
+    {"--own",
+     [](const Options& a, const Options& b) {
+         return a.ownMagnet == b.ownMagnet && a.ownMultiplier == b.ownMultiplier;
+     },
+     ownText},
+    {"--shop-panel", [](const Options& a, const Options& b) { return a.shopPanel == b.shopPanel; },
+     [](const Options& o) { return o.shopPanel ? std::to_string(*o.shopPanel) : std::string(); }},
+    {"--offline", [](const Options& a, const Options& b) { return a.offline == b.offline; },
+     nullptr},
+    {"--invincible",
+     [](const Options& a, const Options& b) { return a.invincible == b.invincible; }, nullptr},
+};
+
+// Whether a header names the flag: those with a default only when they differ from it.
+bool written(const Setting& s, const Options& o) {
+    static const Options defaults;
+    std::string flag = s.flag;
+    if (flag == "--seed" || flag == "--scene" || flag == "--screen" || flag == "--dt" ||
+        flag == "--clock")
+        return true;
+    return !s.same(o, defaults);
+}
+
+} // namespace
+
+std::vector<std::string> recordingHeader(const Options& o, bool window) {
+    std::vector<std::string> words;
+    for (const Setting& s : kSettings) {
+        if (!written(s, o)) continue;
+        words.push_back(s.flag);
+        if (s.value) words.push_back(s.value(o));
+    }
+    if (window) words.push_back("--window");
+    if (o.frames) {
+        words.push_back("--frames");
+        words.push_back(std::to_string(*o.frames));
+    }
+    return words;
+}
+
+bool applyRecordingHeader(const std::vector<std::string>& words, const std::string& where,
+                          Options& o, std::string* error) {
+    auto fail = [&](const std::string& m) {
+        if (error) *error = m;
+        return false;
+    };
+    // --window is the header's own: the recorded run was played in a window.
+    Options h;
+    std::vector<std::string> flags;
+    for (const std::string& w : words)
+        if (w == "--window")
+            h.windowCards = true;
+        else
+            flags.push_back(w);
+    std::string why;
+    if (!parseFlags(flags, h, &why))
+        return fail(where +
+                    ": expected a recording's header, 'record' and the flags of its run: " + why);
+    for (const std::string& flag : h.given) {
+        bool shapes =
+            flag == "--frames" || std::any_of(std::begin(kSettings), std::end(kSettings),
+                                              [&](const Setting& s) { return flag == s.flag; });
+        if (!shapes)
+            return fail(where + ": a recording's header takes only the flags that shape its run, " +
+                        "got " + quote(flag));
+    }
+    // What the recording holds already, or what it was not played with.
+    for (const char* flag : {"--autoplay", "--data-dir", "--fresh"})
+        if (o.given.count(flag))
+            return fail(std::string(flag) + " cannot replay the recording " + where +
+                        ": it holds every touch of a run on a new install's saved data");
+    for (const Setting& s : kSettings) {
+        if (!o.given.count(s.flag) || s.same(o, h)) continue;
+        std::string mine = s.value ? " " + s.value(o) : "";
+        // A flag the header leaves out has its default there.
+        std::string its = s.value && !s.value(h).empty()
+                              ? std::string("with ") + s.flag + " " + s.value(h)
+                              : std::string("without it");
+        return fail(s.flag + mine + " contradicts the recording " + where + ", made " + its);
+    }
+    o.seed = h.seed;
+    o.scene = h.scene;
+    o.screen = h.screen;
+    o.screenGiven = true;
+    o.dt = h.dt;
+    o.clockTicks = h.clockTicks;
+    o.clockOffsetSeconds = h.clockOffsetSeconds;
+    o.ads = h.ads;
+    o.ownMagnet = h.ownMagnet;
+    o.ownMultiplier = h.ownMultiplier;
+    o.shopPanel = h.shopPanel;
+    o.offline = h.offline;
+    o.invincible = h.invincible;
+    o.windowCards = h.windowCards;
+    if (!o.given.count("--frames")) o.frames = h.frames;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct Options {
     // A first run: the data folder's store and events are moved aside before the game starts.
     bool fresh = false;
     bool eventsSummary = false; // print a summary of the data folder's events and stop
+    // Every touch, key, tap and app event of the run goes to this file, as a script that
+    // replays it (with the settings below that shape the run in its header).
+    std::string record;
+    // An ad's card waits for its close button, as in a window: a window's recording replayed.
+    bool windowCards = false;
+    std::set<std::string> given; // the flags named on the command line (or a header)
     bool log = false;
     bool help = false;
 };
@@ -53,5 +60,14 @@ void printError(const std::string& message);
 // Parses argv (without the program name). On a bad flag returns false with a one-line
 // message in error.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string* error);
+
+// The header line a recording starts with, after its `record`: the flags that shape the run.
+std::vector<std::string> recordingHeader(const Options& o, bool window);
+
+// A recording's header read back: its settings applied to `o` (the command line), which may
+// name them again but not otherwise. False with one line in error naming the file and line:
+// a header that is not one, or a flag that contradicts it.
+bool applyRecordingHeader(const std::vector<std::string>& words, const std::string& where,
+                          Options& o, std::string* error);
 
 } // namespace hd

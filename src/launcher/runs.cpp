@@ -7,6 +7,8 @@
 
 #include "base/message.h"
 #include "core/touch_color_switch.h"
+#include "data/output_file.h"
+#include "providers/device.h"
 #include "screen/window.h"
 #include "services/events_summary.h"
 #include "services/saved_data.h"
@@ -20,9 +22,6 @@
 
 namespace hd {
 
-namespace {
-
-// Keys for desktop players: each holds a finger in the middle of one zone.
 std::vector<KeyFinger> keyFingers() {
     return {{"Q", zoneCentre(ballColor::Green)},
             {"A", zoneCentre(ballColor::Blue)},
@@ -30,11 +29,61 @@ std::vector<KeyFinger> keyFingers() {
             {"L", zoneCentre(ballColor::Pink)}};
 }
 
+namespace {
+
+// A recorded run has a clock of its own, from the moment it starts (or the one --clock names)
+// and moving with the run's time, which its header names, so the chest and the spin count down
+// alike on the replay. Its file is checked first, so a run is not played for nothing: false,
+// with the reason said, when it cannot be written.
+bool prepareRecording(Options& o) {
+    if (o.record.empty()) return true;
+    if (!o.clockTicks) {
+        o.clockTicks =
+            shiftedTicks(localTicks(std::chrono::system_clock::now()), o.clockOffsetSeconds);
+        o.clockOffsetSeconds = 0;
+    }
+    std::string err;
+    if (canWriteFile(o.record, &err)) return true;
+    printError("record: " + err);
+    return false;
+}
+
+// The recording whole, its header first; false, with the reason said, when it cannot be written
+// (whatever was at its path stays as it was).
+bool writeRecording(const Options& o, Host& host, glm::ivec2 screen, bool window) {
+    Options run = o;
+    run.scene = startScene(o, window);
+    run.screen = screen;
+    run.frames = host.frames();
+    InputScriptWriter head;
+    head.header(recordingHeader(run, window));
+    head.comment(std::to_string(host.frames()) + " frames " +
+                 (window ? "in a window" : "headless") +
+                 (o.autoplay ? ", the autoplayer's touches among them" : ""));
+    std::string text = head.text() + host.recorded();
+    std::string err;
+    if (writeFileSafely(o.record, text.data(), text.size(), &err)) return true;
+    printError("record: " + err);
+    return false;
+}
+
+bool writeRunReport(const std::string& where, Host& host,
+                    std::chrono::steady_clock::time_point start) {
+    RunSummary s = summarise(host.app());
+    s.frames = host.frames();
+    s.deaths = host.deaths();
+    s.deathBy = host.deathBy();
+    s.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return writeReport(where, reportJson(s) + "\n");
+}
+
 } // namespace
 
-int runHeadless(const Options& o) {
+int runHeadless(const Options& given) {
     startMaking();
     audio::setDeviceAllowed(false); // headless runs are silent, whatever the machine has
+    Options o = given;
     InputScript script;
     if (!o.inputFile.empty()) {
         std::string err;
@@ -42,33 +91,47 @@ int runHeadless(const Options& o) {
             printError(err);
             return kExitBadInput;
         }
+        // A recording plays as it was recorded.
+        if (script.header.line &&
+            !applyRecordingHeader(script.header.words,
+                                  o.inputFile + ":" + std::to_string(script.header.line), o,
+                                  &err)) {
+            printError(err);
+            return kExitBadInput;
+        }
     }
+    if (!o.frames) {
+        printError("--headless needs --frames N, or an --input recording that gives them "
+                   "(huedrop --help shows the usage)");
+        return kExitBadInput;
+    }
+    if (!prepareRecording(o)) return kExitCannotWrite;
     auto start = std::chrono::steady_clock::now();
     int code = kExitOk;
     std::unique_ptr<Host> host = Host::load(o, o.screen, false, code, std::move(script));
     if (!host) return code;
+    if (!o.record.empty()) host->startRecording(o.dt);
     markStart("scene");
     std::vector<InputEvent> events; // the script's, which the host adds
     while (host->frame(o.dt, events))
         events.clear();
+    bool recorded = o.record.empty() || writeRecording(o, *host, o.screen, false);
     if (host->exitCode()) {
         printError(host->error());
         return host->exitCode();
     }
-
-    RunSummary s = summarise(host->app());
-    s.frames = host->frames();
-    s.deaths = host->deaths();
-    s.deathBy = host->deathBy();
-    s.wallMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (!o.report.empty() && !writeReport(o.report, reportJson(s) + "\n")) return kExitCannotWrite;
+    if (!o.report.empty() && !writeRunReport(o.report, *host, start)) return kExitCannotWrite;
     markMadeSoFar();
-    return kExitOk;
+    return recorded ? kExitOk : kExitCannotWrite;
 }
 
-int runWindow(const Options& o) {
+int runWindow(const Options& given) {
+#ifdef __EMSCRIPTEN__
+    return runInPage(given); // a page cannot block in a loop of its own
+#endif
     startMaking();
+    Options o = given;
+    if (!prepareRecording(o)) return kExitCannotWrite;
     Window window;
     std::string err;
     if (!window.open("Huedrop", {540, 960}, &err)) {
@@ -78,8 +141,12 @@ int runWindow(const Options& o) {
     markStart("window");
     window.setKeyFingers(keyFingers());
     int code = kExitOk;
-    std::unique_ptr<Host> host = Host::load(o, window.screenSize(), true, code);
+    const glm::ivec2 screen = window.screenSize();
+    auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<Host> host = Host::load(o, screen, true, code);
     if (!host) return code;
+    // The window's frames last as long as they take; the recording says how long each was.
+    if (!o.record.empty()) host->startRecording(o.dt);
     App& app = host->app();
     markStart("scene");
     auto last = std::chrono::steady_clock::now();
@@ -97,15 +164,19 @@ int runWindow(const Options& o) {
         window.present(app);
         if (host->frames() == 1) markStart("presented");
         if (host->exitCode()) {
+            if (!o.record.empty()) writeRecording(o, *host, screen, true);
             printError(host->error());
             return host->exitCode();
         }
     }
+    bool written = o.record.empty() || writeRecording(o, *host, screen, true);
+    // The report tells the run as the player left it, before the closing save.
+    if (!o.report.empty()) written = writeRunReport(o.report, *host, start) && written;
     // Closing the window, the exit panel's confirm or the last frame: what the player has is
     // kept.
     saveIfLoaded(app);
     markMadeSoFar();
-    return kExitOk;
+    return written ? kExitOk : kExitCannotWrite;
 }
 
 int printEventsSummary(const Options& o) {

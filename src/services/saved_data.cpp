@@ -57,7 +57,7 @@ constexpr Writer Own = Writer::Own;
 
 // LoadData reads the keys in this order and SaveData writes the batch in it. The stored
 // names and values are the players' saved files: never change them.
-const std::array<SavedKey, 31> kKeys{{
+const std::array<SavedKey, 32> kKeys{{
     banked("CoinKey", Currency::Coins),
     counter("ScoreKey", 0, FIELD(universalData.scoreHighest), Zero),
     banked("GemKey", Currency::Gems),
@@ -79,6 +79,9 @@ const std::array<SavedKey, 31> kKeys{{
     // accepted must be able to withdraw.
     flag("ReqGDPR", 1, FIELD(universalData.reqGDPR), Keep),
     counter("TimePlayed", 0, FIELD(universalData.noTimePlayed)),
+    // The colour-blind symbols stay through a reset: a player who needs them to tell the
+    // colours apart should not lose them with the progress.
+    flag("ColourSymbols", 0, FIELD(universalData.colourSymbolsOn), Keep),
     // The owned skins too, so the game knows them before the skin shop first opens.
     flag("Buy1", 0, ownsSkin<1>, Keep, Own),
     flag("Buy2", 0, ownsSkin<2>, Keep, Own),

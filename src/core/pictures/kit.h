@@ -1,5 +1,6 @@
 #pragma once
 // What the game's pictures share: how they are lit, and the painters the recipe list names.
+#include "core/colour_symbols.h"
 #include "media/painter.h"
 
 #include <array>
@@ -90,5 +91,10 @@ Image paintBestLine();
 Image paintPlate();
 Image paintZoneHelper();
 Image paintTutorialZone();
+
+// Colour-blind symbols
+Image paintBrickSymbol(ColourSymbol s); // a brick tile with the symbol pressed in
+Image paintBallSymbol(ColourSymbol s);
+Image paintZoneSymbol(ColourSymbol s);
 
 } // namespace hd::pictures

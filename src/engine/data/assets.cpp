@@ -1,6 +1,7 @@
 #include "data/assets.h"
 
 #include "base/message.h"
+#include "base/off_thread.h"
 #include "data/data_check.h"
 #include "data/input_file.h"
 
@@ -137,8 +138,8 @@ std::shared_ptr<const SceneData> Assets::scene(const std::string& name) {
 void Assets::readAhead(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         if (!scenes_.count(name) && !reading_.count(name))
-            reading_[name] = std::async(std::launch::async,
-                                        [root = root_, name] { return loadSceneFile(root, name); });
+            reading_[name] =
+                std::async(kOffThread, [root = root_, name] { return loadSceneFile(root, name); });
 }
 
 const std::vector<std::string>& Assets::buildScenes() {

@@ -93,17 +93,28 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+std::string folderOf(const std::string& target) {
+    fs::path where(target);
+    return where.has_parent_path() ? where.parent_path().string() : ".";
+}
+
+// A dot file, so a listing does not show it, named after its target for whoever finds one
+// left by a crash; the name is cut so the suffix keeps it within the file name limit. Ready for
+// mkostemp.
+std::vector<char> tempName(const std::string& target) {
+    std::string name =
+        folderOf(target) + "/." + fs::path(target).filename().string().substr(0, 64) + ".XXXXXX";
+    std::vector<char> temp(name.begin(), name.end());
+    temp.push_back('\0');
+    return temp;
+}
+
 // Writes a new file beside `target` and renames it over. `existing` is the target's status
 // when it is there. The only file ever removed is the one made here.
 int replaceWhole(const std::string& target, const struct stat* existing, const uint8_t* bytes,
                  size_t size) {
-    fs::path where(target);
-    std::string folder = where.has_parent_path() ? where.parent_path().string() : ".";
-    // A dot file, so a listing does not show it, named after its target for whoever finds one
-    // left by a crash; the name is cut so the suffix keeps it within the file name limit.
-    std::string name = folder + "/." + where.filename().string().substr(0, 64) + ".XXXXXX";
-    std::vector<char> temp(name.begin(), name.end());
-    temp.push_back('\0');
+    std::string folder = folderOf(target);
+    std::vector<char> temp = tempName(target);
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errno;
 
@@ -132,15 +143,46 @@ int writeFile(const std::string& path, const uint8_t* bytes, size_t size) {
     return replaceWhole(target, exists ? &st : nullptr, bytes, size);
 }
 
+int tryWrite(const std::string& path) {
+    std::string target;
+    if (int err = followLinks(path, target)) return err;
+    struct stat st {};
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return errno;
+    if (exists && S_ISDIR(st.st_mode)) return EISDIR;
+    if (exists && !S_ISREG(st.st_mode)) {
+        // O_NONBLOCK: a FIFO nobody reads yet must not hold the game up here.
+        int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return errno == ENXIO ? 0 : errno;
+        ::close(fd);
+        return 0;
+    }
+    std::vector<char> temp = tempName(target);
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    ::unlink(temp.data());
+    return 0;
+}
+
+std::string failure(const std::string& path, int err) {
+    return "cannot write " + printable(path) + ": " +
+           (err == kForeignLink ? "it leads through a link another user left in a shared "
+                                  "folder, which is not followed"
+                                : std::strerror(err));
+}
+
 } // namespace
+
+bool canWriteFile(const std::string& path, std::string* error) {
+    int err = tryWrite(path);
+    if (err != 0 && error) *error = failure(path, err);
+    return err == 0;
+}
 
 bool writeFileSafely(const std::string& path, const void* bytes, size_t size, std::string* error) {
     int err = writeFile(path, static_cast<const uint8_t*>(bytes), size);
-    if (err != 0 && error)
-        *error = "cannot write " + printable(path) + ": " +
-                 (err == kForeignLink ? "it leads through a link another user left in a shared "
-                                        "folder, which is not followed"
-                                      : std::strerror(err));
+    if (err != 0 && error) *error = failure(path, err);
     return err == 0;
 }
 

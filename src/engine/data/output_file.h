@@ -18,4 +18,10 @@ namespace hd {
 // it to one line naming the path and the reason.
 bool writeFileSafely(const std::string& path, const void* bytes, size_t size, std::string* error);
 
+// Whether writeFileSafely could write `path` now, asked before a long job whose output it will
+// be: the folder takes a new file (one is made there and removed), or the device or FIFO opens
+// for writing. Nothing that was there changes. On false, `error` is set as writeFileSafely sets
+// it. A disk that fills up meanwhile is only found by the write itself.
+bool canWriteFile(const std::string& path, std::string* error);
+
 } // namespace hd

@@ -33,67 +33,81 @@ void BackgroundJob::finish() {
     if (error_) std::rethrow_exception(error_);
 }
 
+JobQueue::JobQueue(unsigned workers) : workers_(workers) {}
+
+JobQueue::~JobQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_)
+        t.join();
+}
+
+void JobQueue::post(const std::vector<std::shared_ptr<BackgroundJob>>& jobs) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.insert(queue_.end(), jobs.begin(), jobs.end());
+        // A few: the game's own thread goes on starting, and paints whatever it needs
+        // before a worker gets to it.
+        if (threads_.empty())
+            for (unsigned i = 0; i < workers_; ++i)
+                threads_.emplace_back([this] { work(); });
+    }
+    wake_.notify_all();
+}
+
+bool JobQueue::runFor(std::chrono::steady_clock::duration budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    for (bool first = true;; first = false) {
+        std::shared_ptr<BackgroundJob> job;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty()) return false;
+            if (!first && std::chrono::steady_clock::now() >= until) return true;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        // One its reader needed early is done already, and costs nothing.
+        job->runIfWaiting();
+    }
+}
+
+void JobQueue::work() {
+    for (;;) {
+        std::shared_ptr<BackgroundJob> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        job->runIfWaiting();
+    }
+}
+
 namespace {
 
-class Workers {
-public:
-    ~Workers() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            queue_.clear();
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
-    }
-
-    void post(const std::vector<std::shared_ptr<BackgroundJob>>& jobs) {
-        {
-            std::lock_guard lock(mutex_);
-            queue_.insert(queue_.end(), jobs.begin(), jobs.end());
-            // A few: the game's own thread goes on starting, and paints whatever it needs
-            // before a worker gets to it.
-            if (threads_.empty()) {
-                unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
-                for (unsigned i = 0; i < n; ++i)
-                    threads_.emplace_back([this] { work(); });
-            }
-        }
-        wake_.notify_all();
-    }
-
-private:
-    void work() {
-        for (;;) {
-            std::shared_ptr<BackgroundJob> job;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-                if (stopping_) return;
-                job = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            job->runIfWaiting();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::shared_ptr<BackgroundJob>> queue_;
-    std::vector<std::thread> threads_;
-    bool stopping_ = false;
-};
-
-Workers& workers() {
-    static Workers w;
-    return w;
+JobQueue& processQueue() {
+#ifdef __EMSCRIPTEN__
+    static JobQueue q(0); // one thread in a page: the loop runs the jobs between frames
+#else
+    static JobQueue q(std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1);
+#endif
+    return q;
 }
 
 } // namespace
 
 void runInBackground(const std::vector<std::shared_ptr<BackgroundJob>>& jobs) {
-    workers().post(jobs);
+    processQueue().post(jobs);
+}
+
+bool runBackgroundFor(std::chrono::steady_clock::duration budget) {
+    return processQueue().runFor(budget);
 }
 
 } // namespace hd

@@ -6,10 +6,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace hd {
@@ -67,10 +69,38 @@ private:
     T value_{};
 };
 
-// Hands jobs to the process's workers, to begin in the order given. The workers stop at exit,
-// each after the job it is on, and are joined; jobs nobody began are left undone. Work that
-// may run on a worker must not lean on function statics that have destructors: those may be
-// gone by the time the workers stop.
+// Jobs waiting their turn, and the worker threads that take them in the order given. With no
+// workers (a browser page has one thread) the jobs wait for `runFor`, which the loop calls
+// after each frame, or for whoever needs them first. The workers stop when the queue goes,
+// each after the job it is on, and are joined; jobs nobody began are left undone.
+class JobQueue {
+public:
+    explicit JobQueue(unsigned workers);
+    ~JobQueue();
+    JobQueue(const JobQueue&) = delete;
+    JobQueue& operator=(const JobQueue&) = delete;
+
+    void post(const std::vector<std::shared_ptr<BackgroundJob>>& jobs);
+    // Runs waiting jobs on this thread, in order, until none is left or `budget` has passed
+    // (at least one, so a long job cannot starve the rest); true while any are left.
+    bool runFor(std::chrono::steady_clock::duration budget);
+
+private:
+    void work();
+
+    unsigned workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<BackgroundJob>> queue_; // waiting for a worker
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+// Hands jobs to the process's queue: a few workers, none in a browser. Work that may run on a
+// worker must not lean on function statics that have destructors: those may be gone by the
+// time the workers stop.
 void runInBackground(const std::vector<std::shared_ptr<BackgroundJob>>& jobs);
+// Runs the process's waiting jobs on this thread for up to `budget` (see JobQueue::runFor).
+bool runBackgroundFor(std::chrono::steady_clock::duration budget);
 
 } // namespace hd

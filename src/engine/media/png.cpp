@@ -3,10 +3,20 @@
 #include "base/message.h"
 #include "data/output_file.h"
 
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 namespace hd {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The browser build leaves libpng out: screenshots are taken by the native game.
+std::vector<uint8_t> encode(const Image&, std::string* reason) {
+    if (reason) *reason = "this build of the game cannot write PNG files (no libpng)";
+    return {};
+}
+#else
 
 // libpng's simplified API: it catches its own errors inside the library (no longjmp crosses
 // our frames) and keeps the message in the image instead of printing it.
@@ -33,6 +43,7 @@ std::vector<uint8_t> encode(const Image& img, std::string* reason) {
     png_image_free(&image);
     return {};
 }
+#endif
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/message.h"
 #include "providers/device.h"
+#include "providers/disk_writes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -99,6 +100,7 @@ void LocalAnalytics::append(const std::string& kind, std::string line) {
     } while (n < 0 && errno == EINTR);
     if (n == static_cast<ssize_t>(line.size())) {
         lineOpen_ = false;
+        diskWritten();
         return;
     }
     lineOpen_ = n > 0;

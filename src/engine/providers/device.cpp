@@ -4,6 +4,9 @@
 #include "base/message.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -36,7 +39,7 @@ void civilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
     y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0);
 }
 
-std::string readText(const char* path) {
+[[maybe_unused]] std::string readText(const char* path) {
     std::ifstream in(path);
     std::ostringstream s;
     s << in.rdbuf();
@@ -82,7 +85,7 @@ bool ipv6Default(const std::string& text) {
 }
 
 // Some interface other than loopback is up, running and has an IP address.
-bool hasLiveInterface() {
+[[maybe_unused]] bool hasLiveInterface() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool found = false;
@@ -98,8 +101,13 @@ bool hasLiveInterface() {
 }
 
 bool machineOnline() {
+#ifdef __EMSCRIPTEN__
+    // A page sees no interfaces or routes; the browser says whether it has a network.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
     return hasLiveInterface() &&
            hasDefaultRoute(readText("/proc/net/route"), readText("/proc/net/ipv6_route"));
+#endif
 }
 
 bool isSchemeAt(const std::string& url, const char* scheme, size_t& rest) {

@@ -37,6 +37,8 @@ public:
     // Every accepted address is recorded in opened().
     virtual void openUrl(const std::string& url) = 0;
 
+    // False where the game cannot end itself (a page in a browser): nothing offers to quit.
+    virtual bool canQuit() const { return true; }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     const std::vector<std::string>& opened() const { return opened_; }
@@ -65,16 +67,19 @@ struct LocalDeviceOptions {
     int64_t clockOffsetSeconds = 0;         // added to the real clock
     // Stands in for the look at the machine's interfaces and routes (tests count calls).
     std::function<bool()> networkProbe;
+    bool canQuit = true; // false in a browser page, which only its player closes
 };
 
 class LocalDevice : public Device {
 public:
     explicit LocalDevice(LocalDeviceOptions o = {}) : o_(std::move(o)) {}
     uint64_t nowTicks() const override;
-    // A real look at the machine (an interface up with an address, and a default route),
-    // taken at most once a second of the steady clock: the game may ask every frame.
+    // A real look at the machine (an interface up with an address, and a default route; in a
+    // browser, what it says of its network), taken at most once a second of the steady clock:
+    // the game may ask every frame.
     bool internetReachable() override;
     void openUrl(const std::string& url) override;
+    bool canQuit() const override { return o_.canQuit; }
 
 private:
     LocalDeviceOptions o_;

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "data/data_check.h"
+#include "providers/disk_writes.h"
 #include "providers/sqlite_file.h"
 
 #include <algorithm>
@@ -90,7 +91,10 @@ struct LocalGameServices::Impl {
     // fn binds and runs the writes; all of them land or none.
     template <class Fn> void transaction(const std::string& path, Fn&& fn) {
         if (!db) return;
-        if (run(begin.get()) && fn() && run(commit.get())) return;
+        if (run(begin.get()) && fn() && run(commit.get())) {
+            diskWritten();
+            return;
+        }
         if (!sqlite3_get_autocommit(db.get())) run(rollback.get());
         log::write(oneLine("game services: saving to " + path + " failed (" + error +
                            "); the records are kept for this run"));

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "base/message.h"
+#include "providers/disk_writes.h"
 #include "providers/sqlite_file.h"
 
 #include <climits>
@@ -232,6 +233,7 @@ bool PreferenceStore::commitUnsaved() {
     if (!impl.db || impl.writeUnsaved()) {
         impl.unsaved.clear();
         ++commits_;
+        if (impl.db) diskWritten();
         return true;
     }
     if (!sqlite3_get_autocommit(impl.db.get())) impl.step(impl.rollback.get());

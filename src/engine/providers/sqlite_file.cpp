@@ -163,18 +163,6 @@ bool exists(const std::string& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-// rename() that never replaces what is at `to`.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A filesystem without the flag: look first. Only another copy of the game could race us.
-    if (exists(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
 std::string localStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -235,6 +223,23 @@ Attempt tryOpenFile(const Spec& spec, const std::string& file, const Reader& rea
 }
 
 } // namespace
+
+bool renameIfFree(const std::string& from, const std::string& to) {
+    if (exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // A filesystem without the flag, or a system (a browser's) without renameat2.
+    return renameIfFree(from, to);
+}
 
 std::string oneLine(std::string s) {
     for (char& c : s)

@@ -46,6 +46,13 @@ template <class OnRow> int eachRow(sqlite3* db, const char* sql, OnRow&& onRow) 
     return rc;
 }
 
+// rename() that never replaces what is at `to` (errno EEXIST then): in one step where the
+// system can (Linux's renameat2), else by renameIfFree.
+bool renameNoReplace(const std::string& from, const std::string& to);
+// The same by looking first, for systems without that step; only another copy of the game
+// could slip in between the look and the rename.
+bool renameIfFree(const std::string& from, const std::string& to);
+
 // How reading a file went: opened, the file itself is bad (it is moved aside), or the place
 // or the moment is (a folder we cannot write, a lock, a full disk: the file is left alone).
 enum class Outcome { Opened, Broken, Unusable };

@@ -231,6 +231,7 @@ void Window::present(App& app) {
     SDL_GetRendererOutputSize(m.renderer, &output.x, &output.y);
     drawFrame(m.renderer, *m.textures, *m.texts, app, output, m.viewport());
     SDL_RenderPresent(m.renderer);
+#ifndef __EMSCRIPTEN__ // a page's frames come at the browser's pace
     // Without vsync (a software renderer) hold about 60 frames a second instead of
     // spinning a core at full speed.
     SDL_RendererInfo info{};
@@ -242,6 +243,7 @@ void Window::present(App& app) {
         if (elapsed < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - elapsed) * 1000.0));
         m.lastPresent = SDL_GetPerformanceCounter();
     }
+#endif
 }
 
 } // namespace hd

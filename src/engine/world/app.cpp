@@ -262,6 +262,7 @@ void App::pause(bool paused) {
     paused_ = paused;
     mixer_.pause(paused);
     forEachLive([&](Behaviour& b) { b.onAppPause(paused); });
+    pauseChanged.send(paused);
 }
 
 } // namespace hd

@@ -195,6 +195,8 @@ public:
     // app is paused, as a phone gives a paused app none. Telling it twice changes nothing.
     void pause(bool paused);
     bool paused() const { return paused_; }
+    // Sent after each change of pause() has told the behaviours, with the new state.
+    Event<bool> pauseChanged;
     uint64_t frameCount() const { return time_.frameCount(); }
 
 private:

@@ -2,6 +2,7 @@
 // builder walks the tree; what each component's data must be is in scene_readers.
 #include "base/log.h"
 #include "base/message.h"
+#include "base/off_thread.h"
 #include "world/app.h"
 #include "world/notice.h"
 #include "world/scene_readers.h"
@@ -544,7 +545,7 @@ std::shared_ptr<SceneLoadOperation> App::loadSceneAsync(int buildIndex) {
     op->name_ = build[buildIndex];
     // Reading and parsing the file happens off the frame thread; building the objects
     // happens on it, at the start of a frame.
-    op->future_ = std::async(std::launch::async, [root = assets_.root(), name = op->name_] {
+    op->future_ = std::async(kOffThread, [root = assets_.root(), name = op->name_] {
         return Assets::loadSceneFile(root, name);
     });
     asyncLoads_.push_back(op);
