@@ -239,11 +239,8 @@ std::string ownText(const Options& o) {
 
 std::string clockText(const Options& o) {
     if (o.clockTicks) return std::to_string(*o.clockTicks);
-    // Sign first, then the digits appended: GCC 12's optimised build takes "-" + string for
-    // an overlapping copy and stops the build.
-    std::string text(1, o.clockOffsetSeconds < 0 ? '-' : '+');
-    text += std::to_string(o.clockOffsetSeconds < 0 ? -o.clockOffsetSeconds : o.clockOffsetSeconds);
-    return text;
+    return (o.clockOffsetSeconds < 0 ? "-" : "+") +
+           std::to_string(o.clockOffsetSeconds < 0 ? -o.clockOffsetSeconds : o.clockOffsetSeconds);
 }
 
 // The flags that shape a run, as a header writes them and a replay compares them; a bare flag
