@@ -2,7 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench web clean
+.PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench web clean \
+	web-app web-serve web-test web-measure autoplay-depths
 
 # What every test run gets: no display, no sound card.
 TEST_ENV = ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -71,9 +72,17 @@ COST_FRAMES ?= 300000
 bench:
 	@scripts/install-deps bench
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DHUEDROP_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build $(BUILD)-bench -j $(JOBS) --target huedrop_bench huedrop huedrop_frame_cost
+	@cmake --build $(BUILD)-bench -j $(JOBS) --target huedrop_bench huedrop huedrop_frame_cost huedrop_autoplay_depths
 	ALSOFT_DRIVERS=null $(BUILD)-bench/huedrop_bench
+	$(TEST_ENV) $(BUILD)-bench/huedrop_autoplay_depths --seeds $(SEEDS) --frames $(FRAMES) --jobs $(JOBS)
 	scripts/frame-cost $(BUILD)-bench $(COST_FRAMES)
+
+# How deep the autoplayer gets with the hazards on: deaths by cause and by chunk, and the
+# depth each life reached, over SEEDS seeded runs of FRAMES frames.
+SEEDS ?= 40
+FRAMES ?= 60000
+autoplay-depths: build
+	$(TEST_ENV) $(BUILD)/huedrop_autoplay_depths --seeds $(SEEDS) --frames $(FRAMES) --jobs $(JOBS)
 
 # The game for the browser, in build-web/: index.html, huedrop.js, huedrop.wasm and
 # huedrop.data (the assets and fonts), with the files of web/. SDL2, SDL2_ttf, freetype, Box2D
@@ -86,6 +95,33 @@ web: deps
 		$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 		-DHUEDROP_WEB_PREFIX=$$prefix -DBUILD_TESTING=OFF >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target huedrop
+	@$(MAKE) --no-print-directory web-app
+
+# The port make web-serve listens on (127.0.0.1 only).
+PORT ?= 8080
+
+# The page's files as they are now (the game's link copies them only when it relinks), the web
+# app's home-screen icons, painted by the native build from the game's emblem, the service
+# worker's cache named after this build, and Brotli and gzip copies for the server. make web
+# ends with it.
+web-app: configure
+	@cp -p web/* $(WEB_BUILD)/
+	@cmake --build $(BUILD) -j $(JOBS) --target huedrop_app_icons
+	@$(BUILD)/huedrop_app_icons $(WEB_BUILD)
+	@node scripts/web-pack.mjs $(WEB_BUILD)
+
+web-serve: web
+	@node scripts/web-serve.mjs $(WEB_BUILD) --port $(PORT)
+
+# The web build in Debian's Chromium as a phone; screenshots land in $(WEB_BUILD)/test-output.
+web-test: web
+	@scripts/install-web-test-deps
+	cd tests/web && HUEDROP_WEB_DIR=$(CURDIR)/$(WEB_BUILD) node --test --test-concurrency=1 serve.test.mjs web.test.mjs
+
+# Sizes over the wire, start-up times and frame times of the web build in headless Chromium.
+web-measure: web
+	@scripts/install-web-test-deps
+	@HUEDROP_WEB_DIR=$(CURDIR)/$(WEB_BUILD) node scripts/web-measure.mjs
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(WEB_BUILD)

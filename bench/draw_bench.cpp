@@ -1,6 +1,7 @@
 // The cost of drawing one frame with SDL's software renderer, as the window draws it when it
 // has no GPU: microseconds per frame, and how many screens' worth of pixels the frame hands
-// the renderer (copied over what was there, and mixed with it).
+// the renderer (copied over what was there, and mixed with it). Frame after frame, as a screen
+// draws them (each starting from what the last one kept), and afresh, as a screenshot is.
 #include "core/shared_state.h"
 #include "launcher/host.h"
 #include "screen/render.h"
@@ -49,8 +50,9 @@ Scene startScene(const std::string& name, glm::ivec2 screen, bool symbols) {
 
 void BM_SoftwareFrame(benchmark::State& state, const std::string& scene, bool symbols = false) {
     glm::ivec2 screen{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    bool afresh = state.range(2) != 0;
     Scene s = startScene(scene, screen, symbols);
-    hd::OffscreenFrame frame(screen);
+    hd::OffscreenFrame frame(screen, !afresh);
     std::string err;
     if (!frame.ready(&err)) {
         state.SkipWithError(err.c_str());
@@ -77,7 +79,9 @@ void BM_SoftwareFrame(benchmark::State& state, const std::string& scene, bool sy
 }
 
 void phoneScreens(benchmark::internal::Benchmark* b) {
-    b->Args({540, 960})->Args({1080, 1920});
+    b->ArgNames({"w", "h", "afresh"});
+    for (int afresh : {0, 1})
+        b->Args({540, 960, afresh})->Args({1080, 1920, afresh});
     b->Unit(benchmark::kMicrosecond)->Iterations(100)->Repetitions(3)->ReportAggregatesOnly(true);
 }
 

@@ -24,9 +24,11 @@ namespace hd {
 
 namespace {
 
-// The pictures and sounds, made once per process on the workers and shared by every app. Every
-// name is registered with each app at once; whatever reads the pixels or samples first waits
-// for them, or makes them itself if no worker has begun.
+// The pictures and sounds, made once per process and shared by every app. Every name is
+// registered with each app at once; whatever reads the pixels or samples first waits for them,
+// or makes them itself if no worker has begun. Nothing is made before it is read unless the
+// workers are set to it: a headless run reads no pixels and no samples unless it takes a
+// screenshot.
 struct Made {
     struct Picture {
         std::string name;
@@ -40,12 +42,13 @@ struct Made {
     };
     std::vector<Picture> pictures;
     std::vector<Sound> sounds;
+    // In the order the workers take them.
+    std::vector<std::shared_ptr<BackgroundJob>> soundJobs, pictureJobs;
 };
 
 const Made& made() {
     static const Made all = [] {
         Made m;
-        std::vector<std::shared_ptr<BackgroundJob>> jobs;
         // The sounds first: a run plays them from its first frames, and how long each lasts is
         // part of the run. The pictures wait for a window to draw them.
         for (const SoundRecipe& r : gameSoundRecipes()) {
@@ -59,7 +62,7 @@ const Made& made() {
                      making});
             else
                 m.sounds.push_back({r.name, making, making});
-            jobs.push_back(making);
+            m.soundJobs.push_back(making);
         }
         std::vector<PictureRecipe> recipes = gamePictureRecipes();
         for (PictureRecipe& r : uiPictureRecipes())
@@ -67,9 +70,8 @@ const Made& made() {
         for (PictureRecipe& r : recipes) {
             m.pictures.push_back(
                 {r.name, std::make_shared<Later<Image>>(std::move(r.paint)), r.size});
-            jobs.push_back(m.pictures.back().painting);
+            m.pictureJobs.push_back(m.pictures.back().painting);
         }
-        runInBackground(jobs);
         return m;
     }();
     return all;
@@ -135,7 +137,21 @@ std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window) 
 }
 
 void startMaking() {
-    made();
+    static const bool started = [] {
+        std::vector<std::shared_ptr<BackgroundJob>> jobs = made().soundJobs;
+        jobs.insert(jobs.end(), made().pictureJobs.begin(), made().pictureJobs.end());
+        runInBackground(jobs);
+        return true;
+    }();
+    (void)started;
+}
+
+void startPainting() {
+    static const bool started = [] {
+        runInBackground(made().pictureJobs);
+        return true;
+    }();
+    (void)started;
 }
 
 MadeMoments madeMoments() {

@@ -11,12 +11,14 @@
 namespace hd {
 
 // An app with every behaviour registered and every picture and sound named (made once per
-// process, on worker threads, and waited for where they are first read); no scene loaded.
+// process, where they are first read or on worker threads set to them); no scene loaded.
 std::unique_ptr<App> makeGameApp(uint64_t seed, glm::ivec2 screen, bool window = false);
 
 // Sets the workers to making the game's pictures and sounds, if they are not at it yet: a start
 // calls it first, so they paint while the window opens and the settings and scene load.
 void startMaking();
+// The pictures alone, for a headless run that takes a screenshot: nothing there plays a sound.
+void startPainting();
 
 // When the last of the game's sounds and the last of its pictures were made, each only once all
 // of them are; nothing is waited for.

@@ -81,7 +81,10 @@ bool writeRunReport(const std::string& where, Host& host,
 } // namespace
 
 int runHeadless(const Options& given) {
-    startMaking();
+    // Nothing reads a sample here, and a run without a screenshot no pixel: what is never read
+    // is never made, and the run does not wait at its end for workers painting what nobody
+    // sees.
+    if (given.screenshotAt) startPainting();
     audio::setDeviceAllowed(false); // headless runs are silent, whatever the machine has
     Options o = given;
     InputScript script;

@@ -1,6 +1,7 @@
 #include "screen/render.h"
 
 #include "media/image.h"
+#include "screen/draw_list.h"
 #include "media/particles.h"
 #include "screen/ad_view.h"
 #include "screen/ui_render.h"
@@ -182,8 +183,13 @@ SpriteQuad spriteQuad(const GameObject& o) {
 } // namespace
 
 void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp) {
+    DrawList list(r);
+    drawWorld(list, textures, app, vp);
+}
+
+void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) {
     SDL_Rect clip{vp.x, vp.y, vp.z, vp.w};
-    SDL_RenderSetClipRect(r, &clip);
+    list.clip(&clip);
     GameObject* camObj = app.mainCamera();
     View view;
     float pixel = 1; // world units per screen pixel
@@ -249,12 +255,14 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
             first = i;
             break;
         }
-    if (first == items.size()) {
+    // Once the backdrop (or the background) is down, the view shows nothing of the frame before.
+    bool coverPending = first != items.size();
+    if (!coverPending) {
         first = 0;
         Color bg = camObj ? camObj->camera()->background : Color::black();
         SDL_Color c = toSdl(bg);
-        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
-        SDL_RenderFillRect(r, &clip);
+        list.fill(clip, {c.r, c.g, c.b, 255});
+        list.covered();
         if (textures.counts) textures.counts->opaque += static_cast<double>(vp.z) * vp.w;
     }
 
@@ -262,12 +270,10 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
     bool batchOpaque = false;
     auto flush = [&] {
         if (!verts.empty()) {
-            // The mode is taken when the draw is queued, and the texture may blend elsewhere
-            // (a tinted sprite, the UI): set only for this call.
-            if (batchOpaque) SDL_SetTextureBlendMode(batchTex, SDL_BLENDMODE_NONE);
-            SDL_RenderGeometry(r, batchTex, verts.data(), static_cast<int>(verts.size()),
-                               indices.data(), static_cast<int>(indices.size()));
-            if (batchOpaque) SDL_SetTextureBlendMode(batchTex, SDL_BLENDMODE_BLEND);
+            list.geometry(batchTex, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                          static_cast<int>(indices.size()), batchOpaque);
+            if (coverPending) list.covered();
+            coverPending = false;
         }
         verts.clear();
         indices.clear();
@@ -358,12 +364,12 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
         }
     }
     flush();
-    SDL_RenderSetClipRect(r, nullptr);
+    list.clip(nullptr);
 }
 
 void drawFrame(SDL_Renderer* r, TextureCache& textures, TextCache& texts, App& app,
-               glm::ivec2 output, glm::ivec4 vp) {
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+               glm::ivec2 output, glm::ivec4 vp, FrameMemo* memo) {
+    DrawList list(r, memo);
     // drawWorld lays down every pixel of the viewport, so clearing it first is wasted work
     // for the software renderer: it paints the bars alone. A GPU clears for next to nothing,
     // and a phone's tiled GPU would otherwise read the last frame back in: it clears.
@@ -376,15 +382,17 @@ void drawFrame(SDL_Renderer* r, TextureCache& textures, TextCache& texts, App& a
                                   {right, vp.y, output.x - right, vp.w}};
         for (const SDL_Rect& bar : bars) {
             if (bar.w <= 0 || bar.h <= 0) continue;
-            SDL_RenderFillRect(r, &bar);
+            list.fill(bar, {0, 0, 0, 255});
             if (textures.counts) textures.counts->opaque += static_cast<double>(bar.w) * bar.h;
         }
     } else {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         if (textures.counts) textures.counts->opaque += static_cast<double>(output.x) * output.y;
     }
-    drawWorld(r, textures, app, vp);
-    drawUi(r, textures, texts, app, vp);
+    drawWorld(list, textures, app, vp);
+    drawUi(list, textures, texts, app, vp);
+    list.finish();
     if (const LocalAdProvider* ads = app.services().localAds())
         drawAdOverlay(r, texts, *ads, {vp.z, vp.w}, {vp.x, vp.y});
 }
@@ -395,12 +403,16 @@ struct OffscreenFrame::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<TextCache> texts;
+    FrameMemo memo;
+    bool keepsLastFrame = true;
     std::string error;
 };
 
-OffscreenFrame::OffscreenFrame(glm::ivec2 size) : impl_(std::make_unique<Impl>()) {
+OffscreenFrame::OffscreenFrame(glm::ivec2 size, bool keepsLastFrame)
+    : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
     m.size = size;
+    m.keepsLastFrame = keepsLastFrame;
     m.surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
     if (!m.surface) {
         m.error = std::string("cannot make a picture: ") + SDL_GetError();
@@ -413,6 +425,16 @@ OffscreenFrame::OffscreenFrame(glm::ivec2 size) : impl_(std::make_unique<Impl>()
     }
     m.textures = std::make_unique<TextureCache>(m.renderer);
     m.texts = std::make_unique<TextCache>(m.renderer);
+    SDL_Surface* surface = m.surface;
+    size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    m.memo.save = [surface, bytes](std::vector<uint8_t>& to) {
+        const auto* from = static_cast<const uint8_t*>(surface->pixels);
+        to.assign(from, from + bytes);
+    };
+    m.memo.restore = [surface, bytes](const std::vector<uint8_t>& from) {
+        std::copy(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(bytes),
+                  static_cast<uint8_t*>(surface->pixels));
+    };
 }
 
 OffscreenFrame::~OffscreenFrame() {
@@ -436,7 +458,8 @@ void OffscreenFrame::countInto(DrawCounts* counts) {
 void OffscreenFrame::draw(App& app) {
     Impl& m = *impl_;
     if (!m.renderer) return;
-    drawFrame(m.renderer, *m.textures, *m.texts, app, m.size, {0, 0, m.size.x, m.size.y});
+    drawFrame(m.renderer, *m.textures, *m.texts, app, m.size, {0, 0, m.size.x, m.size.y},
+              m.keepsLastFrame ? &m.memo : nullptr);
     SDL_RenderPresent(m.renderer);
 }
 
@@ -459,7 +482,7 @@ void OffscreenFrame::read(Image& out) const {
 }
 
 bool renderToImage(App& app, Image& out, std::string* error) {
-    OffscreenFrame frame(app.input().screenSize());
+    OffscreenFrame frame(app.input().screenSize(), false);
     if (!frame.ready(error)) return false;
     frame.draw(app);
     frame.read(out);

@@ -16,6 +16,8 @@ struct SDL_Texture;
 namespace hd {
 
 class App;
+class DrawList;
+struct FrameMemo;
 class Image;
 class TextCache;
 
@@ -62,17 +64,20 @@ private:
 
 // Draws the world through the main camera into the viewport (x, y, w, h in renderer pixels).
 void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 viewport);
+void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 viewport);
 
 // One frame as the window shows it: black bars round the viewport on an output of `output`
-// renderer pixels, then the world, the UI and any ad above it in the viewport.
+// renderer pixels, then the world, the UI and any ad above it in the viewport. With a memo of
+// the frame before (a software renderer's whose pixels it can read and write), a start drawn
+// alike then is taken back from it.
 void drawFrame(SDL_Renderer* r, TextureCache& textures, TextCache& texts, App& app,
-               glm::ivec2 output, glm::ivec4 viewport);
+               glm::ivec2 output, glm::ivec4 viewport, FrameMemo* memo = nullptr);
 
 // Frames drawn by SDL's software renderer into a picture of a fixed size, keeping their
-// textures from one frame to the next.
+// textures, and (unless told not to) what the last frame drew, from one frame to the next.
 class OffscreenFrame {
 public:
-    explicit OffscreenFrame(glm::ivec2 size);
+    explicit OffscreenFrame(glm::ivec2 size, bool keepsLastFrame = true);
     ~OffscreenFrame();
     OffscreenFrame(const OffscreenFrame&) = delete;
     OffscreenFrame& operator=(const OffscreenFrame&) = delete;

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "media/image.h"
+#include "screen/draw_list.h"
 #include "screen/render.h"
 #include "world/app.h"
 
@@ -171,7 +172,7 @@ Uint8 byte(float v) {
 }
 
 struct UiPainter {
-    SDL_Renderer* r;
+    DrawList& list;
     TextureCache& pictures;
     TextCache& texts;
     App& app;
@@ -204,23 +205,22 @@ struct UiPainter {
     };
     Turn turn;
 
-    // Draws src of tex into the upright screen rectangle [lo, hi] (renderer pixels given),
-    // carried by the current turn.
-    void piece(SDL_Texture* tex, const SDL_Rect& src, SDL_FRect dst, int flip) {
+    // Draws src of tex, tinted by `c`, into the upright screen rectangle [lo, hi] (renderer
+    // pixels given), carried by the current turn.
+    void piece(SDL_Texture* tex, const SDL_Rect& src, SDL_FRect dst, int flip, SDL_Color c) {
         if (turn.none()) {
             if (pictures.counts) count(dst);
-            SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            list.copy(tex, src, dst, 0, flip, c);
             return;
         }
         // Renderer to screen and back: y points the other way.
         vec2 centre{dst.x + dst.w / 2 - static_cast<float>(vp.x),
                     static_cast<float>(vp.y + vp.w) - (dst.y + dst.h / 2)};
-        SDL_FPoint c = toRenderer(turn.apply(centre));
-        SDL_FRect moved{c.x - dst.w / 2, c.y - dst.h / 2, dst.w, dst.h};
+        SDL_FPoint at = toRenderer(turn.apply(centre));
+        SDL_FRect moved{at.x - dst.w / 2, at.y - dst.h / 2, dst.w, dst.h};
         double degrees = -turn.radians * 180.0 / 3.14159265358979323846;
         if (pictures.counts) count(moved);
-        SDL_RenderCopyExF(r, tex, &src, &moved, degrees, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        list.copy(tex, src, moved, degrees, flip, c);
     }
 
     // UI pictures and texts always blend. A turned piece is counted upright about its centre: the
@@ -270,18 +270,14 @@ struct UiPainter {
         }
         int flip =
             (rx[3] < rx[0] ? SDL_FLIP_HORIZONTAL : 0) | (ry[3] < ry[0] ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
                 SDL_Rect src{us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]};
                 float x0 = std::min(rx[col], rx[col + 1]), x1 = std::max(rx[col], rx[col + 1]);
                 float y0 = std::min(ry[row], ry[row + 1]), y1 = std::max(ry[row], ry[row + 1]);
                 if (src.w <= 0 || src.h <= 0 || x1 <= x0 || y1 <= y0) continue;
-                piece(tex, src, SDL_FRect{x0, y0, x1 - x0, y1 - y0}, flip);
+                piece(tex, src, SDL_FRect{x0, y0, x1 - x0, y1 - y0}, flip, c);
             }
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
     }
 
     void text(const TextWidget& w, const UiBox& box, Color tint) {
@@ -303,9 +299,7 @@ struct UiPainter {
                       static_cast<float>(size.y)};
         SDL_Rect src{0, 0, size.x, size.y};
         if (w.outline > 0) rim(tex, src, dst, col, w.outline * std::abs(box.unit.y));
-        SDL_SetTextureColorMod(tex, byte(col.r), byte(col.g), byte(col.b));
-        SDL_SetTextureAlphaMod(tex, byte(col.a));
-        piece(tex, src, dst, 0);
+        piece(tex, src, dst, 0, {byte(col.r), byte(col.g), byte(col.b), byte(col.a)});
     }
 
     // The glyphs drawn eight times round their place in a dark shade under a light text and
@@ -313,8 +307,7 @@ struct UiPainter {
     void rim(SDL_Texture* tex, const SDL_Rect& src, SDL_FRect dst, Color col, float width) {
         float light = 0.3f * col.r + 0.59f * col.g + 0.11f * col.b;
         Uint8 shade = light > 0.35f ? 12 : 240;
-        SDL_SetTextureColorMod(tex, shade, shade, static_cast<Uint8>(shade + 6));
-        SDL_SetTextureAlphaMod(tex, byte(col.a));
+        SDL_Color c{shade, shade, static_cast<Uint8>(shade + 6), byte(col.a)};
         float d = std::max(1.f, std::round(width));
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy) {
@@ -322,7 +315,7 @@ struct UiPainter {
                 float k = dx != 0 && dy != 0 ? 0.7071f : 1.f;
                 SDL_FRect at{dst.x + std::round(dx * d * k), dst.y + std::round(dy * d * k), dst.w,
                              dst.h};
-                piece(tex, src, at, 0);
+                piece(tex, src, at, 0, c);
             }
     }
 
@@ -394,14 +387,19 @@ struct UiPainter {
 } // namespace
 
 void drawUi(SDL_Renderer* r, TextureCache& pictures, TextCache& texts, App& app, glm::ivec4 vp) {
+    DrawList list(r);
+    drawUi(list, pictures, texts, app, vp);
+}
+
+void drawUi(DrawList& list, TextureCache& pictures, TextCache& texts, App& app, glm::ivec4 vp) {
     std::vector<GameObject*> canvases = rootCanvases(app);
     if (!canvases.empty()) {
         SDL_Rect clip{vp.x, vp.y, vp.z, vp.w};
-        SDL_RenderSetClipRect(r, &clip);
-        UiPainter painter{r, pictures, texts, app, vp, {}, {}};
+        list.clip(&clip);
+        UiPainter painter{list, pictures, texts, app, vp, {}, {}};
         for (GameObject* c : canvases)
             painter.node(*c, canvasBox(*c->canvas(), {vp.z, vp.w}));
-        SDL_RenderSetClipRect(r, nullptr);
+        list.clip(nullptr);
     }
     texts.endFrame();
 }

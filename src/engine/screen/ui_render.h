@@ -13,6 +13,7 @@ struct SDL_Texture;
 namespace hd {
 
 class App;
+class DrawList;
 class TextureCache;
 
 // Textures of rendered texts (white, to be tinted) for one SDL renderer, with the fonts they
@@ -40,6 +41,8 @@ private:
 // Draws every active canvas (by order, then creation) into the viewport (x, y, w, h in
 // renderer pixels); within a canvas, parents before children, children in creation order.
 void drawUi(SDL_Renderer* r, TextureCache& pictures, TextCache& texts, App& app,
+            glm::ivec4 viewport);
+void drawUi(DrawList& list, TextureCache& pictures, TextCache& texts, App& app,
             glm::ivec4 viewport);
 
 } // namespace hd

@@ -144,12 +144,17 @@ public:
     }
     template <class T> std::vector<T*> findBehaviours() const {
         std::vector<T*> out;
+        forEachBehaviour<T>([&](T& b) { out.push_back(&b); });
+        return out;
+    }
+    // The same behaviours handed to `f` one by one, with no list made: for code that looks
+    // at them every frame.
+    template <class T, class F> void forEachBehaviour(F&& f) const {
         const std::vector<Behaviour*>* all = objects_.ofType(typeid(T));
-        if (!all) return out;
+        if (!all) return;
         for (Behaviour* b : *all)
             if (!b->gameObject().destroyed() && b->gameObject().activeInHierarchy())
-                out.push_back(static_cast<T*>(b));
-        return out;
+                f(*static_cast<T*>(b));
     }
     // Objects alive (not marked for destruction).
     size_t objectCount() const { return objects_.liveCount(); }

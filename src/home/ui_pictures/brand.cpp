@@ -33,11 +33,7 @@ void paintAppTileEdge(Canvas& img) {
 
 // The emblem: a glossy ball split into the four zone colours by two great circles, tilted
 // so the split curves over the ball and shows it is round.
-Image paintLogoBall() {
-    const int size = 192;
-    Canvas img(size, size);
-    const vec2 c(size / 2.0f);
-    const float r = size / 2.0f - 3;
+void paintEmblem(Canvas& img, vec2 c, float r) {
     const quat tilt = glm::angleAxis(-0.12f, vec3(1, 0, 0)) * glm::angleAxis(0.2f, vec3(0, 1, 0));
     const vec3 light = glm::normalize(vec3(-0.5f, -0.65f, 0.75f));
     const Color zones[4] = {kZoneGreen, kZoneBlue, kZoneYellow, kZonePink};
@@ -62,6 +58,12 @@ Image paintLogoBall() {
     paint(img, Ellipse{c + r * vec2(-0.45f, -0.55f), {r * 0.13f, r * 0.06f}, -0.75f},
           grey(1, 0.95f));
     paint(img, Outline{Circle{c, r * 0.96f}, 1.5f}, grey(1, 0.12f));
+}
+
+Image paintLogoBall() {
+    const int size = 192;
+    Canvas img(size, size);
+    paintEmblem(img, vec2(size / 2.0f), size / 2.0f - 3);
     return img.image();
 }
 

@@ -88,7 +88,9 @@ Image paint2xBadge();
 Image paintPrizeWheel();
 Image paintWheelPointer();
 
-// The emblem and the promotion tiles
+// The emblem and the promotion tiles. The emblem is a ball of radius `r` around `c`, laid on
+// whatever the canvas holds: the game's picture of it, and the web app's icons.
+void paintEmblem(Canvas& img, vec2 c, float r);
 Image paintLogoBall();
 Image paintBrasswickPromo();
 Image paintQuentaPromo();

@@ -1,0 +1,185 @@
+#include "screen/draw_list.h"
+
+#include <cstring>
+
+namespace hd {
+
+DrawList::DrawList(SDL_Renderer* r, FrameMemo* memo) : renderer_(r), memo_(memo) {}
+
+DrawList::~DrawList() {
+    finish();
+}
+
+void DrawList::clip(const SDL_Rect* rect) {
+    DrawCommand c;
+    c.kind = DrawCommand::Clip;
+    c.hasRect = rect != nullptr;
+    if (rect) c.rect = *rect;
+    submit(c);
+}
+
+void DrawList::fill(const SDL_Rect& rect, SDL_Color col) {
+    DrawCommand c;
+    c.kind = DrawCommand::Fill;
+    c.hasRect = true;
+    c.rect = rect;
+    c.color = col;
+    submit(c);
+}
+
+void DrawList::geometry(SDL_Texture* t, const SDL_Vertex* v, int vertices, const int* idx,
+                        int indices, bool opaque) {
+    DrawCommand c;
+    c.kind = DrawCommand::Geometry;
+    c.texture = t;
+    c.opaque = opaque;
+    c.vertices = static_cast<size_t>(vertices);
+    c.indices = static_cast<size_t>(indices);
+    submit(c, v, idx);
+}
+
+void DrawList::copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                    int flip, SDL_Color col) {
+    DrawCommand c;
+    c.kind = DrawCommand::Copy;
+    c.texture = t;
+    c.rect = src;
+    c.dst = dst;
+    c.angle = angle;
+    c.flip = flip;
+    c.color = col;
+    submit(c);
+}
+
+void DrawList::covered() {
+    if (coveredAfter_ == SIZE_MAX) coveredAfter_ = commands_.size();
+}
+
+void DrawList::run(const DrawCommand& c, const SDL_Vertex* v, const int* idx) {
+    SDL_Renderer* r = renderer_;
+    switch (c.kind) {
+    case DrawCommand::Clip:
+        SDL_RenderSetClipRect(r, c.hasRect ? &c.rect : nullptr);
+        break;
+    case DrawCommand::Fill:
+        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRect(r, &c.rect);
+        break;
+    case DrawCommand::Geometry:
+        // The mode is taken when the draw is queued, and the texture may blend elsewhere (a
+        // tinted sprite, the UI): set only for this call.
+        if (c.opaque) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(r, c.texture, v, static_cast<int>(c.vertices), idx,
+                           static_cast<int>(c.indices));
+        if (c.opaque) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        break;
+    case DrawCommand::Copy:
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        SDL_RenderCopyExF(r, c.texture, &c.rect, &c.dst, c.angle, nullptr,
+                          static_cast<SDL_RendererFlip>(c.flip));
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        break;
+    }
+}
+
+bool DrawList::same(const DrawCommand& c, size_t at) const {
+    const DrawCommand& o = memo_->commands[at];
+    auto rectEq = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    auto colorEq = [](SDL_Color a, SDL_Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    if (c.kind != o.kind || c.texture != o.texture || c.hasRect != o.hasRect ||
+        !rectEq(c.rect, o.rect) || c.dst.x != o.dst.x || c.dst.y != o.dst.y ||
+        c.dst.w != o.dst.w || c.dst.h != o.dst.h || c.angle != o.angle || c.flip != o.flip ||
+        !colorEq(c.color, o.color) || c.opaque != o.opaque || c.vertices != o.vertices ||
+        c.indices != o.indices)
+        return false;
+    return std::memcmp(&vertices_[c.vertexAt], &memo_->vertices[o.vertexAt],
+                       c.vertices * sizeof(SDL_Vertex)) == 0 &&
+           std::memcmp(&indices_[c.indexAt], &memo_->indices[o.indexAt],
+                       c.indices * sizeof(int)) == 0;
+}
+
+void DrawList::runHeld() {
+    for (size_t i = 0; i < held_; ++i) {
+        const DrawCommand& c = commands_[i];
+        run(c, vertices_.data() + c.vertexAt, indices_.data() + c.indexAt);
+    }
+    held_ = 0;
+}
+
+void DrawList::submit(DrawCommand c, const SDL_Vertex* v, const int* idx) {
+    if (!memo_ || finished_) {
+        run(c, v, idx);
+        return;
+    }
+    c.vertexAt = vertices_.size();
+    c.indexAt = indices_.size();
+    if (c.vertices) vertices_.insert(vertices_.end(), v, v + c.vertices);
+    if (c.indices) indices_.insert(indices_.end(), idx, idx + c.indices);
+    size_t at = commands_.size();
+    commands_.push_back(c);
+    const SDL_Vertex* myV = vertices_.data() + c.vertexAt;
+    const int* myIdx = indices_.data() + c.indexAt;
+    if (matching_ && at < memo_->commands.size() && same(c, at)) {
+        if (!restored_ && at < memo_->keptAfter) {
+            // Drawn already, in the pixels kept: held back until they are put on the screen. The
+            // clip is the renderer's state for the draws after, so it is set all the same.
+            ++held_;
+            if (c.kind == DrawCommand::Clip) run(c, myV, myIdx);
+            if (held_ == memo_->keptAfter) {
+                SDL_RenderFlush(renderer_);
+                memo_->restore(memo_->pixels);
+                restored_ = true;
+                held_ = 0;
+            }
+            return;
+        }
+        run(c, myV, myIdx);
+        return;
+    }
+    if (matching_) {
+        // This frame parts from the last one here: what came before is kept for the next.
+        matching_ = false;
+        if (!restored_) runHeld();
+        keep(at);
+    }
+    run(c, myV, myIdx);
+    // Nothing kept for the next frame yet: keep this one's start, as long as the last start kept.
+    size_t drawn = commands_.size();
+    if (memo_->keptAfter == 0 && drawn == memo_->keptBefore && coveredAfter_ <= drawn) {
+        SDL_RenderFlush(renderer_);
+        memo_->save(memo_->pixels);
+        memo_->keptAfter = drawn;
+    }
+}
+
+void DrawList::keep(size_t after) {
+    if (restored_ && memo_->keptAfter == after) return;
+    memo_->keptAfter = 0;
+    // A start that does not lay down every pixel leaves some of the frame before showing.
+    if (after == 0 || coveredAfter_ > after) return;
+    SDL_RenderFlush(renderer_);
+    memo_->save(memo_->pixels);
+    memo_->keptAfter = after;
+    memo_->keptBefore = after;
+}
+
+void DrawList::finish() {
+    if (!memo_ || finished_) return;
+    finished_ = true;
+    if (matching_) {
+        // Every draw was one of the last frame's: a frame as short as its kept start draws it.
+        if (!restored_) runHeld();
+        keep(commands_.size());
+    }
+    memo_->commands.swap(commands_);
+    memo_->vertices.swap(vertices_);
+    memo_->indices.swap(indices_);
+}
+
+} // namespace hd

@@ -1,0 +1,132 @@
+// A frame drawn on top of the last one's kept start shows what a frame drawn afresh shows.
+#include "launcher/host.h"
+#include "media/image.h"
+#include "screen/draw_list.h"
+#include "screen/render.h"
+#include "test_support.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace hd {
+namespace {
+
+// Fills on a 4 x 2 picture, by frame: the first fill of a frame covers it all unless it says.
+struct FillFrame {
+    std::vector<SDL_Rect> rects;
+    std::vector<Uint8> shades;
+    bool covers = true;
+};
+
+struct Fills {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    FrameMemo memo;
+    int saves = 0, restores = 0;
+
+    Fills() {
+        size_t bytes = static_cast<size_t>(surface->pitch) * surface->h;
+        memo.save = [this, bytes](std::vector<uint8_t>& to) {
+            ++saves;
+            auto* p = static_cast<uint8_t*>(surface->pixels);
+            to.assign(p, p + bytes);
+        };
+        memo.restore = [this](const std::vector<uint8_t>& from) {
+            ++restores;
+            std::memcpy(surface->pixels, from.data(), from.size());
+        };
+    }
+    ~Fills() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<uint8_t> draw(const FillFrame& f, FrameMemo* m) {
+        {
+            DrawList list(renderer, m);
+            for (size_t i = 0; i < f.rects.size(); ++i) {
+                list.fill(f.rects[i], {f.shades[i], 0, 0, 255});
+                if (i == 0 && f.covers) list.covered();
+            }
+        }
+        SDL_RenderFlush(renderer);
+        auto* p = static_cast<uint8_t*>(surface->pixels);
+        return {p, p + static_cast<size_t>(surface->pitch) * surface->h};
+    }
+};
+
+TEST(FrameMemo, FramesOverAKeptStartMatchFramesDrawnAfresh) {
+    const SDL_Rect all{0, 0, 4, 2}, left{0, 0, 2, 2}, dot{3, 1, 1, 1}, otherDot{2, 0, 1, 1};
+    const FillFrame base{{all, left, dot}, {10, 20, 30}};
+    struct Case {
+        const char* name;
+        std::vector<FillFrame> frames;
+        int restores; // frames that took a kept start back
+    };
+    const Case cases[] = {
+        {"the same frame again and again", {base, base, base, base}, 2},
+        {"the last draw moves", {base, base, {{all, left, otherDot}, {10, 20, 30}}, base}, 1},
+        {"a frame shorter than the kept start", {base, base, {{all, left}, {10, 20}}, base}, 1},
+        {"a longer frame", {base, base, {{all, left, dot, left}, {10, 20, 30, 40}}, base}, 2},
+        {"the first draw changes", {base, base, {{all, left, dot}, {11, 20, 30}}, base}, 0},
+        {"a changed start is kept as long as the last",
+         {base, base, {{all, left, dot, dot}, {11, 20, 30, 40}}, {{all, left, dot}, {11, 20, 30}}},
+         1},
+        {"a start that covers nothing is never kept",
+         {{{left, dot}, {20, 30}, false}, {{left, dot}, {20, 30}, false}, {{left}, {20}, false}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fills kept, fresh;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            // The afresh picture starts from what the kept one showed, as a screen does.
+            std::memcpy(fresh.surface->pixels, kept.surface->pixels,
+                        static_cast<size_t>(kept.surface->pitch) * kept.surface->h);
+            std::vector<uint8_t> a = kept.draw(c.frames[i], &kept.memo);
+            std::vector<uint8_t> b = fresh.draw(c.frames[i], nullptr);
+            EXPECT_EQ(a, b) << "frame " << i;
+        }
+        EXPECT_EQ(kept.restores, c.restores);
+    }
+}
+
+// The game's own screens, drawn frame after frame into one picture and afresh into another:
+// a run whose world moves under a still backdrop, and the home screen that stands still, then
+// consents and starts a run when autoplay presses its buttons.
+TEST(FrameMemo, TheGamesScreensShowWhatAFreshDrawShows) {
+    for (const char* scene : {"endlessMode", "Home"}) {
+        SCOPED_TRACE(scene);
+        Options o;
+        o.scene = scene;
+        o.autoplay = true;
+        o.invincible = true;
+        int code = 0;
+        std::unique_ptr<Host> host = Host::load(o, {270, 480}, false, code);
+        ASSERT_TRUE(host) << code;
+        OffscreenFrame frame({270, 480});
+        std::string err;
+        ASSERT_TRUE(frame.ready(&err)) << err;
+        std::vector<InputEvent> none;
+        int differing = 0;
+        for (int i = 0; i < 150; ++i) {
+            none.clear();
+            host->frame(test::kFrame, none);
+            frame.draw(host->app());
+            Image kept, fresh;
+            frame.read(kept);
+            ASSERT_TRUE(renderToImage(host->app(), fresh, &err)) << err;
+            ASSERT_EQ(kept.width(), fresh.width());
+            if (std::memcmp(kept.data(), fresh.data(), static_cast<size_t>(kept.width()) *
+                                                           kept.height() * 4) != 0)
+                ++differing;
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+} // namespace
+} // namespace hd
