@@ -66,11 +66,16 @@ fuzz: deps-sanitizers
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_seeds $(addprefix fuzz_,$(FUZZ_TARGETS))
 	$(TEST_ENV) $(SAN_ENV) scripts/fuzz $(BUILD)-fuzz $(FUZZ_TIME) $(FUZZ_TARGETS)
 
-bench: deps
+# The benchmarks, then the instructions a frame costs, counted by callgrind, over the seeded
+# autoplay run to frame COST_FRAMES (at least 20000; counting 300 000 frames takes ten minutes).
+COST_FRAMES ?= 300000
+bench:
+	@scripts/install-deps bench
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DHUEDROP_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build $(BUILD)-bench -j $(JOBS) --target huedrop_bench huedrop huedrop_autoplay_depths
+	@cmake --build $(BUILD)-bench -j $(JOBS) --target huedrop_bench huedrop huedrop_frame_cost huedrop_autoplay_depths
 	ALSOFT_DRIVERS=null $(BUILD)-bench/huedrop_bench
 	$(TEST_ENV) $(BUILD)-bench/huedrop_autoplay_depths --seeds $(SEEDS) --frames $(FRAMES) --jobs $(JOBS)
+	scripts/frame-cost $(BUILD)-bench $(COST_FRAMES)
 
 # How deep the autoplayer gets with the hazards on: deaths by cause and by chunk, and the
 # depth each life reached, over SEEDS seeded runs of FRAMES frames.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <thread>
 
 namespace hd {
@@ -352,6 +353,34 @@ TEST_F(Engine, InstantiateAtAPositionAndRotationAndFindByTagAndType) {
     EXPECT_EQ(app->findWithTag("crate"), nullptr);
     EXPECT_EQ(app->findWithTag("barrel"), box);
     EXPECT_EQ(app->findBehaviour<Recorder>(), box->behaviour<Recorder>());
+}
+
+// A copy given its own stream draws from it, already in onCreate and on the objects below
+// its root, and leaves the app's generator where it was; a plain copy draws from the app's.
+TEST_F(Engine, ACopyWithItsOwnStreamDrawsFromItAndNotTheApps) {
+    struct Drawer : Behaviour {
+        uint32_t drawn = 0;
+        void onCreate() override { drawn = random().next(); }
+    };
+    app->registry().add<Drawer>("Drawer");
+    assets.write("templates/drawn.json", R"({"name": "Top", "behaviours": [{"type": "Drawer"}],
+        "children": [{"name": "Below", "behaviours": [{"type": "Drawer"}]}]})");
+    TemplateRef t{&app->assets().templ("drawn")};
+    Random own(7), apps = app->random();
+
+    GameObject* top = app->instantiate(t, {0, 0, 0}, quat(1, 0, 0, 0), std::make_shared<Random>(7));
+    ASSERT_NE(top, nullptr);
+    std::vector<uint32_t> drawn;
+    for (Drawer* d : app->findBehaviours<Drawer>())
+        drawn.push_back(d->drawn);
+    ASSERT_EQ(drawn.size(), 2u);
+    uint32_t first = own.next(), second = own.next();
+    EXPECT_EQ(std::set<uint32_t>(drawn.begin(), drawn.end()), (std::set<uint32_t>{first, second}));
+    EXPECT_EQ(app->random().next(), apps.next()) << "the app's generator was not drawn from";
+
+    GameObject* plainCopy = app->instantiate(t, {0, 0, 0});
+    ASSERT_NE(plainCopy, nullptr);
+    EXPECT_EQ(plainCopy->behaviour<Drawer>()->drawn, apps.next());
 }
 
 TEST_F(Engine, RoutinesWaitScaledSecondsAndEndWithTheirObject) {

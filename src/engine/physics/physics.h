@@ -184,8 +184,11 @@ public:
     // Moves code-driven placements into Box2D, steps, writes bodies back to placements
     // and returns the begin events of the step, collected outside Box2D's callback.
     std::vector<ContactEvent> step(float dt);
-    // The bare Box2D step, for benchmarks.
-    void stepWorldOnly(float dt);
+    // Benchmarks time Box2D's share of the steps the game takes: with timing on, each step
+    // adds the time it spent in Box2D (moving the bodies code moved, then the world step).
+    void setTiming(bool on) { timing_ = on; }
+    // That time since the last call, in seconds.
+    double takeTimedSeconds();
 
     int bodyCount() const;
 
@@ -195,7 +198,12 @@ private:
     struct Listener;
     void syncToBodies();
     void syncFromBodies();
+    void keepMoving(RigidBody& body, bool moving);
     std::vector<RigidBody*> queued_;
+    // The bodies Box2D moves (kinematic and dynamic), oldest first: the only ones whose
+    // placements a step has to write back. A shaft holds hundreds of static bodies and a
+    // handful of these.
+    std::vector<RigidBody*> moving_;
     struct Move {
         RigidBody* body;
         vec2 position;
@@ -207,6 +215,8 @@ private:
     std::unique_ptr<Listener> listener_;
     b2Body* ground_ = nullptr;
     std::vector<ContactEvent> pending_;
+    bool timing_ = false;
+    double timedSeconds_ = 0;
 };
 
 inline void RigidBody::placementMoved() {

@@ -106,6 +106,10 @@ public:
     // A template that cannot be built is logged and gives null.
     GameObject* instantiate(const Template& t, vec3 position, quat rotation = quat(1, 0, 0, 0));
     GameObject* instantiate(TemplateRef t, vec3 position, quat rotation = quat(1, 0, 0, 0));
+    // A copy whose behaviours draw from `stream` (already in their onCreate), not from the
+    // app's generator: what it draws then does not depend on when it is built.
+    GameObject* instantiate(TemplateRef t, vec3 position, quat rotation,
+                            std::shared_ptr<Random> stream);
     // A copy placed under `parent` with the placement (and UI box) the template gives it
     // relative to that parent: an icon added to a canvas keeps its layout there.
     GameObject* instantiateUnder(TemplateRef t, GameObject& parent);

@@ -134,8 +134,13 @@ Time& Behaviour::time() const {
 Input& Behaviour::input() const {
     return app().input();
 }
+Random& GameObject::random() const {
+    for (const GameObject* o = this; o; o = o->parent())
+        if (o->random_) return *o->random_;
+    return app_.random();
+}
 Random& Behaviour::random() const {
-    return app().random();
+    return object_->random();
 }
 unsigned Behaviour::startRoutine(Routine r) {
     return app().startRoutine(*this, std::move(r));

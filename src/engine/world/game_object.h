@@ -24,6 +24,7 @@ class App;
 class Behaviour;
 class ParticleSystem;
 class RigidBody;
+class Random;
 
 // Its sounds ask it through AudioOwner whether it is in the world.
 class GameObject final : public AudioOwner, public SpriteOwner {
@@ -102,6 +103,11 @@ public:
     }
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
+    // The draws its behaviours take, and those of the objects below it: its own stream when it
+    // was given one at instantiation, else its parent's, up to the app's.
+    Random& random() const;
+    void setRandom(std::shared_ptr<Random> stream) { random_ = std::move(stream); }
+
     Ref<GameObject> ref() { return Ref<GameObject>(this, alive_); }
     const std::shared_ptr<Liveness>& liveness() const { return alive_; }
 
@@ -158,6 +164,7 @@ private:
     vec2 roomLo_{0, 0}, roomHi_{0, 0};
     bool tall_ = false;          // filed in the tall list, not by rows
     int rowLo_ = 0, rowHi_ = -1; // the rows it is filed under (none for an empty room)
+    std::shared_ptr<Random> random_; // own draws, given at instantiation (rare)
     std::unique_ptr<SpriteRenderer> sprite_;
     // The own sprite's world box, kept while nothing moved (most of the shaft stands still).
     struct SpriteBox {
