@@ -172,6 +172,24 @@ vec3 rim(const SpriteQuad& q, float thickness, float pixel, SDL_Color col, Quad&
     return q.centre + depth * 0.5f;
 }
 
+// Where an object carried by the camera (the backdrop, the zones) sits from the camera, summed
+// from the local positions between them: exact, where its world position less the camera's
+// shifts by a rounding as the camera descends, and the frame memory would see a new picture
+// every few frames. False for an object the camera does not carry without turning or scaling.
+bool offsetFromCamera(const GameObject& o, const GameObject* cam, vec3& out) {
+    if (!cam) return false;
+    vec3 sum(0);
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        if (t == &cam->transform()) {
+            out = sum;
+            return t->rotation() == quat(1, 0, 0, 0) && t->lossyScale() == vec3(1);
+        }
+        if (t->localRotation() != quat(1, 0, 0, 0) || t->localScale() != vec3(1)) return false;
+        sum += t->localPosition();
+    }
+    return false;
+}
+
 SpriteQuad spriteQuad(const GameObject& o) {
     const Transform& t = o.transform();
     const SpriteRenderer& s = *o.sprite();
@@ -284,11 +302,15 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
         batchTex = tex;
         batchOpaque = opaque;
     };
+    // Corners in the world, or from the camera for what it carries.
+    const View* placeBy = &view;
+    View fromCamera = view;
+    fromCamera.centre = vec2(0);
     auto quad = [&](const vec3(&corners)[4], SDL_Color col) {
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         int base = static_cast<int>(verts.size());
         for (int k = 0; k < 4; ++k)
-            verts.push_back({view.toScreen(corners[k]), col, {uv[k][0], uv[k][1]}});
+            verts.push_back({placeBy->toScreen(corners[k]), col, {uv[k][0], uv[k][1]}});
         for (int k : {0, 1, 2, 0, 2, 3})
             indices.push_back(base + k);
         if (textures.counts) {
@@ -306,6 +328,7 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
     };
     for (size_t i = first; i < items.size(); ++i) {
         GameObject& o = *items[i].obj;
+        placeBy = &view;
         if (items[i].particles) {
             // Particles are upright squares of the material's picture; no picture draws
             // them in plain colour.
@@ -336,6 +359,10 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
         if (outside(q.centre, q.reach())) continue;
         SDL_Texture* tex = textures.get(app, s.picture.id);
         if (!tex) continue;
+        if (vec3 offset; offsetFromCamera(o, camObj, offset)) {
+            q.centre = offset;
+            placeBy = &fromCamera;
+        }
         int nx = std::max(1, static_cast<int>(std::lround(s.tiling.x)));
         int ny = std::max(1, static_cast<int>(std::lround(s.tiling.y)));
         // One quad of the picture already laid in tiles: no seams for the rasteriser to open
