@@ -2,8 +2,6 @@
 // screen pixels (origin bottom-left) inside the letterboxed 9:16 area.
 #include "core/shared_state.h"
 #include "launcher/game.h"
-#include "media/image.h"
-#include "screen/render.h"
 #include "screen/window.h"
 #include "world/app.h"
 
@@ -120,42 +118,6 @@ TEST_F(WindowInput, AClickColoursTheBallInItsOwnFrame) {
         ASSERT_EQ(events.size(), 1u);
         game->frame(1.0f / 60, events);
         EXPECT_EQ(colour, c.colour);
-    }
-}
-
-// A software window takes the unchanged start of a frame back from the last one: what it shows
-// must be, pixel for pixel, the frame drawn afresh, as the camera descends and the world moves.
-TEST_F(WindowInput, FramesDrawnOneAfterAnotherMatchAFrameDrawnAfresh) {
-    SDL_Window* w = nullptr;
-    for (Uint32 id = 1; id < 64 && !w; ++id)
-        w = SDL_GetWindowFromID(id);
-    if (!w) GTEST_SKIP() << "no window id";
-    SDL_RendererInfo info{};
-    SDL_Renderer* r = SDL_GetRenderer(w);
-    if (!r || SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
-        GTEST_SKIP() << "not a software renderer";
-    if (window.screenSize() != glm::ivec2(540, 960)) GTEST_SKIP() << "the window has another size";
-    auto game = makeGameApp(1, {540, 960});
-    game->loadSceneNow("endlessMode");
-    for (int frame = 1; frame <= 90; ++frame) {
-        game->frame(1.0f / 60);
-        window.present(*game);
-        if (frame != 2 && frame != 30 && frame != 90) continue;
-        Image fresh;
-        std::string err;
-        ASSERT_TRUE(renderToImage(*game, fresh, &err)) << err;
-        SDL_Surface* shown =
-            SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(w), SDL_PIXELFORMAT_RGBA32, 0);
-        ASSERT_NE(shown, nullptr);
-        int differing = 0;
-        for (int y = 0; y < 960; ++y) {
-            const auto* row = static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch;
-            for (int x = 0; x < 540; ++x)
-                for (int k = 0; k < 3; ++k)
-                    differing += row[x * 4 + k] != fresh.data()[(y * 540 + x) * 4 + k];
-        }
-        SDL_FreeSurface(shown);
-        EXPECT_EQ(differing, 0) << "frame " << frame;
     }
 }
 

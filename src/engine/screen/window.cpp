@@ -34,6 +34,8 @@ struct Window::Impl {
     FrameMemo memo;
     glm::ivec2 memoSize{0, 0};
 
+    void forgetLastFrame();
+
     glm::ivec4 viewport() const {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -248,6 +250,14 @@ bool Window::poll(App& app, std::vector<InputEvent>& events) {
     return running;
 }
 
+void Window::Impl::forgetLastFrame() {
+    memo.commands.clear();
+    memo.vertices.clear();
+    memo.indices.clear();
+    memo.pixels.clear();
+    memo.keptAfter = memo.keptBefore = 0;
+}
+
 void Window::present(App& app) {
     Impl& m = *impl_;
     glm::ivec2 output{0, 0};
@@ -255,11 +265,7 @@ void Window::present(App& app) {
     FrameMemo* memo = nullptr;
     if (m.software) {
         if (output != m.memoSize) {
-            m.memo.commands.clear();
-            m.memo.vertices.clear();
-            m.memo.indices.clear();
-            m.memo.pixels.clear();
-            m.memo.keptAfter = m.memo.keptBefore = 0;
+            m.forgetLastFrame();
             m.memoSize = output;
         }
         memo = &m.memo;
