@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench web clean \
-	web-app web-serve web-test web-measure
+	web-app web-serve web-test web-measure autoplay-depths
 
 # What every test run gets: no display, no sound card.
 TEST_ENV = ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -68,8 +68,16 @@ fuzz: deps-sanitizers
 
 bench: deps
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DHUEDROP_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build $(BUILD)-bench -j $(JOBS) --target huedrop_bench huedrop
+	@cmake --build $(BUILD)-bench -j $(JOBS) --target huedrop_bench huedrop huedrop_autoplay_depths
 	ALSOFT_DRIVERS=null $(BUILD)-bench/huedrop_bench
+	$(TEST_ENV) $(BUILD)-bench/huedrop_autoplay_depths --seeds $(SEEDS) --frames $(FRAMES) --jobs $(JOBS)
+
+# How deep the autoplayer gets with the hazards on: deaths by cause and by chunk, and the
+# depth each life reached, over SEEDS seeded runs of FRAMES frames.
+SEEDS ?= 40
+FRAMES ?= 60000
+autoplay-depths: build
+	$(TEST_ENV) $(BUILD)/huedrop_autoplay_depths --seeds $(SEEDS) --frames $(FRAMES) --jobs $(JOBS)
 
 # The game for the browser, in build-web/: index.html, huedrop.js, huedrop.wasm and
 # huedrop.data (the assets and fonts), with the files of web/. SDL2, SDL2_ttf, freetype, Box2D

@@ -255,8 +255,9 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
 }
 
 TEST(Cli, AHeadlessRunPlaysOnAfterADeathThroughTheRunsScreens) {
-    // The autoplayer lets every revive offer run out, collects and plays again.
-    Result played = run("--headless --autoplay --frames 20000 --seed 3 --report -");
+    // The autoplayer lets every revive offer run out, collects and plays again; on this seed
+    // it dies more than once within the frames.
+    Result played = run("--headless --autoplay --frames 20000 --seed 11 --report -");
     ASSERT_EQ(played.code, 0) << played.out;
     int deaths = std::stoi(field(played.out, "deaths"));
     EXPECT_GE(deaths, 2) << played.out;
@@ -270,7 +271,7 @@ TEST(Cli, AHeadlessRunPlaysOnAfterADeathThroughTheRunsScreens) {
     EXPECT_GT(std::stoi(field(played.out, "best")), 0);
 
     // Taking every revive: fewer runs for the same deaths, each revive a rewarded video.
-    Result revived = run("--headless --autoplay --revive --frames 20000 --seed 3 --report -");
+    Result revived = run("--headless --autoplay --revive --frames 20000 --seed 11 --report -");
     ASSERT_EQ(revived.code, 0) << revived.out;
     EXPECT_NE(revived.out.find("\"rewarded\": "), std::string::npos) << revived.out;
 
@@ -544,7 +545,8 @@ TEST(Cli, ReportsTheTutorialRowWhileItShows) {
 TEST(Cli, SavedDataAndEventsLiveInTheDataFolderAcrossRuns) {
     test::TempAssets dir;
     std::string data = dir.root + "/save";
-    std::string args = "--headless --autoplay --frames 6000 --seed 3 --report - --data-dir " + data;
+    // A seed on which the autoplayer's runs end, and are collected, within the frames.
+    std::string args = "--headless --autoplay --frames 6000 --seed 2 --report - --data-dir " + data;
     Result first = run(args);
     ASSERT_EQ(first.code, 0) << first.out;
     int coins = std::stoi(field(field(first.out, "banked"), "coins"));

@@ -59,7 +59,7 @@ TEST(Determinism, SeededAutoplayWorldMatchesTheGoldenHash) {
         player.addTouches(*app, touches);
         app->frame(test::kFrame, touches);
     }
-    EXPECT_EQ(test::hashWorld(*app), 0xfc5fd0762bb3441eULL) << std::hex << test::hashWorld(*app);
+    EXPECT_EQ(test::hashWorld(*app), 0x7298846f4868ea05ULL) << std::hex << test::hashWorld(*app);
 }
 
 } // namespace

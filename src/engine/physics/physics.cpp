@@ -145,6 +145,9 @@ void RigidBody::setGravityScale(float s) {
 float RigidBody::gravityScale() const {
     return body_->GetGravityScale();
 }
+float RigidBody::linearDamping() const {
+    return body_->GetLinearDamping();
+}
 float RigidBody::mass() const {
     return body_->GetMass();
 }

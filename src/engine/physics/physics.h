@@ -69,6 +69,8 @@ public:
     // something reports a new contact begin, as a new touch would.
     void setEnabled(bool on);
     bool isTrigger() const;
+    // Its shape, size and surface as it was made.
+    const ColliderDef& shape() const { return def_; }
     // Turns a solid collider into a trigger area or back, from any hook outside the world
     // step; no work when unchanged. A touch already going on raises no new begin event.
     void setTrigger(bool on);
@@ -124,6 +126,7 @@ public:
     void setAngularVelocity(float degreesPerSecond);
     void setGravityScale(float s);
     float gravityScale() const;
+    float linearDamping() const;
     float mass() const;
 
     Collider& addCollider(const ColliderDef& def);
