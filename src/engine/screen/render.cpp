@@ -55,6 +55,8 @@ TextureCache::~TextureCache() {
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [key, t] : tiled_)
         if (t) SDL_DestroyTexture(t);
+    for (auto& [key, st] : stretched_)
+        if (st.texture) SDL_DestroyTexture(st.texture);
 }
 
 SDL_Texture* TextureCache::upload(const Image& img) {
@@ -102,6 +104,68 @@ SDL_Texture* TextureCache::tiled(const App& app, int id, int across, int down) {
     if (fits(w, info.max_texture_width) && fits(h, info.max_texture_height))
         t = upload(repeated(*img, across, down));
     return t;
+}
+
+const TextureCache::Stretched* TextureCache::stretched(const App& app, int id, int w, int h) {
+    if (software_ < 0) {
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    // Small draws cost little whole; a frame's outline the size of the screen costs a lot.
+    constexpr int kSmallest = 64;
+    if (!software_ || w < kSmallest || h < kSmallest || w > 4096 || h > 4096) return nullptr;
+    std::array<int, 3> key{id, w, h};
+    auto found = stretched_.find(key);
+    if (found != stretched_.end()) return found->second.texture ? &found->second : nullptr;
+    Stretched& st = stretched_[key];
+    const Image* img = const_cast<App&>(app).pictures().image(PictureRef{id});
+    if (!img || img->empty()) return nullptr;
+    // The renderer's texture holds the picture's bytes as they are, in this format.
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(img->data()), img->width(), img->height(), 32, img->width() * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    if (ok) {
+        auto clear = [&](int x, int y) {
+            return static_cast<const uint8_t*>(to->pixels)[y * to->pitch + x * 4 + 3] == 0;
+        };
+        // The clear middle: out from the centre along its row, then up and down by whole
+        // clear rows of that width (a rounded frame's corners reach into the rows near its edges).
+        int cx = w / 2, cy = h / 2;
+        int left = cx, right = cx;
+        if (clear(cx, cy)) {
+            while (left > 0 && clear(left - 1, cy)) --left;
+            while (right < w && clear(right, cy)) ++right;
+        }
+        auto clearRow = [&](int y) {
+            for (int x = left; x < right; ++x)
+                if (!clear(x, y)) return false;
+            return true;
+        };
+        int top = cy, bottom = cy;
+        if (right > left) {
+            while (top > 0 && clearRow(top - 1)) --top;
+            while (bottom < h && clearRow(bottom)) ++bottom;
+        }
+        bool hollow = (right - left) * (bottom - top) * 4 >= w * h; // a quarter or more
+        if (hollow) {
+            st.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, w, h);
+            if (st.texture) {
+                SDL_UpdateTexture(st.texture, nullptr, to->pixels, to->pitch);
+                SDL_SetTextureBlendMode(st.texture, SDL_BLENDMODE_BLEND);
+                st.left = left;
+                st.right = right;
+                st.top = top;
+                st.bottom = bottom;
+            }
+        }
+    }
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    return st.texture ? &st : nullptr;
 }
 
 namespace {
@@ -170,6 +234,24 @@ vec3 rim(const SpriteQuad& q, float thickness, float pixel, SDL_Color col, Quad&
         quad(corners, shade);
     }
     return q.centre + depth * 0.5f;
+}
+
+// Where an object carried by the camera (the backdrop, the zones) sits from the camera, summed
+// from the local positions between them: exact, where its world position less the camera's
+// shifts by a rounding as the camera descends, and the frame memory would see a new picture
+// every few frames. False for an object the camera does not carry without turning or scaling.
+bool offsetFromCamera(const GameObject& o, const GameObject* cam, vec3& out) {
+    if (!cam) return false;
+    vec3 sum(0);
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        if (t == &cam->transform()) {
+            out = sum;
+            return t->rotation() == quat(1, 0, 0, 0) && t->lossyScale() == vec3(1);
+        }
+        if (t->localRotation() != quat(1, 0, 0, 0) || t->localScale() != vec3(1)) return false;
+        sum += t->localPosition();
+    }
+    return false;
 }
 
 SpriteQuad spriteQuad(const GameObject& o) {
@@ -284,11 +366,15 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
         batchTex = tex;
         batchOpaque = opaque;
     };
+    // Corners in the world, or from the camera for what it carries.
+    const View* placeBy = &view;
+    View fromCamera = view;
+    fromCamera.centre = vec2(0);
     auto quad = [&](const vec3(&corners)[4], SDL_Color col) {
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         int base = static_cast<int>(verts.size());
         for (int k = 0; k < 4; ++k)
-            verts.push_back({view.toScreen(corners[k]), col, {uv[k][0], uv[k][1]}});
+            verts.push_back({placeBy->toScreen(corners[k]), col, {uv[k][0], uv[k][1]}});
         for (int k : {0, 1, 2, 0, 2, 3})
             indices.push_back(base + k);
         if (textures.counts) {
@@ -306,6 +392,7 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
     };
     for (size_t i = first; i < items.size(); ++i) {
         GameObject& o = *items[i].obj;
+        placeBy = &view;
         if (items[i].particles) {
             // Particles are upright squares of the material's picture; no picture draws
             // them in plain colour.
@@ -336,6 +423,10 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
         if (outside(q.centre, q.reach())) continue;
         SDL_Texture* tex = textures.get(app, s.picture.id);
         if (!tex) continue;
+        if (vec3 offset; offsetFromCamera(o, camObj, offset)) {
+            q.centre = offset;
+            placeBy = &fromCamera;
+        }
         int nx = std::max(1, static_cast<int>(std::lround(s.tiling.x)));
         int ny = std::max(1, static_cast<int>(std::lround(s.tiling.y)));
         // One quad of the picture already laid in tiles: no seams for the rasteriser to open
@@ -347,6 +438,37 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
             }
         }
         SDL_Color col = toSdl(s.color);
+        // An upright hollow frame stretched over much of the screen (the zones' outlines):
+        // the software renderer would stretch the whole picture afresh and mix every pixel of
+        // it; its stretched copy, kept, is laid down edge by edge instead, the clear middle
+        // skipped. The same pixels: the same stretch, the same mixing, one pixel to one.
+        if (nx * ny == 1 && s.thickness <= 0 && q.ax.y == 0 && q.ay.x == 0 && q.ax.x > 0 &&
+            q.ay.y > 0) {
+            SDL_FPoint tl = placeBy->toScreen(q.centre - q.ax * 0.5f + q.ay * 0.5f);
+            SDL_FPoint br = placeBy->toScreen(q.centre + q.ax * 0.5f - q.ay * 0.5f);
+            // Where the renderer would put the stretched picture: its corner and size cut to
+            // whole pixels.
+            int x = static_cast<int>(tl.x), y = static_cast<int>(tl.y);
+            int w = static_cast<int>(br.x - tl.x), h = static_cast<int>(br.y - tl.y);
+            bool inside = x >= vp.x && y >= vp.y && x + w <= vp.x + vp.z && y + h <= vp.y + vp.w;
+            if (const TextureCache::Stretched* st =
+                    inside ? textures.stretched(app, s.picture.id, w, h) : nullptr) {
+                flush();
+                const SDL_Rect bands[4] = {{0, 0, w, st->top},
+                                           {0, st->bottom, w, h - st->bottom},
+                                           {0, st->top, st->left, st->bottom - st->top},
+                                           {st->right, st->top, w - st->right,
+                                            st->bottom - st->top}};
+                for (const SDL_Rect& b : bands) {
+                    if (b.w <= 0 || b.h <= 0) continue;
+                    SDL_FRect to{static_cast<float>(x + b.x), static_cast<float>(y + b.y),
+                                 static_cast<float>(b.w), static_cast<float>(b.h)};
+                    list.copy(st->texture, b, to, 0, 0, col);
+                    if (textures.counts) textures.counts->blended += static_cast<double>(b.w) * b.h;
+                }
+                continue;
+            }
+        }
         // A tinted or faded sprite mixes with what is under it whatever its picture.
         useTexture(tex, col.a == 255 && textures.opaque(s.picture.id));
         vec3 p = q.centre, ax = q.ax, ay = q.ay;

@@ -47,6 +47,16 @@ public:
     // Whether every pixel of the picture is opaque; known once its texture is made by get().
     bool opaque(int pictureId) const;
 
+    // The picture stretched to `w` by `h` pixels as SDL's software renderer stretches it for a
+    // blended draw, with the part of it that is clear through: a hollow frame drawn from it one
+    // pixel to one pixel, its edges alone, lays down what the stretched draw would. Null for
+    // another renderer, or a picture without a clear middle worth skipping. Made once a size.
+    struct Stretched {
+        SDL_Texture* texture = nullptr;
+        int left = 0, top = 0, right = 0, bottom = 0; // the clear middle, in its pixels
+    };
+    const Stretched* stretched(const App& app, int pictureId, int w, int h);
+
     // Where the draws through this cache's renderer are counted, when they are.
     DrawCounts* counts = nullptr;
 
@@ -60,6 +70,8 @@ private:
     SDL_Renderer* renderer_;
     std::vector<Entry> textures_;
     std::map<std::array<int, 3>, SDL_Texture*> tiled_;
+    std::map<std::array<int, 3>, Stretched> stretched_;
+    int software_ = -1; // unknown until asked
 };
 
 // Draws the world through the main camera into the viewport (x, y, w, h in renderer pixels).

@@ -1,5 +1,6 @@
 #include "screen/window.h"
 
+#include "screen/draw_list.h"
 #include "screen/render.h"
 #include "screen/ui_render.h"
 #include "world/app.h"
@@ -26,6 +27,14 @@ struct Window::Impl {
     bool mouseDown = false;
     std::vector<bool> keyDown;
     Uint64 lastPresent = 0;
+    // A software renderer draws into the window's surface, whose pixels stay put from one
+    // frame to the next: the frame memory works there as it does in a picture. Forgotten
+    // whenever the output's size changes (the surface is made anew).
+    bool software = false;
+    FrameMemo memo;
+    glm::ivec2 memoSize{0, 0};
+
+    void forgetLastFrame();
 
     glm::ivec4 viewport() const {
         int w = 0, h = 0;
@@ -104,6 +113,22 @@ bool Window::open(const std::string& title, glm::ivec2 size, std::string* error)
     }
     impl_->textures = std::make_unique<TextureCache>(impl_->renderer);
     impl_->texts = std::make_unique<TextCache>(impl_->renderer);
+    SDL_RendererInfo info{};
+    impl_->software = SDL_GetRendererInfo(impl_->renderer, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_Window* w = impl_->window;
+    impl_->memo.save = [w](std::vector<uint8_t>& to) {
+        SDL_Surface* s = SDL_GetWindowSurface(w);
+        if (!s) return to.clear();
+        const auto* from = static_cast<const uint8_t*>(s->pixels);
+        to.assign(from, from + static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+    };
+    impl_->memo.restore = [w](const std::vector<uint8_t>& from) {
+        SDL_Surface* s = SDL_GetWindowSurface(w);
+        size_t bytes = s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0;
+        if (bytes == 0 || from.size() != bytes) return;
+        std::copy(from.begin(), from.end(), static_cast<uint8_t*>(s->pixels));
+    };
     return true;
 }
 
@@ -225,11 +250,27 @@ bool Window::poll(App& app, std::vector<InputEvent>& events) {
     return running;
 }
 
+void Window::Impl::forgetLastFrame() {
+    memo.commands.clear();
+    memo.vertices.clear();
+    memo.indices.clear();
+    memo.pixels.clear();
+    memo.keptAfter = memo.keptBefore = 0;
+}
+
 void Window::present(App& app) {
     Impl& m = *impl_;
     glm::ivec2 output{0, 0};
     SDL_GetRendererOutputSize(m.renderer, &output.x, &output.y);
-    drawFrame(m.renderer, *m.textures, *m.texts, app, output, m.viewport());
+    FrameMemo* memo = nullptr;
+    if (m.software) {
+        if (output != m.memoSize) {
+            m.forgetLastFrame();
+            m.memoSize = output;
+        }
+        memo = &m.memo;
+    }
+    drawFrame(m.renderer, *m.textures, *m.texts, app, output, m.viewport(), memo);
     SDL_RenderPresent(m.renderer);
 #ifndef __EMSCRIPTEN__ // a page's frames come at the browser's pace
     // Without vsync (a software renderer) hold about 60 frames a second instead of
