@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps deps-sanitizers configure build run test test-asan test-tsan fuzz bench web clean \
-	web-app web-serve web-test web-measure
+	web-app web-serve web-test web-measure autoplay-depths
 
 # What every test run gets: no display, no sound card.
 TEST_ENV = ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -66,10 +66,23 @@ fuzz: deps-sanitizers
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_seeds $(addprefix fuzz_,$(FUZZ_TARGETS))
 	$(TEST_ENV) $(SAN_ENV) scripts/fuzz $(BUILD)-fuzz $(FUZZ_TIME) $(FUZZ_TARGETS)
 
-bench: deps
+# The benchmarks, then the instructions a frame costs, counted by callgrind, over the seeded
+# autoplay run to frame COST_FRAMES (at least 20000; counting 300 000 frames takes ten minutes).
+COST_FRAMES ?= 300000
+bench:
+	@scripts/install-deps bench
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DHUEDROP_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build $(BUILD)-bench -j $(JOBS) --target huedrop_bench huedrop
+	@cmake --build $(BUILD)-bench -j $(JOBS) --target huedrop_bench huedrop huedrop_frame_cost huedrop_autoplay_depths
 	ALSOFT_DRIVERS=null $(BUILD)-bench/huedrop_bench
+	$(TEST_ENV) $(BUILD)-bench/huedrop_autoplay_depths --seeds $(SEEDS) --frames $(FRAMES) --jobs $(JOBS)
+	scripts/frame-cost $(BUILD)-bench $(COST_FRAMES)
+
+# How deep the autoplayer gets with the hazards on: deaths by cause and by chunk, and the
+# depth each life reached, over SEEDS seeded runs of FRAMES frames.
+SEEDS ?= 40
+FRAMES ?= 60000
+autoplay-depths: build
+	$(TEST_ENV) $(BUILD)/huedrop_autoplay_depths --seeds $(SEEDS) --frames $(FRAMES) --jobs $(JOBS)
 
 # The game for the browser, in build-web/: index.html, huedrop.js, huedrop.wasm and
 # huedrop.data (the assets and fonts), with the files of web/. SDL2, SDL2_ttf, freetype, Box2D

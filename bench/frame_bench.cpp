@@ -1,6 +1,7 @@
-// The cost of one headless frame of an autoplay run, and of the bare Box2D step of the same
-// world, printed side by side with their ratio. Before them, a soak: a long autoplay run
-// whose objects alive and peak memory must stay flat.
+// The cost of one headless frame of an autoplay run, and of Box2D's steps within it, printed
+// side by side with their ratio. Before them, a soak: a long autoplay run whose objects alive
+// and peak memory must stay flat. The instructions a frame costs are counted apart, by
+// scripts/frame-cost.
 #include "core/shared_state.h"
 #include "launcher/game.h"
 #include "launcher/host.h"
@@ -90,16 +91,23 @@ BENCHMARK(BM_HeadlessFrame)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
-// The same world, stepping Box2D alone once per iteration.
-void BM_WorldStepOnly(benchmark::State& state) {
+// Box2D's share of the same frames: the steps the game takes in them, with the bodies the
+// game's code moved put where it moved them, as the game does before each step. Only that
+// time is counted, frame by frame.
+void BM_WorldStep(benchmark::State& state) {
     GameRun r = warmRun();
-    for (auto _ : state)
-        r.app->physics().stepWorldOnly(hd::Time::kFixedStep);
+    r.app->physics().setTiming(true);
+    r.app->physics().takeTimedSeconds();
+    for (auto _ : state) {
+        r.frame();
+        state.SetIterationTime(r.app->physics().takeTimedSeconds());
+    }
     state.counters["bodies"] = r.app->physics().bodyCount();
     state.counters["chunks"] = chunksAlive(*r.app);
 }
-BENCHMARK(BM_WorldStepOnly)
+BENCHMARK(BM_WorldStep)
     ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
     ->Iterations(300)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
@@ -250,13 +258,11 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto frame = reporter.perIteration.find("BM_HeadlessFrame");
-    auto step = reporter.perIteration.find("BM_WorldStepOnly");
+    auto step = reporter.perIteration.find("BM_WorldStep");
     if (frame != reporter.perIteration.end() && step != reporter.perIteration.end() &&
         step->second > 0) {
-        // A frame of 1/60 s holds 5/6 of a 50 Hz step on average.
-        double stepPerFrame = step->second * (kFrame / hd::Time::kFixedStep);
-        std::printf("frame %.2f us, Box2D step per frame %.2f us, ratio %.2f\n",
-                    frame->second * 1e6, stepPerFrame * 1e6, frame->second / stepPerFrame);
+        std::printf("frame %.2f us, Box2D step per frame %.2f us, ratio %.2f (target at most 3)\n",
+                    frame->second * 1e6, step->second * 1e6, frame->second / step->second);
     }
     benchmark::Shutdown();
     return 0;

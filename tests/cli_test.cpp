@@ -255,7 +255,8 @@ TEST(Cli, BadInputGetsOneLineAndExitCodeTwo) {
 }
 
 TEST(Cli, AHeadlessRunPlaysOnAfterADeathThroughTheRunsScreens) {
-    // The autoplayer lets every revive offer run out, collects and plays again.
+    // The autoplayer lets every revive offer run out, collects and plays again; on this seed
+    // it dies more than once within the frames.
     Result played = run("--headless --autoplay --frames 20000 --seed 3 --report -");
     ASSERT_EQ(played.code, 0) << played.out;
     int deaths = std::stoi(field(played.out, "deaths"));
@@ -544,6 +545,7 @@ TEST(Cli, ReportsTheTutorialRowWhileItShows) {
 TEST(Cli, SavedDataAndEventsLiveInTheDataFolderAcrossRuns) {
     test::TempAssets dir;
     std::string data = dir.root + "/save";
+    // A seed on which the autoplayer's runs end, and are collected, within the frames.
     std::string args = "--headless --autoplay --frames 6000 --seed 3 --report - --data-dir " + data;
     Result first = run(args);
     ASSERT_EQ(first.code, 0) << first.out;

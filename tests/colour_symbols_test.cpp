@@ -229,7 +229,7 @@ std::vector<Tile> visibleTiles(App& app, const Shot& shot) {
     std::vector<std::pair<vec2, vec2>> above;
     for (const auto& o : app.objects()) {
         SpriteRenderer* s = o->sprite();
-        if (!s || !s->visible || o->destroyed() || !o->activeInHierarchy()) continue;
+        if (!s || !s->visible() || o->destroyed() || !o->activeInHierarchy()) continue;
         if (s->order > 4) {
             auto box = worldBox(*o);
             if (o->compareTag(tags::Player))
@@ -360,7 +360,7 @@ TEST(ColourSymbols, TheZoneGuidesCarryTheirMarks) {
         if (obj->name() == "ZoneSymbol") marks.push_back(obj.get());
     ASSERT_EQ(marks.size(), 4u);
     for (GameObject* m : marks)
-        m->sprite()->visible = false;
+        m->sprite()->setVisible(false);
     ASSERT_TRUE(renderToImage(*g.app, without, &err)) << err;
     Shot shot{{540, 960}, g.app->mainCamera()};
     for (GameObject* m : marks) {

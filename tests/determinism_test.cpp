@@ -59,7 +59,7 @@ TEST(Determinism, SeededAutoplayWorldMatchesTheGoldenHash) {
         player.addTouches(*app, touches);
         app->frame(test::kFrame, touches);
     }
-    EXPECT_EQ(test::hashWorld(*app), 0xfc5fd0762bb3441eULL) << std::hex << test::hashWorld(*app);
+    EXPECT_EQ(test::hashWorld(*app), 0x2ba1ab8494dccc02ULL) << std::hex << test::hashWorld(*app);
 }
 
 } // namespace

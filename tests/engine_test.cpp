@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <set>
 #include <thread>
 
 namespace hd {
@@ -353,6 +355,34 @@ TEST_F(Engine, InstantiateAtAPositionAndRotationAndFindByTagAndType) {
     EXPECT_EQ(app->findBehaviour<Recorder>(), box->behaviour<Recorder>());
 }
 
+// A copy given its own stream draws from it, already in onCreate and on the objects below
+// its root, and leaves the app's generator where it was; a plain copy draws from the app's.
+TEST_F(Engine, ACopyWithItsOwnStreamDrawsFromItAndNotTheApps) {
+    struct Drawer : Behaviour {
+        uint32_t drawn = 0;
+        void onCreate() override { drawn = random().next(); }
+    };
+    app->registry().add<Drawer>("Drawer");
+    assets.write("templates/drawn.json", R"({"name": "Top", "behaviours": [{"type": "Drawer"}],
+        "children": [{"name": "Below", "behaviours": [{"type": "Drawer"}]}]})");
+    TemplateRef t{&app->assets().templ("drawn")};
+    Random own(7), apps = app->random();
+
+    GameObject* top = app->instantiate(t, {0, 0, 0}, quat(1, 0, 0, 0), std::make_shared<Random>(7));
+    ASSERT_NE(top, nullptr);
+    std::vector<uint32_t> drawn;
+    for (Drawer* d : app->findBehaviours<Drawer>())
+        drawn.push_back(d->drawn);
+    ASSERT_EQ(drawn.size(), 2u);
+    uint32_t first = own.next(), second = own.next();
+    EXPECT_EQ(std::set<uint32_t>(drawn.begin(), drawn.end()), (std::set<uint32_t>{first, second}));
+    EXPECT_EQ(app->random().next(), apps.next()) << "the app's generator was not drawn from";
+
+    GameObject* plainCopy = app->instantiate(t, {0, 0, 0});
+    ASSERT_NE(plainCopy, nullptr);
+    EXPECT_EQ(plainCopy->behaviour<Drawer>()->drawn, apps.next());
+}
+
 TEST_F(Engine, RoutinesWaitScaledSecondsAndEndWithTheirObject) {
     struct Ticker : Behaviour {
         std::vector<double>* at;
@@ -517,6 +547,123 @@ TEST_F(Engine, VisibilityFollowsEveryKindOfMove) {
     test::frames(*app, 120);
     EXPECT_LT(falling->transform().position().y, -6);
     EXPECT_EQ(count("Box.invisible"), 1u) << "moved by physics alone";
+}
+
+// The pass keeps what it measured of everything that stood still and asks only what is
+// near the view. Each change below must still reach the object above it: one that hides,
+// shows, ends or moves a sprite without moving the object itself, and one far below the
+// view brought into it.
+TEST_F(Engine, VisibilityHearsOfEveryChangeBelowAStillObject) {
+    using Change = std::function<void(GameObject& rig, GameObject& child, GameObject& far)>;
+    const Change none = [](GameObject&, GameObject&, GameObject&) {};
+    struct Case {
+        const char* what;
+        Change before; // made before the first frame
+        bool inViewBefore;
+        Change change;
+        bool inViewAfter;
+    };
+    const Case cases[] = {
+        {"the child's sprite hidden", none, true,
+         [](GameObject&, GameObject& c, GameObject&) { c.sprite()->setVisible(false); }, false},
+        {"the child hidden", none, true,
+         [](GameObject&, GameObject& c, GameObject&) { c.setActive(false); }, false},
+        {"the child destroyed", none, true,
+         [&](GameObject&, GameObject& c, GameObject&) { app->destroy(c); }, false},
+        {"the child hung under a far object", none, true,
+         [](GameObject&, GameObject& c, GameObject& far) {
+             c.transform().setParent(&far.transform());
+         },
+         false},
+        {"the child shown again",
+         [](GameObject&, GameObject& c, GameObject&) { c.sprite()->setVisible(false); }, false,
+         [](GameObject&, GameObject& c, GameObject&) { c.sprite()->setVisible(true); }, true},
+        {"a sprite in view hung under it where it stands",
+         [](GameObject&, GameObject& c, GameObject& other) {
+             c.sprite()->setVisible(false);
+             other.transform().setPosition({0, 3, 0});
+         },
+         false,
+         [](GameObject& rig, GameObject&, GameObject& other) {
+             other.transform().setParent(&rig.transform());
+         },
+         true},
+        {"the child brought from far below",
+         [](GameObject&, GameObject& c, GameObject&) {
+             c.transform().setLocalPosition({0, -300, 0});
+         },
+         false,
+         [](GameObject&, GameObject& c, GameObject&) {
+             c.transform().setLocalPosition({0, 0, 0});
+         },
+         true},
+    };
+    for (const Case& k : cases) {
+        log.clear();
+        SetUp();
+        GameObject& cam = app->createObject("Cam");
+        cam.addCamera().orthoSize = 5;
+        GameObject& rig = plain("Rig");
+        GameObject& child = app->createObject("Child", &rig);
+        child.addSprite().picture = app->pictures().find("dot");
+        GameObject& far = app->createObject("Far");
+        far.transform().setPosition({0, -400, 0});
+        far.addSprite().picture = app->pictures().find("dot");
+        k.before(rig, child, far);
+        test::frames(*app, 3);
+        EXPECT_EQ(count("Rig.visible"), k.inViewBefore ? 1u : 0u) << k.what;
+        k.change(rig, child, far);
+        test::frames(*app, 2);
+        EXPECT_EQ(count("Rig.visible") > count("Rig.invisible"), k.inViewAfter) << k.what;
+    }
+}
+
+// An object is in view when the box around all its sprites meets the view, even with no
+// single sprite in it: one above and one below the view.
+TEST_F(Engine, VisibilityTakesTheBoxAroundAllTheSprites) {
+    GameObject& cam = app->createObject("Cam");
+    cam.addCamera().orthoSize = 5;
+    GameObject& rig = plain("Rig");
+    for (float y : {12.f, -12.f}) {
+        GameObject& c = app->createObject("Child", &rig);
+        c.addSprite().picture = app->pictures().find("dot");
+        c.transform().setLocalPosition({0, y, 0});
+    }
+    test::frames(*app, 3);
+    EXPECT_EQ(count("Rig.visible"), 1u);
+}
+
+// A tumble waits in the placement until it is read; what is read must be, bit for bit, what
+// turning at every call gives, whether it is read every frame, seldom, or when the turn
+// changes between reads.
+TEST(Tumble, ReadsAsTurningAtEveryCall) {
+    struct Case {
+        const char* what;
+        int readEvery; // calls between reads of the pose
+        bool changeTurn;
+    };
+    const Case cases[] = {
+        {"read every call", 1, false},
+        {"read seldom", 97, false},
+        {"turn changes between reads", 41, true},
+    };
+    for (const Case& k : cases) {
+        App a;
+        GameObject& turned = a.createObject("Turned");
+        GameObject& tumbled = a.createObject("Tumbled");
+        vec3 axis{1, 1, 1};
+        for (GameObject* o : {&turned, &tumbled})
+            o->transform().rotate(axis, 37);
+        for (int i = 1; i <= 600; ++i) {
+            float degrees = k.changeTurn && i > 300 ? (i % 50 == 0 ? 0.f : 1.3f) : 50.f / 60.f;
+            turned.transform().rotate(axis, degrees);
+            tumbled.transform().tumble(Transform::turnAbout(axis, degrees));
+            if (i % k.readEvery) continue;
+            quat p = turned.transform().rotation(), q = tumbled.transform().rotation();
+            ASSERT_EQ(std::memcmp(&p, &q, sizeof p), 0) << k.what << " at call " << i;
+        }
+        EXPECT_EQ(turned.transform().version(), tumbled.transform().version()) << k.what;
+    }
 }
 
 // World poses and active flags are cached and marked stale from a change down. After each

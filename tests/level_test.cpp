@@ -312,6 +312,31 @@ TEST_F(Generator, FirstBurstStandsTwoUnitsApartWithBordersAboveAndPauses) {
     EXPECT_EQ(gen->numberOfBoxes, 80);
 }
 
+// Far below the view a copy is counted and given its place, and built when the view nears.
+TEST_F(Generator, WhatIsFarBelowTheViewIsCountedNowAndBuiltWhenTheViewNears) {
+    GameObject& view = app->createObject("View");
+    view.addCamera();
+    for (int i = 0; i < 21; ++i) {
+        scriptFrame(1);
+        app->frame(kFrame);
+    }
+    ASSERT_EQ(chunks(), 20);
+    // The line stands 30 below the view: chunks down to y = -29 and two border pairs are up.
+    EXPECT_EQ(placed("General").size(), 16u);
+    EXPECT_EQ(placed("BorderL").size(), 2u);
+    EXPECT_EQ(gen->waiting(), 4u + 2 * 8);
+    EXPECT_EQ(gen->shaftBottom(), -38) << "the shaft's end counts what waits";
+
+    view.transform().setPosition({0, -20, 0});
+    app->frame(kFrame);
+    std::vector<vec3> at = placed("General");
+    ASSERT_EQ(at.size(), 20u);
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(at[k], vec3(0, 1 - 2 * k, 0)) << "chunk " << k;
+    EXPECT_EQ(placed("BorderL").size(), 3u);
+    EXPECT_EQ(gen->waiting(), 2u * 7);
+}
+
 TEST_F(Generator, PickupsComeByTheirDrawUnderThisFramesChunk) {
     struct Case {
         int coin;

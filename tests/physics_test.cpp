@@ -81,5 +81,26 @@ TEST(Physics, StaticAndHiddenBodiesWriteNothingBackAndAShownOneStartsFromItsPlac
     EXPECT_EQ(world.bodyCount(), 2);
 }
 
+// A step writes back only the bodies Box2D moves: a switch of type decides it from then on,
+// and a destroyed one is forgotten.
+TEST(Physics, ATypeSwitchDecidesWhetherABodyIsWrittenBack) {
+    PhysicsWorld world;
+    Placement a, b, c;
+    auto nowDynamic = ball(world, a, BodyType::Static);
+    auto nowStatic = ball(world, b, BodyType::Dynamic);
+    auto gone = ball(world, c, BodyType::Kinematic);
+    nowDynamic->setType(BodyType::Dynamic);
+    nowStatic->setType(BodyType::Static);
+    gone.reset();
+    world.step(kStep);
+    EXPECT_EQ(a.followed, 1);
+    EXPECT_LT(a.at.y, 0) << "falls once dynamic";
+    EXPECT_EQ(b.followed, 0);
+    nowDynamic->setType(BodyType::Kinematic);
+    world.step(kStep);
+    EXPECT_EQ(a.followed, 2) << "a kinematic body is written back too";
+    EXPECT_EQ(world.bodyCount(), 2);
+}
+
 } // namespace
 } // namespace hd

@@ -97,7 +97,7 @@ TEST(Pickups, APatternCountsEachCoinOnceForTheBallOnly) {
         EXPECT_EQ(f.shared.coinCollision.goldCoinCounting, c.counted);
         EXPECT_EQ(pattern.audio()->isPlaying(), c.sound);
         for (const Ref<GameObject>& coin : coins) {
-            EXPECT_EQ(coin->sprite()->visible, c.counted == 0);
+            EXPECT_EQ(coin->sprite()->visible(), c.counted == 0);
             EXPECT_EQ(coin->body()->collider()->enabled(), c.counted == 0);
         }
         f.frames(kSecond);
@@ -488,12 +488,12 @@ TEST(Pickups, TheInLevelMagnetIsTheBallsForHalfAMinute) {
     EXPECT_FALSE(f.shared.magnetPower.magnetPowerOn) << "lowered on its first frame";
     GameObject& crate = f.app->createObject("Crate");
     burst(*pickup, crate);
-    EXPECT_TRUE(pickup->sprite()->visible) << "only the ball takes it";
+    EXPECT_TRUE(pickup->sprite()->visible()) << "only the ball takes it";
     GameObject& ball = f.app->createObject("Ball");
     ball.setTag(tags::Player);
     burst(*pickup, ball);
-    EXPECT_FALSE(pickup->sprite()->visible);
-    EXPECT_FALSE(glow.sprite()->visible);
+    EXPECT_FALSE(pickup->sprite()->visible());
+    EXPECT_FALSE(glow.sprite()->visible());
     EXPECT_FALSE(pickup->body()->collider()->enabled());
     EXPECT_TRUE(f.shared.magnetPower.magnetPowerOn);
     f.frames(30 * kSecond - 1);

@@ -21,7 +21,7 @@ std::vector<PixelBox> brickTileMiddles(App& app, GameObject& brick, glm::ivec2 s
     std::vector<PixelBox> out;
     GameObject* cam = app.mainCamera();
     const SpriteRenderer* s = brick.sprite();
-    if (!cam || !s || !s->visible || !brick.activeInHierarchy()) return out;
+    if (!cam || !s || !s->visible() || !brick.activeInHierarchy()) return out;
     float unit = static_cast<float>(screen.y) / (2 * cam->camera()->orthoSize);
     vec3 c = cam->transform().position(), p = brick.transform().position();
     vec3 scale = brick.transform().lossyScale();

@@ -3,7 +3,9 @@
 #include "base/log.h"
 #include "base/time.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace hd {
 
@@ -17,8 +19,18 @@ void blockIND::onFirstFrame() {
     log::write("brick row: square " + std::to_string(blockNumberR) + " moves");
 }
 
+// Asked before every step by every square of the row: read the name in place rather than
+// build the one it is compared with.
 bool blockIND::isMover() const {
-    return gameObject().name() == "Square_h_p (" + std::to_string(blockNumberR) + ")";
+    constexpr std::string_view head = "Square_h_p (", tail = ")";
+    std::string_view name = gameObject().name();
+    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) ||
+        !name.ends_with(tail))
+        return false;
+    char digits[16];
+    auto [end, err] = std::to_chars(digits, digits + sizeof digits, blockNumberR);
+    std::string_view number = name.substr(head.size(), name.size() - head.size() - tail.size());
+    return err == std::errc() && number == std::string_view(digits, end - digits);
 }
 
 void blockIND::onPhysicsStep() {

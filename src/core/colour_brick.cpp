@@ -30,12 +30,15 @@ const PictureRef& ColourBrick::symbolTile(int colour) {
 }
 
 void ColourBrick::ColorCollisionDetector() {
-    const std::string& ball = shared().player.currentColor;
-    if (gameObject().compareTag(ball)) setSolid(false);
-    if (!gameObject().compareTag(ball)) setSolid(true);
+    // Every brick asks before every step: one look at the names, and the colliders only
+    // when the answer changes.
+    setSolid(!gameObject().compareTag(shared().player.currentColor));
 }
 
 void ColourBrick::setSolid(bool on) {
+    if (solidKnown_ && solid_ == on) return;
+    solidKnown_ = true;
+    solid_ = on;
     RigidBody* body = gameObject().body();
     if (!body) return;
     for (auto& c : body->colliders())

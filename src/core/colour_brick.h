@@ -42,6 +42,10 @@ protected:
 
 private:
     void setSolid(bool on);
+
+    // What the colliders were last set to: only this brick switches them.
+    bool solidKnown_ = false;
+    bool solid_ = true;
     // With the colour-blind symbols on, the tile of each colour number with its symbol,
     // found the first time it is needed.
     const PictureRef& symbolTile(int colour);

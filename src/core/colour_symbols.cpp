@@ -82,7 +82,7 @@ void colourSymbols::markBall() {
     }
     SpriteRenderer& s = *mark->sprite();
     std::optional<ColourSymbol> sym = symbolOf(shared().player.currentColor);
-    s.visible = sym.has_value();
+    s.setVisible(sym.has_value());
     if (sym) s.picture = ballPictures_[static_cast<int>(*sym)];
 }
 

@@ -1,5 +1,8 @@
 #include "core/instantiate_box.h"
 
+#include <limits>
+#include <memory>
+
 namespace hd {
 
 void InstantiateBox::fields(FieldBinder& f) {
@@ -43,6 +46,7 @@ void InstantiateBox::onFirstFrame() {
 }
 
 void InstantiateBox::onFrame() {
+    buildWhatIsNear();
     drawKindBand();
     drawOthers();
     if (shared().InstantiateBox.boxesNumber < numberOfBoxes) placeChunkByDraw();
@@ -106,15 +110,51 @@ void InstantiateBox::placeChunkByDraw() {
 
 // Counted after it is built: while it is built, the count is the new chunk's own index.
 void InstantiateBox::placeChunk(TemplateRef t, ChunkKind kind) {
-    place(t, {0, kFirstChunkY - locationY});
+    place(t, {0, kFirstChunkY - locationY}, shared().InstantiateBox.boxesNumber);
     locationY += kChunkHeight;
     shared().InstantiateBox.boxesNumber += 1;
     app().context<LevelStats>().chunksPlaced[static_cast<int>(kind)] += 1;
 }
 
-void InstantiateBox::place(TemplateRef t, vec2 at) {
+void InstantiateBox::place(TemplateRef t, vec2 at, int chunk) {
     // A missing template in the scene leaves a gap rather than stopping the run.
-    if (t) app().instantiate(t, {at.x, at.y, 0}, transform().rotation());
+    if (!t) return;
+    Waiting w{t, {at.x, at.y, 0}, transform().rotation(), chunk, random().next()};
+    if (at.y >= buildLine())
+        build(w);
+    else
+        waiting_.emplace(at.y, w);
+}
+
+// A chunk's parts read the chunk count while they are built as the chunk's own index, as
+// they do when it is built the moment it is placed.
+void InstantiateBox::build(const Waiting& w) {
+    int& count = shared().InstantiateBox.boxesNumber;
+    const int now = count;
+    if (w.chunk >= 0) count = w.chunk;
+    app().instantiate(w.t, w.at, w.rotation, std::make_shared<Random>(w.seed));
+    count = now;
+}
+
+void InstantiateBox::buildWhatIsNear() {
+    if (waiting_.empty()) return;
+    const float line = buildLine();
+    while (!waiting_.empty() && waiting_.begin()->first >= line) {
+        Waiting w = waiting_.begin()->second;
+        waiting_.erase(waiting_.begin());
+        build(w);
+    }
+}
+
+// Without a view (a bare generator) everything is near.
+float InstantiateBox::buildLine() {
+    GameObject* view = view_.get();
+    if (!view) {
+        view = app().mainCamera();
+        if (!view) return -std::numeric_limits<float>::infinity();
+        view_ = view->ref();
+    }
+    return view->transform().position().y - kBuildAhead;
 }
 
 void InstantiateBox::CreateHBorder() {

@@ -2,9 +2,14 @@
 // The level generator: keeps placing two-unit chunks below the ball, more kinds as more
 // chunks have come, with side borders, coin patterns, gems and the bought power-ups'
 // bubbles. Bursts of 20 at the start, then 30 whenever the ball nears the last chunk.
+// What it places far below the view is counted and given its place at once but built only
+// when the view comes within kBuildAhead of it, each copy drawing from its own stream so that
+// what it draws does not hang on when that is.
 #include "core/game_behaviour.h"
 
 #include <array>
+#include <functional>
+#include <map>
 
 namespace hd {
 
@@ -89,6 +94,12 @@ public:
     static constexpr float kFirstChunkY = 1;
     static constexpr float kBorderX = 2.8f;
     static constexpr float kBorderStep = 19.2f;
+    // How far below the view's middle a placed copy is built: well past the bottom of the
+    // view, so nothing is ever seen arriving.
+    static constexpr float kBuildAhead = 30;
+
+    // Copies placed and not built yet.
+    size_t waiting() const { return waiting_.size(); }
 
 private:
     void drawKindBand();
@@ -97,7 +108,20 @@ private:
     void placePickups();
     void extendWhenNear();
     void placeChunk(TemplateRef t, ChunkKind kind);
-    void place(TemplateRef t, vec2 at);
+    void place(TemplateRef t, vec2 at, int chunk = -1);
+    struct Waiting {
+        TemplateRef t;
+        vec3 at;
+        quat rotation;
+        int chunk;     // the chunk's index in the run; -1 for what is not a chunk
+        uint64_t seed; // of its own stream, drawn when it was placed
+    };
+    void build(const Waiting& w);
+    void buildWhatIsNear();
+    float buildLine();
+    // Highest first; copies at one height keep the order they were placed in.
+    std::multimap<float, Waiting, std::greater<float>> waiting_;
+    Ref<GameObject> view_;
     static TemplateRef pick(const std::vector<TemplateRef>& list, int i) {
         return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : TemplateRef{};
     }

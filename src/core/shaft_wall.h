@@ -10,8 +10,9 @@ namespace hd {
 
 class shaftWall : public GameBehaviour {
 public:
-    // Before every world step, so the wall reaches as far up and down from the view as its
-    // collider is long: past the shaft built below and past where the ball started.
+    // Before every world step, so the wall, kept within a few units of the view, reaches
+    // about as far up and down from it as its collider is long: past the shaft built below
+    // and past where the ball started.
     void onPhysicsStep() override;
 };
 

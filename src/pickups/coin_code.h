@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace hd {
 
@@ -35,11 +36,33 @@ public:
         transform().rotate(rotationVector, tumblePhase(transform().position()));
     }
     // About the diagonal, so the flat picture tumbles instead of turning in the screen's plane.
-    void onFrame() override { transform().rotate(rotationVector, speed * time().deltaTime()); }
+    // A frame's turn is worked out once for as long as the frames last the same, and waits
+    // in the placement until something reads it: most coins are out of sight.
+    void onFrame() override {
+        float degrees = speed * time().deltaTime();
+        if (!turnKnown_ || !sameBits(degrees, turnDegrees_) ||
+            !sameBits(rotationVector, turnAxis_)) {
+            turnKnown_ = true;
+            turn_ = Transform::turnAbout(rotationVector, degrees);
+            turnDegrees_ = degrees;
+            turnAxis_ = rotationVector;
+        }
+        transform().tumble(turn_);
+    }
     void onBecameVisible() override { visibilityTest = true; }
     void onBecameInvisible() override {
         if (visibilityTest) app().destroy(gameObject());
     }
+
+private:
+    template <class T> static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    // The last frame's turn and what it was made from.
+    bool turnKnown_ = false;
+    quat turn_{1, 0, 0, 0};
+    float turnDegrees_ = 0;
+    vec3 turnAxis_{0, 0, 0};
 };
 
 } // namespace hd

@@ -52,7 +52,7 @@ void coinCollision::onTriggerEnter(GameObject& other) {
     shared().coinCollision.goldCoinCounting += shared().doubleCoinPower.coinMultiplier ? 2 : 1;
     // Off and hidden at once, so it cannot count again; gone once the sound has had its time.
     if (ccCoin2D) ccCoin2D->setEnabled(false);
-    if (coinSRenderer) coinSRenderer->visible = false;
+    if (coinSRenderer) coinSRenderer->setVisible(false);
     app().destroy(gameObject(), 1);
 }
 

@@ -24,8 +24,8 @@ void magnetPower::onFirstFrame() {
 
 void magnetPower::onTriggerEnter(GameObject& other) {
     if (!other.compareTag(tags::Player)) return;
-    if (magnetObjSR) magnetObjSR->visible = false;
-    if (magnetSR) magnetSR->visible = false;
+    if (magnetObjSR) magnetObjSR->setVisible(false);
+    if (magnetSR) magnetSR->setVisible(false);
     if (magnetCCollider) magnetCCollider->setEnabled(false);
     shared().magnetPower.magnetPowerOn = true;
     logFlag(true);

@@ -11,18 +11,41 @@ struct PictureRef {
     bool operator==(const PictureRef&) const = default;
 };
 
+// What a sprite tells the object it is drawn for.
+class SpriteOwner {
+public:
+    virtual void spriteShownChanged() = 0;
+
+protected:
+    ~SpriteOwner() = default;
+};
+
 class SpriteRenderer {
 public:
     PictureRef picture;
-    vec2 size{1, 1}; // world units, before the object's scale
+    // World units, before the object's scale. Set before the object's first frame: what the
+    // view sees of a sprite is measured again when it moves, turns, shows or hides, not when
+    // only its size changes.
+    vec2 size{1, 1};
     Color color = Color::white();
     int order = 0; // higher draws later (on top)
-    bool visible = true;
+    // Shown or hidden through the setter, so the object hears of it.
+    bool visible() const { return visible_; }
+    void setVisible(bool on) {
+        if (on == visible_) return;
+        visible_ = on;
+        if (owner_) owner_->spriteShownChanged();
+    }
+    void setOwner(SpriteOwner* owner) { owner_ = owner; }
     // Repeats the picture along the sprite instead of stretching it (walls, borders).
     vec2 tiling{1, 1};
     // World units of depth behind the picture (a coin's rim): a picture turned edge-on shows
     // its rim, a band this wide, rather than a hairline. 0: flat.
     float thickness = 0;
+
+private:
+    bool visible_ = true;
+    SpriteOwner* owner_ = nullptr;
 };
 
 // The orthographic view of the world: centred on its object, orthoSize units above and

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace hd {
@@ -19,9 +20,6 @@ b2BodyType toB2(BodyType t) {
     }
 }
 
-RigidBody* bodyOf(b2Body* b) {
-    return reinterpret_cast<RigidBody*>(b->GetUserData().pointer);
-}
 Collider* colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
@@ -95,6 +93,7 @@ void RevoluteJoint::setMotorSpeed(float dps) {
 
 RigidBody::~RigidBody() {
     if (queued_) std::erase(world_.queued_, this);
+    if (body_->GetType() != b2_staticBody) world_.keepMoving(*this, false);
     b2World* w = world_.world_.get();
     if (hinge_ && hinge_->joint_) {
         w->DestroyJoint(hinge_->joint_);
@@ -114,7 +113,11 @@ BodyType RigidBody::type() const {
     }
 }
 void RigidBody::setType(BodyType t) {
-    if (type() != t) body_->SetType(toB2(t));
+    if (type() == t) return;
+    bool wasMoving = body_->GetType() != b2_staticBody;
+    body_->SetType(toB2(t));
+    bool moving = t != BodyType::Static;
+    if (moving != wasMoving) world_.keepMoving(*this, moving);
 }
 
 void RigidBody::addForce(vec2 f) {
@@ -144,6 +147,9 @@ void RigidBody::setGravityScale(float s) {
 }
 float RigidBody::gravityScale() const {
     return body_->GetGravityScale();
+}
+float RigidBody::linearDamping() const {
+    return body_->GetLinearDamping();
 }
 float RigidBody::mass() const {
     return body_->GetMass();
@@ -258,7 +264,16 @@ std::unique_ptr<RigidBody> PhysicsWorld::createBody(BodyPlacement& placement, Ga
     rb->order_ = nextOrder_++;
     rb->syncedVersion_ = placement.placementVersion(); // leaves the placement fresh
     b->GetUserData().pointer = reinterpret_cast<uintptr_t>(rb.get());
+    if (def.type != BodyType::Static) moving_.push_back(rb.get());
     return rb;
+}
+
+void PhysicsWorld::keepMoving(RigidBody& body, bool moving) {
+    auto at = std::lower_bound(moving_.begin(), moving_.end(), body.order_,
+                               [](const RigidBody* b, uint64_t order) { return b->order_ < order; });
+    bool there = at != moving_.end() && *at == &body;
+    if (moving && !there) moving_.insert(at, &body);
+    if (!moving && there) moving_.erase(at);
 }
 
 void PhysicsWorld::setBodyEnabled(RigidBody& body, bool on) {
@@ -320,10 +335,12 @@ void PhysicsWorld::syncToBodies() {
     if (queued_.empty()) queued_.swap(due); // keeps the capacity
 }
 
+// Newest first, as Box2D lists its bodies.
 void PhysicsWorld::syncFromBodies() {
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-        RigidBody* rb = bodyOf(b);
-        if (!rb || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+    for (auto it = moving_.rbegin(); it != moving_.rend(); ++it) {
+        RigidBody* rb = *it;
+        b2Body* b = rb->body_;
+        if (!b->IsEnabled()) continue;
         b2Vec2 p = b->GetPosition();
         bool keepRotation = b->IsFixedRotation();
         float angle = keepRotation ? 0.f : glm::degrees(b->GetAngle());
@@ -332,19 +349,24 @@ void PhysicsWorld::syncFromBodies() {
 }
 
 std::vector<ContactEvent> PhysicsWorld::step(float dt) {
+    std::chrono::steady_clock::time_point start;
+    if (timing_) start = std::chrono::steady_clock::now();
     syncToBodies();
     pending_.clear();
     world_->Step(dt, 8, 3);
+    if (timing_)
+        timedSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     syncFromBodies();
     std::vector<ContactEvent> out;
     out.swap(pending_);
     return out;
 }
 
-void PhysicsWorld::stepWorldOnly(float dt) {
-    pending_.clear();
-    world_->Step(dt, 8, 3);
-    pending_.clear();
+double PhysicsWorld::takeTimedSeconds() {
+    double s = timedSeconds_;
+    timedSeconds_ = 0;
+    return s;
 }
 
 int PhysicsWorld::bodyCount() const {

@@ -69,6 +69,8 @@ public:
     // something reports a new contact begin, as a new touch would.
     void setEnabled(bool on);
     bool isTrigger() const;
+    // Its shape, size and surface as it was made.
+    const ColliderDef& shape() const { return def_; }
     // Turns a solid collider into a trigger area or back, from any hook outside the world
     // step; no work when unchanged. A touch already going on raises no new begin event.
     void setTrigger(bool on);
@@ -124,6 +126,7 @@ public:
     void setAngularVelocity(float degreesPerSecond);
     void setGravityScale(float s);
     float gravityScale() const;
+    float linearDamping() const;
     float mass() const;
 
     Collider& addCollider(const ColliderDef& def);
@@ -181,8 +184,11 @@ public:
     // Moves code-driven placements into Box2D, steps, writes bodies back to placements
     // and returns the begin events of the step, collected outside Box2D's callback.
     std::vector<ContactEvent> step(float dt);
-    // The bare Box2D step, for benchmarks.
-    void stepWorldOnly(float dt);
+    // Benchmarks time Box2D's share of the steps the game takes: with timing on, each step
+    // adds the time it spent in Box2D (moving the bodies code moved, then the world step).
+    void setTiming(bool on) { timing_ = on; }
+    // That time since the last call, in seconds.
+    double takeTimedSeconds();
 
     int bodyCount() const;
 
@@ -192,7 +198,12 @@ private:
     struct Listener;
     void syncToBodies();
     void syncFromBodies();
+    void keepMoving(RigidBody& body, bool moving);
     std::vector<RigidBody*> queued_;
+    // The bodies Box2D moves (kinematic and dynamic), oldest first: the only ones whose
+    // placements a step has to write back. A shaft holds hundreds of static bodies and a
+    // handful of these.
+    std::vector<RigidBody*> moving_;
     struct Move {
         RigidBody* body;
         vec2 position;
@@ -204,6 +215,8 @@ private:
     std::unique_ptr<Listener> listener_;
     b2Body* ground_ = nullptr;
     std::vector<ContactEvent> pending_;
+    bool timing_ = false;
+    double timedSeconds_ = 0;
 };
 
 inline void RigidBody::placementMoved() {

@@ -219,7 +219,7 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
         for (auto& o : app.objects()) {
             SpriteRenderer* s = o->sprite();
             ParticleSystem* ps = o->particles();
-            bool drawSprite = s && s->visible && s->picture.valid();
+            bool drawSprite = s && s->visible() && s->picture.valid();
             bool drawParticles = ps && !ps->particles().empty();
             if ((!drawSprite && !drawParticles) || o->destroyed() || !o->activeInHierarchy())
                 continue;

@@ -78,6 +78,7 @@ void App::setActive(GameObject& obj, bool active) {
     if (obj.active_ == active) return;
     obj.active_ = active;
     obj.forgetActive();
+    obj.measureAllAgain();
     if (!active) {
         stopRoutines(obj);   // as in the common engines: hiding an object ends its routines
         mixer_.stopHidden(); // and its sounds

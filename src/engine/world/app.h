@@ -106,6 +106,10 @@ public:
     // A template that cannot be built is logged and gives null.
     GameObject* instantiate(const Template& t, vec3 position, quat rotation = quat(1, 0, 0, 0));
     GameObject* instantiate(TemplateRef t, vec3 position, quat rotation = quat(1, 0, 0, 0));
+    // A copy whose behaviours draw from `stream` (already in their onCreate), not from the
+    // app's generator: what it draws then does not depend on when it is built.
+    GameObject* instantiate(TemplateRef t, vec3 position, quat rotation,
+                            std::shared_ptr<Random> stream);
     // A copy placed under `parent` with the placement (and UI box) the template gives it
     // relative to that parent: an icon added to a canvas keeps its layout there.
     GameObject* instantiateUnder(TemplateRef t, GameObject& parent);
@@ -140,12 +144,17 @@ public:
     }
     template <class T> std::vector<T*> findBehaviours() const {
         std::vector<T*> out;
+        forEachBehaviour<T>([&](T& b) { out.push_back(&b); });
+        return out;
+    }
+    // The same behaviours handed to `f` one by one, with no list made: for code that looks
+    // at them every frame.
+    template <class T, class F> void forEachBehaviour(F&& f) const {
         const std::vector<Behaviour*>* all = objects_.ofType(typeid(T));
-        if (!all) return out;
+        if (!all) return;
         for (Behaviour* b : *all)
             if (!b->gameObject().destroyed() && b->gameObject().activeInHierarchy())
-                out.push_back(static_cast<T*>(b));
-        return out;
+                f(*static_cast<T*>(b));
     }
     // Objects alive (not marked for destruction).
     size_t objectCount() const { return objects_.liveCount(); }
@@ -218,6 +227,9 @@ private:
     void animate();
     void restartAnimators(GameObject& obj);
     void updateVisibility();
+    void measureBelow(GameObject& o);
+    static void takeReach(GameObject& o, const SpriteRenderer& sprite);
+    static void takeBox(GameObject& o, const SpriteRenderer& sprite);
     void freeDestroyed();
     void runOnDestroy(std::vector<GameObject*>& doomed);
     void release(GameObject& obj);
@@ -243,6 +255,7 @@ private:
 
     ObjectRegistry objects_;
     uint64_t visibilityPass_ = 0;
+    std::vector<GameObject*> askedInView_, nearView_; // kept for their capacity
     std::set<const Template*> checkedTemplates_;
     Scheduler scheduler_{time_, [this](GameObject& obj) { markDestroyed(obj); }};
 

@@ -27,6 +27,7 @@ void App::destroy(GameObject& obj, float delaySeconds) {
 void App::markDestroyed(GameObject& obj) {
     if (obj.destroyed_) return;
     obj.destroyed_ = true;
+    obj.measureAgain();
     // Every Ref reads absent from now on; the object keeps its own token's address for its
     // onDestroy (a pointer that owns nothing, so nothing new can hold on to it).
     obj.alive_ = std::shared_ptr<Liveness>(std::shared_ptr<Liveness>(), &obj.life_);

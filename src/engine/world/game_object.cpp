@@ -37,10 +37,29 @@ void GameObject::setActive(bool active) {
     app_.setActive(*this, active);
 }
 
+void GameObject::measureAllAgain() {
+    if (GameObject* p = parent()) p->measureAgain();
+    auto down = [](auto& self, GameObject& o) -> void {
+        o.measureStale_ = true;
+        for (Transform* c : o.transform_.children())
+            self(self, c->gameObject());
+    };
+    down(down, *this);
+}
+
+void GameObject::noteMoved() {
+    if (inMoved_) return;
+    inMoved_ = true;
+    app_.objects_.addMoved(*this);
+}
+
 SpriteRenderer& GameObject::addSprite() {
     if (!sprite_) {
         sprite_ = std::make_unique<SpriteRenderer>();
         app_.objects_.addSprited(*this);
+        sprite_->setOwner(this);
+        transform_.watched_ = true;
+        noteMoved();
     }
     return *sprite_;
 }
@@ -115,8 +134,13 @@ Time& Behaviour::time() const {
 Input& Behaviour::input() const {
     return app().input();
 }
+Random& GameObject::random() const {
+    for (const GameObject* o = this; o; o = o->parent())
+        if (o->random_) return *o->random_;
+    return app_.random();
+}
 Random& Behaviour::random() const {
-    return app().random();
+    return object_->random();
 }
 unsigned Behaviour::startRoutine(Routine r) {
     return app().startRoutine(*this, std::move(r));

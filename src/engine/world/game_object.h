@@ -24,9 +24,10 @@ class App;
 class Behaviour;
 class ParticleSystem;
 class RigidBody;
+class Random;
 
 // Its sounds ask it through AudioOwner whether it is in the world.
-class GameObject final : public AudioOwner {
+class GameObject final : public AudioOwner, public SpriteOwner {
 public:
     GameObject(App& app, uint64_t id, std::string name);
     ~GameObject();
@@ -102,6 +103,11 @@ public:
     }
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
+    // The draws its behaviours take, and those of the objects below it: its own stream when it
+    // was given one at instantiation, else its parent's, up to the app's.
+    Random& random() const;
+    void setRandom(std::shared_ptr<Random> stream) { random_ = std::move(stream); }
+
     Ref<GameObject> ref() { return Ref<GameObject>(this, alive_); }
     const std::shared_ptr<Liveness>& liveness() const { return alive_; }
 
@@ -109,7 +115,19 @@ private:
     friend class App;
     friend class SceneBuilder;
     friend class Transform;
+    friend class ViewRows;
     void learnActive() const;
+    // A watched placement went stale: its sprite may have moved.
+    void noteMoved();
+    // What the visibility pass measured here and below must be measured again: for this
+    // object and those above it (a sprite moved, turned, showed or hid, or went), or for
+    // everything below it as well (shown or hidden, or hung elsewhere).
+    void measureAgain() {
+        for (GameObject* g = this; g && !g->measureStale_; g = g->parent())
+            g->measureStale_ = true;
+    }
+    void measureAllAgain();
+    void spriteShownChanged() override { measureAgain(); }
     bool audioShown() const override { return activeInHierarchy(); }
     bool audioDestroyed() const override { return destroyed_; }
     // As with placements, an unknown flag has only unknown ones below it.
@@ -129,8 +147,24 @@ private:
     bool persistent_ = false;   // kept across scene changes
     bool visible_ = false;      // inside the camera's view at the last check
     uint64_t createdFrame_ = 0; // frame count when created; visibility starts a frame later
-    uint64_t boundsPass_ = 0;   // the visibility pass that last found a shown sprite here or below
+    bool boundsShown_ = false;  // the last measure found a shown sprite here or below
     vec2 boundsMin_{0, 0}, boundsMax_{0, 0};
+    // What the visibility pass keeps between frames. The reach: where the own sprite can
+    // be at any turn (a square about the placement, as wide as the sprite's diagonal). The
+    // room, for objects with behaviours: a box holding the reach of every sprite here or
+    // below, never too small and at times too big, by which the object is filed in the
+    // view rows.
+    bool inMoved_ = false; // in the list of moved sprites that the next pass reads
+    // Nothing here or below changed since the last measure while this is false; a stale
+    // object has only stale ones above it.
+    bool measureStale_ = true;
+    bool filed_ = false;   // in the view rows (or the tall list)
+    uint64_t candidatePass_ = 0;
+    vec2 reachLo_{0, 0}, reachHi_{0, 0};
+    vec2 roomLo_{0, 0}, roomHi_{0, 0};
+    bool tall_ = false;          // filed in the tall list, not by rows
+    int rowLo_ = 0, rowHi_ = -1; // the rows it is filed under (none for an empty room)
+    std::shared_ptr<Random> random_; // own draws, given at instantiation (rare)
     std::unique_ptr<SpriteRenderer> sprite_;
     // The own sprite's world box, kept while nothing moved (most of the shaft stands still).
     struct SpriteBox {

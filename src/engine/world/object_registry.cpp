@@ -25,10 +25,18 @@ void ObjectRegistry::dropStarted() {
     std::erase_if(unstarted_, [](const Behaviour* b) { return b->started(); });
 }
 
+namespace {
+bool byId(const GameObject* a, const GameObject* b) {
+    return a->id() < b->id();
+}
+} // namespace
+
+void ObjectRegistry::sortNewListeners() {
+    std::sort(newListeners_.begin(), newListeners_.end(), byId);
+}
+
 void ObjectRegistry::mergeNewListeners() {
     // Mostly objects made since the last pass, so newer than every one in the list.
-    auto byId = [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); };
-    std::sort(newListeners_.begin(), newListeners_.end(), byId);
     size_t old = listeners_.size();
     listeners_.insert(listeners_.end(), newListeners_.begin(), newListeners_.end());
     newListeners_.clear();
@@ -43,6 +51,7 @@ void ObjectRegistry::prune(const std::vector<GameObject*>& doomed) {
             Behaviour& behaviour = *b;
             std::erase(byType_[typeid(behaviour)], &behaviour);
         }
+        viewRows_.remove(*o);
     }
     auto gone = [](const GameObject* o) { return o->destroyed(); };
     auto ownerGone = [](const Behaviour* b) { return b->gameObject().destroyed(); };
@@ -53,6 +62,8 @@ void ObjectRegistry::prune(const std::vector<GameObject*>& doomed) {
     std::erase_if(sprited_, gone);
     std::erase_if(listeners_, gone);
     std::erase_if(newListeners_, gone);
+    std::erase_if(moved_, gone);
+    std::erase_if(inView_, gone);
     // Last, as this frees them.
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed(); });
 }

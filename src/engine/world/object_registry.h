@@ -8,6 +8,7 @@
 #include "world/behaviour.h"
 #include "world/game_object.h"
 #include "world/tag.h"
+#include "world/view_rows.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,8 @@ public:
         byType_[typeid(b)].push_back(&b);
     }
     void addSprited(GameObject& obj) { sprited_.push_back(&obj); }
+    // A sprite whose placement went stale since the last visibility pass.
+    void addMoved(GameObject& obj) { moved_.push_back(&obj); }
     void addEmitter(GameObject& obj, uint64_t frame) { emitters_.push_back({&obj, frame}); }
     void addAnimated(GameObject& obj) { animated_.push_back(&obj); }
     // The object's tag has changed from `oldTag`. Untagged objects (most of them) stay out of
@@ -80,10 +83,20 @@ public:
     const std::vector<GameObject*>& sprited() const { return sprited_; }
     // Objects with behaviours, by id. Those that got their first behaviour wait aside until
     // the visibility pass admits them, so a pass never sees the list change under it.
-    void admitNewListeners() {
-        if (!newListeners_.empty()) mergeNewListeners();
+    // `admit(obj)` hears of each first, in id order.
+    template <class F> void admitNewListeners(F&& admit) {
+        if (newListeners_.empty()) return;
+        sortNewListeners();
+        for (GameObject* o : newListeners_)
+            admit(*o);
+        mergeNewListeners();
     }
     const std::vector<GameObject*>& listeners() const { return listeners_; }
+    // What the visibility pass keeps: sprites moved since it last ran, the listeners by the
+    // rows of the shaft their room covers, and the listeners it last found in view.
+    std::vector<GameObject*>& moved() { return moved_; }
+    ViewRows& viewRows() { return viewRows_; }
+    std::vector<GameObject*>& inView() { return inView_; }
     const std::vector<GameObject*>* tagged(Tag tag) const {
         auto it = byTag_.find(tag);
         return it == byTag_.end() ? nullptr : &it->second;
@@ -94,6 +107,7 @@ public:
     }
 
 private:
+    void sortNewListeners();
     void mergeNewListeners();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -109,6 +123,9 @@ private:
     std::vector<GameObject*> sprited_;
     std::vector<GameObject*> listeners_;
     std::vector<GameObject*> newListeners_;
+    std::vector<GameObject*> moved_;
+    ViewRows viewRows_;
+    std::vector<GameObject*> inView_;
 };
 
 } // namespace hd

@@ -364,11 +364,12 @@ namespace {
 
 // A copy of a template: placed as given, or as the template says relative to `parent`.
 GameObject* buildCopy(App& app, const Template& t, GameObject* parent, const vec3* position,
-                      const quat* rotation) {
+                      const quat* rotation, std::shared_ptr<Random> stream = nullptr) {
     SceneBuilder b(app, t.file);
     try {
         try {
             GameObject& root = b.build(t.data, parent, "", position, rotation);
+            if (stream) root.setRandom(std::move(stream));
             b.finish();
             return &root;
         } catch (...) {
@@ -385,6 +386,15 @@ GameObject* buildCopy(App& app, const Template& t, GameObject* parent, const vec
 
 GameObject* App::instantiate(const Template& t, vec3 position, quat rotation) {
     return buildCopy(*this, t, nullptr, &position, &rotation);
+}
+
+GameObject* App::instantiate(TemplateRef t, vec3 position, quat rotation,
+                             std::shared_ptr<Random> stream) {
+    if (!t) {
+        log::write("instantiate: no template");
+        return nullptr;
+    }
+    return buildCopy(*this, *t, nullptr, &position, &rotation, std::move(stream));
 }
 
 GameObject* App::instantiateUnder(TemplateRef t, GameObject& parent) {

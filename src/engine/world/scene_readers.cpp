@@ -225,7 +225,9 @@ void sprite(App& app, SpriteRenderer& s, const json& j, const std::string& where
     optional(j, "size", where, s.size, vectorIn(kScale));
     optional(j, "color", where, s.color, tint);
     optional(j, "order", where, s.order, order());
-    optional(j, "visible", where, s.visible, onOff);
+    bool shown = s.visible();
+    optional(j, "visible", where, shown, onOff);
+    s.setVisible(shown);
     optional(j, "tiling", where, s.tiling, vectorIn(kTiling));
     optional(j, "thickness", where, s.thickness, inRange({0, 10}));
 }

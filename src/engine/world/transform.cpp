@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace hd {
 
@@ -41,6 +42,7 @@ void Transform::setPosition(vec3 world) {
 }
 
 void Transform::setRotation(quat world) {
+    settleTurns();
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
     localRotation_ = glm::normalize(localRotation_);
     touch();
@@ -52,6 +54,7 @@ void Transform::setLocalPosition(vec3 p) {
 }
 
 void Transform::setLocalRotation(quat q) {
+    settleTurns();
     localRotation_ = glm::normalize(q);
     touch();
 }
@@ -66,16 +69,51 @@ void Transform::translate(vec3 delta, Space space) {
     setPosition(position() + worldDelta);
 }
 
+quat Transform::turnAbout(vec3 axis, float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
 void Transform::rotate(vec3 axis, float degrees, Space space) {
-    quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    settleTurns();
+    quat r = turnAbout(axis, degrees);
     if (space == Space::Self)
         setLocalRotation(localRotation_ * r);
     else
         setRotation(r * rotation());
 }
 
+// What a turn changes is counted at once, as a setter would count it: the version that
+// physics reads, and the body's place in its queue. Only the pose itself waits.
+void Transform::tumble(quat turn) {
+    if (!children_.empty()) {
+        setLocalRotation(localRotation_ * turn);
+        return;
+    }
+    // Bit for bit: a turn of -0 is not a turn of +0 to the rounding.
+    if (waitingTurns_ && std::memcmp(&turn, &waitingTurn_, sizeof turn) != 0) makeTurns();
+    waitingTurn_ = turn;
+    ++waitingTurns_;
+    ++version_;
+    if (!stale_) ++worldVersion_;
+    if (hasBody_) queueBodySync();
+    if (watched_) owner_.measureAgain();
+}
+
+// The same sum and rounding, turn by turn, as setLocalRotation(localRotation() * turn).
+void Transform::makeTurns() const {
+    quat q = localRotation_;
+    for (uint32_t i = 0; i < waitingTurns_; ++i)
+        q = glm::normalize(q * waitingTurn_);
+    localRotation_ = q;
+    waitingTurns_ = 0;
+    // Made at once, not marked: a turn moves nothing a stale mark would have to report.
+    if (!stale_) recompute();
+}
+
 void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
+    if (parent) parent->settleTurns(); // it waits no longer once something hangs below it
+    if (parent_) parent_->owner_.measureAgain();
     vec3 p = position();
     quat q = rotation();
     if (parent_) {
@@ -85,11 +123,16 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     owner_.forgetActive();
+    owner_.measureAllAgain();
     if (keepWorld) {
         setPosition(p);
         setRotation(q);
     }
     touch();
+}
+
+void Transform::noteMoved() {
+    owner_.noteMoved();
 }
 
 void Transform::queueBodySync() {

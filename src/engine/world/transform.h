@@ -24,6 +24,7 @@ public:
     }
     void setPosition(vec3 world);
     quat rotation() const {
+        settleTurns();
         clean();
         return worldRotation_;
     }
@@ -31,7 +32,10 @@ public:
 
     vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(vec3 p);
-    quat localRotation() const { return localRotation_; }
+    quat localRotation() const {
+        settleTurns();
+        return localRotation_;
+    }
     void setLocalRotation(quat q);
     vec3 localScale() const { return localScale_; }
     void setLocalScale(vec3 s);
@@ -44,6 +48,14 @@ public:
     void translate(vec3 delta, Space space = Space::Self);
     // Rotates about an axis given in the object's own frame (Space::Self) or the world's.
     void rotate(vec3 axis, float degrees, Space space = Space::Self);
+    // The turn rotate() makes about `axis` by `degrees`.
+    static quat turnAbout(vec3 axis, float degrees);
+    // rotate(axis, degrees) in the object's own frame, given as turnAbout(axis, degrees).
+    // Something turned every frame and read far less often (a coin tumbling out of sight)
+    // keeps its turns until its pose is next read and makes them then, one by one in order:
+    // the pose read is the very one turning at each call gives. Only a placement with
+    // nothing below it waits; one with children turns at once.
+    void tumble(quat turn);
 
     vec3 right() const { return rotation() * vec3(1, 0, 0); }
     vec3 up() const { return rotation() * vec3(0, 1, 0); }
@@ -61,6 +73,7 @@ public:
     }
     // Changes with every move of this placement or one above it, physics' own included.
     uint64_t poseStamp() const {
+        settleTurns();
         clean();
         return poseStamp_;
     }
@@ -83,10 +96,16 @@ private:
         if (stale_) return;
         stale_ = true;
         if (hasBody_) queueBodySync();
+        if (watched_) noteMoved();
         for (Transform* c : children_)
             c->markStale();
     }
     void queueBodySync();
+    void noteMoved();
+    void settleTurns() const {
+        if (waitingTurns_) makeTurns();
+    }
+    void makeTurns() const;
     void clean() const {
         if (stale_) recompute();
     }
@@ -98,6 +117,7 @@ private:
     // first.
     mutable bool stale_ = true;
     bool hasBody_ = false;
+    bool watched_ = false; // a picture's room in the world follows it: moves are reported
     Transform* parent_ = nullptr;
     mutable uint64_t poseStamp_ = 0;
     mutable vec3 worldPosition_{0, 0, 0};
@@ -106,9 +126,12 @@ private:
     mutable unsigned worldVersion_ = 0;
     unsigned version_ = 0;
     vec3 localPosition_{0, 0, 0};
-    quat localRotation_{1, 0, 0, 0};
+    mutable quat localRotation_{1, 0, 0, 0}; // late turns are made by the reader
     vec3 localScale_{1, 1, 1};
     std::vector<Transform*> children_;
+    // Turns tumble() keeps for the next read, all of them the same turn.
+    mutable uint32_t waitingTurns_ = 0;
+    quat waitingTurn_{1, 0, 0, 0};
 };
 
 } // namespace hd
