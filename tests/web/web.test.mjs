@@ -192,6 +192,54 @@ describe('saves on a phone', () => {
   });
 });
 
+describe('saves on a phone left at once', () => {
+  let server;
+  before(async () => { server = await serve(); });
+  after(async () => { await server?.close(); });
+
+  // A write to IndexedDB takes longer than a player's thumb: the save must not depend on it.
+  const ways = [
+    ['a reload', async (context, page) => {
+      await page.goto(server.url, { timeout: LOAD_MS });
+      return { context, page };
+    }],
+    ['closing the browser', async (context, page, profile) => {
+      await context.close();
+      context = await launch(profile);
+      ({ page } = await open(context, server.url));
+      return { context, page };
+    }],
+  ];
+  for (const [way, leave] of ways) {
+    test(`keeps the coins and best depth banked the moment before ${way}`, async () => {
+      const profile = freshProfile();
+      let context = await launch(profile);
+      try {
+        let { page, errors } = await open(context, `${server.url}?arg=--autoplay&arg=--seed&arg=5`);
+        await until(page, 'a run', isPlaying, LOAD_MS);
+        // From here on no write to IndexedDB ends, as for a page ended in the middle of one.
+        await page.evaluate(() => {
+          const sync = FS.syncfs;
+          FS.syncfs = (populate, done) => (populate ? sync(populate, done) : undefined);
+        });
+        const banked = await until(page, 'coins banked from a first run',
+          (s) => s.coins > 0 && s.best_depth > 0, 120000);
+        assert.deepEqual(errors, []);
+        ({ context, page } = await leave(context, page, profile));
+        const again = await until(page, `Home after ${way}`, isHome, LOAD_MS);
+        assert.deepEqual([again.coins, again.best_depth, again.privacy_shown],
+          [banked.coins, banked.best_depth, false]);
+        // Once IndexedDB has caught up the journal goes.
+        await page.waitForFunction(() => localStorage.getItem('huedrop.saves') === null, null,
+          { timeout: STEP_MS, polling: 50 });
+      } finally {
+        await context.close();
+        dropProfile(profile);
+      }
+    });
+  }
+});
+
 describe('a new build', () => {
   let dir, server, profile, context;
   before(async () => {

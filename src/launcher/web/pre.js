@@ -14,10 +14,15 @@
 //                           frame takes in JavaScript and WebAssembly: the game's frame and
 //                           its drawing, measured with performance.now() around them
 //   Module.huedrop.saving   true while the saves are being written to IndexedDB (a write
-//                           takes 0.1 to 0.3 s in headless Chromium here: a page reloaded
-//                           before it ends may miss the last save)
+//                           takes 0.1 to 0.3 s in headless Chromium here; a page reloaded
+//                           before it ends gets the last save back from the journal)
 // Saves: the data folder is IndexedDB's (IDBFS), read in before the game begins and written
 // out after every save and whenever the page is hidden (which is also the game's pause).
+// A write to IndexedDB takes a few hundred milliseconds, and a page closed or reloaded
+// meanwhile loses it; so each save also goes at once, in the same event, into localStorage
+// (a journal of the small save files with a generation number). On start, a journal newer
+// than what IndexedDB holds is put back before the game opens its stores; once IndexedDB has
+// the journal's generation, the journal goes.
 // Online: the game asks navigator.onLine.
 (function () {
   var h = (Module.huedrop = Module.huedrop || {});
@@ -38,10 +43,128 @@
     h.frameMs += (ms - h.frameMs) / n;
   };
 
+  // The journal: the files that hold what a player would miss. A store is its file and its
+  // -wal together (the -shm is rebuilt from them), or not at all while its -wal is large, and
+  // the events file only while it is small; those then wait for IndexedDB as before.
+  var JOURNAL = 'huedrop.saves';
+  var STORES = ['prefs.db', 'services.db'];
+  var EVENTS = 'events.jsonl';
+  var JOURNAL_MAX = 256 * 1024;
+  var JOURNALED = STORES.concat(STORES.map(function (n) { return n + '-wal'; }), [EVENTS]);
+  var GENERATION = 'saves.generation'; // in the data folder, so IndexedDB holds one too
+  var dir = null;
+  var generation = 0;
+
+  function storage() {
+    try { return window.localStorage; } catch (e) { return null; }
+  }
+
+  function readJournal() {
+    var ls = storage();
+    var text = ls && ls.getItem(JOURNAL);
+    if (!text) return null;
+    try {
+      var j = JSON.parse(text);
+      if (typeof j.generation === 'number' && j.files && typeof j.files === 'object') return j;
+    } catch (e) { /* reported below */ }
+    console.warn('huedrop: the saves journal in localStorage is unreadable; it is dropped');
+    ls.removeItem(JOURNAL);
+    return null;
+  }
+
+  function toBase64(bytes) {
+    var s = '';
+    for (var i = 0; i < bytes.length; i += 0x8000)
+      s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }
+
+  function fromBase64(text) {
+    var s = atob(text);
+    var bytes = new Uint8Array(s.length);
+    for (var i = 0; i < s.length; i++) bytes[i] = s.charCodeAt(i);
+    return bytes;
+  }
+
+  // Writes the journal now, in the caller's event: it must be there if the page ends next.
+  function journal() {
+    var ls = storage();
+    if (!ls || dir === null) return;
+    var files = {};
+    function read(name) {
+      var path = dir + '/' + name;
+      try {
+        if (FS.stat(path).size > JOURNAL_MAX) return false;
+        files[name] = toBase64(FS.readFile(path));
+      } catch (e) { /* not made yet */ }
+      return true;
+    }
+    STORES.forEach(function (name) {
+      if (!read(name + '-wal')) return;
+      if (!read(name)) delete files[name + '-wal'];
+    });
+    read(EVENTS);
+    generation += 1;
+    try {
+      FS.writeFile(dir + '/' + GENERATION, String(generation));
+      ls.setItem(JOURNAL, JSON.stringify({ generation: generation, files: files }));
+    } catch (e) {
+      console.warn('huedrop: the saves journal could not be written (' + e + ')');
+    }
+  }
+
+  // IndexedDB now holds generation `sent`: a journal no newer is no longer needed.
+  function written(sent) {
+    var j = readJournal();
+    if (j && j.generation <= sent) storage().removeItem(JOURNAL);
+  }
+
+  // Before the stores open: a journal newer than what IndexedDB gave is the last save.
+  function restore() {
+    var held = 0;
+    try { held = parseInt(FS.readFile(dir + '/' + GENERATION, { encoding: 'utf8' }), 10) || 0; }
+    catch (e) { /* none yet */ }
+    generation = held;
+    var j = readJournal();
+    if (!j) return false;
+    if (j.generation <= held) {
+      storage().removeItem(JOURNAL);
+      return false;
+    }
+    try {
+      for (var name in j.files) {
+        if (JOURNALED.indexOf(name) < 0) continue;
+        FS.writeFile(dir + '/' + name, fromBase64(j.files[name]));
+      }
+      // A store put back takes its -wal from the journal too, never an older one from
+      // IndexedDB, and rebuilds its -shm.
+      STORES.forEach(function (name) {
+        if (!(name in j.files)) return;
+        var gone = ['-shm'];
+        if (!((name + '-wal') in j.files)) gone.push('-wal');
+        gone.forEach(function (suffix) {
+          try { FS.unlink(dir + '/' + name + suffix); } catch (e) { /* none */ }
+        });
+      });
+      FS.writeFile(dir + '/' + GENERATION, String(j.generation));
+    } catch (e) {
+      console.warn('huedrop: the saves journal could not be put back (' + e + ')');
+      return false;
+    }
+    generation = j.generation;
+    return true;
+  }
+
   // One write to IndexedDB at a time; saves made meanwhile go with the next one. `now`: at
   // once even so, for a page being hidden, which may be gone before the write on its way ends.
+  // Either way the journal has the save first.
   var writing = 0;
   h.flush = function (now) {
+    journal();
+    sync(now);
+  };
+
+  function sync(now) {
     if (writing > 0 && !now) {
       again = true;
       return;
@@ -49,18 +172,20 @@
     again = false;
     writing += 1;
     h.saving = true;
+    var sent = generation;
     FS.syncfs(false, function (err) {
       writing -= 1;
       h.saving = writing > 0 || again;
       if (err) console.warn('huedrop: the saves could not be written to IndexedDB: ' + err);
-      if (again && writing === 0) h.flush();
+      else written(sent);
+      if (again && writing === 0) sync();
     });
-  };
+  }
 
-  h.mountSaves = function (dir) {
+  h.mountSaves = function (folder) {
     try {
-      FS.mkdirTree(dir);
-      FS.mount(IDBFS, {}, dir);
+      FS.mkdirTree(folder);
+      FS.mount(IDBFS, {}, folder);
     } catch (e) {
       console.warn('huedrop: no IndexedDB for the saves (' + e + '); they last this visit only');
       Module._huedrop_begin();
@@ -68,6 +193,9 @@
     }
     FS.syncfs(true, function (err) {
       if (err) console.warn('huedrop: the saves could not be read from IndexedDB: ' + err);
+      dir = folder;
+      // What the journal put back goes on to IndexedDB too, which then drops the journal.
+      if (restore()) sync();
       Module._huedrop_begin();
     });
   };
