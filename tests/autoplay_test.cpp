@@ -88,5 +88,26 @@ TEST(Autoplay, RestsWhiteWhileTheWayDownIsBarredThenGoes) {
     }
 }
 
+// A hasty autoplayer (--hasty) goes down onto the same row of spike men, and dies.
+TEST(Autoplay, AHastyOneHeedsNoHazard) {
+    auto app = makeGameApp(1, {540, 960});
+    app->loadSceneNow("endlessMode");
+    const SharedState& shared = app->context<SharedState>();
+    test::frames(*app, 240);
+    for (float x : {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f})
+        app->instantiate(app->assets().templ("spikeMan"), {x, 0.7f, 0});
+    test::frames(*app, 1);
+    for (moveSpikeMan* man : app->findBehaviours<moveSpikeMan>())
+        man->speed = 0;
+    Autoplay player(false, true);
+    std::vector<InputEvent> touches;
+    for (int f = 0; f < 300 && !shared.player.death; ++f) {
+        touches.clear();
+        player.addTouches(*app, touches);
+        app->frame(test::kFrame, touches);
+    }
+    EXPECT_TRUE(shared.player.death);
+}
+
 } // namespace
 } // namespace hd

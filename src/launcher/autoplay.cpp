@@ -256,6 +256,7 @@ int Autoplay::wantedColour(App& app) {
     if (inside(ball_.at, ball_.colour)) return -1;
     const Brick* next = nextBelow(ball_.at);
     if (!next || next->passedBy <= 0) return -1;
+    if (hasty_) return next->passedBy;
     lookForHazards(app);
     if (hazards_.empty()) return next->passedBy; // nothing to wait for
     // Through this brick and onto the next, or on through more of them (a brick under a

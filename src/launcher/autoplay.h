@@ -14,7 +14,9 @@ namespace hd {
 class Autoplay {
 public:
     // takeRevives: tap revive on every offer; otherwise let the countdown run out.
-    explicit Autoplay(bool takeRevives = false) : takeRevives_(takeRevives) {}
+    // hasty: hold the next brick's colour whatever lies below, as a hurried player does.
+    explicit Autoplay(bool takeRevives = false, bool hasty = false)
+        : takeRevives_(takeRevives), hasty_(hasty) {}
 
     // Adds this frame's touch events (for App::frame) after those already there: the zone
     // to hold or the finger to lift, and a tap on the screen's control when one is up
@@ -32,6 +34,7 @@ private:
     // The control to press now, or empty.
     std::string screenControl(App& app);
     bool takeRevives_;
+    bool hasty_;
     int lift_ = -1; // a tap's finger to lift this frame
     vec2 liftAt_{0, 0};
     int cooldown_ = 0; // frames before the next tap, so a screen can answer the last one

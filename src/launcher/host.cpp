@@ -54,7 +54,7 @@ bool AdHost::frame(App& app, float dt, std::vector<InputEvent>& events) {
 }
 
 Host::Host(std::unique_ptr<App> app, const Options& o, InputScript script)
-    : app_(std::move(app)), o_(o), script_(std::move(script)), autoplay_(o.revive) {}
+    : app_(std::move(app)), o_(o), script_(std::move(script)), autoplay_(o.revive, o.hasty) {}
 
 void Host::startRecording(float dt) {
     recording_ = std::make_unique<Recording>();

@@ -11,15 +11,15 @@
 namespace hd {
 
 const char* usage() {
-    return "usage: huedrop [--scene NAME] [--seed S] [--frames N] [--autoplay] [--revive] "
-           "[--invincible]\n"
+    return "usage: huedrop [--scene NAME] [--seed S] [--frames N] [--autoplay] [--hasty] "
+           "[--revive] [--invincible]\n"
            "               [--own magnet,multiplier] [--data-dir DIR] [--offline]\n"
            "               [--ads fill|nofill|fail|slow] [--clock TICKS|+SECONDS|-SECONDS]\n"
            "               [--shop-panel N] [--fresh] [--screenshot FILE --at FRAME]\n"
            "               [--report FILE|-] [--record FILE] [--log]\n"
            "       huedrop --headless --frames N [--seed S] [--dt SECONDS] [--screen WxH]\n"
-           "               [--scene NAME] [--input FILE] [--autoplay] [--revive] [--invincible]\n"
-           "               [--own magnet,multiplier] [--data-dir DIR] [--offline]\n"
+           "               [--scene NAME] [--input FILE] [--autoplay] [--hasty] [--revive]\n"
+           "               [--invincible] [--own magnet,multiplier] [--data-dir DIR] [--offline]\n"
            "               [--ads fill|nofill|fail|slow] [--clock TICKS|+SECONDS|-SECONDS]\n"
            "               [--shop-panel N] [--fresh] [--report FILE|-] [--record FILE]\n"
            "               [--screenshot FILE --at FRAME] [--log]\n"
@@ -119,6 +119,8 @@ bool parseFlags(const std::vector<std::string>& args, Options& o, std::string* e
             o.dataDir = v;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--hasty") {
+            o.hasty = true;
         } else if (a == "--revive") {
             o.revive = true;
         } else if (a == "--ads") {

@@ -33,6 +33,9 @@ struct Options {
     bool offline = false;     // the device reports no internet
     std::string ads = "fill"; // how the local ad provider answers: fill, nofill, fail, slow
     bool revive = false;      // the autoplayer takes every revive offer
+    // The autoplayer holds the next brick's colour and heeds no hazard: its runs end soon,
+    // for whatever needs deaths and banked coins quickly (the browser's save tests).
+    bool hasty = false;
     // The wall clock: from this moment (ticks of 100 ns since the year 1) on, moving with
     // the run's own time, or the real clock moved by clockOffsetSeconds.
     std::optional<uint64_t> clockTicks;

@@ -160,7 +160,7 @@ describe('saves on a phone', () => {
 
   test('banked coins and the best depth survive a reload and a new browser process', async () => {
     let context = await launch(profile);
-    let { page, errors } = await open(context, `${server.url}?arg=--autoplay&arg=--seed&arg=5`);
+    let { page, errors } = await open(context, `${server.url}?arg=--autoplay&arg=--hasty&arg=--seed&arg=5`);
     // The autoplayer consents, plays, dies and collects.
     await until(page, 'coins banked from a first run', (s) => s.coins > 0 && s.best_depth > 0, 120000);
     // Written out to IndexedDB: a write still going when the page goes is not promised.
@@ -215,7 +215,7 @@ describe('saves on a phone left at once', () => {
       const profile = freshProfile();
       let context = await launch(profile);
       try {
-        let { page, errors } = await open(context, `${server.url}?arg=--autoplay&arg=--seed&arg=5`);
+        let { page, errors } = await open(context, `${server.url}?arg=--autoplay&arg=--hasty&arg=--seed&arg=5`);
         await until(page, 'a run', isPlaying, LOAD_MS);
         // From here on no write to IndexedDB ends, as for a page ended in the middle of one.
         await page.evaluate(() => {
