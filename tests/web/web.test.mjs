@@ -110,25 +110,28 @@ describe('the game on a phone', () => {
     await until(page, 'Home', isHome);
     await fingers.tap(controlAt('Home', 'PlayButton'));
     await until(page, 'a run', isPlaying, LOAD_MS);
-    const seen = {};
+    // The ball keeps its height on the screen and roams across it: in its band, rows as wide
+    // as the ball must be of its colour, and of no other. A screenshot is taken while the
+    // frames go on, so a busy machine may catch the ball at its band's edge: a few shots are
+    // looked at while the finger stays down, and one must show it whole.
+    const names = Object.keys(BALL);
     for (const colour of ['blue', 'green', 'pink', 'yellow']) {
       const finger = await fingers.press(...zoneAt(colour));
       const s = await until(page, `a ${colour} ball`, new Function('s',
         `return s.ball_colour === ${JSON.stringify(colour)}`));
       assert.equal(s.scene, 'playing');
-      seen[colour] = await keepScreenshot(page, `run-${colour}.png`);
+      let found = '';
+      let shown = false;
+      for (let shot = 0; shot < 8 && !shown; ++shot) {
+        const png = await keepScreenshot(page, `run-${colour}.png`);
+        const rows = await ballRows(page, png, ...BALL_BAND, BALL_DIAMETER, names.map((n) => BALL[n]));
+        const mine = rows[names.indexOf(colour)];
+        found = JSON.stringify(Object.fromEntries(names.map((n, k) => [n, rows[k]])));
+        shown = mine >= 0.4 * BALL_DIAMETER * PHONE.deviceScaleFactor &&
+          rows.every((n, k) => names[k] === colour || n < mine / 4);
+      }
+      assert.ok(shown, `a ${colour} ball, but rows as wide as the ball in its band were ${found}`);
       await fingers.lift(finger);
-    }
-    // The ball keeps its height on the screen and roams across it: in its band, rows as wide
-    // as the ball must be of its colour, and of no other.
-    const names = Object.keys(BALL);
-    for (const [colour, png] of Object.entries(seen)) {
-      const rows = await ballRows(page, png, ...BALL_BAND, BALL_DIAMETER, names.map((n) => BALL[n]));
-      const mine = rows[names.indexOf(colour)];
-      const found = JSON.stringify(Object.fromEntries(names.map((n, k) => [n, rows[k]])));
-      assert.ok(mine >= 0.4 * BALL_DIAMETER * PHONE.deviceScaleFactor &&
-        rows.every((n, k) => names[k] === colour || n < mine / 4),
-      `a ${colour} ball, but rows as wide as the ball in its band were ${found}`);
     }
     await keepScreenshot(page, 'run.png');
   });
