@@ -98,10 +98,14 @@ bool DrawList::same(const DrawCommand& c, size_t at) const {
         !colorEq(c.color, o.color) || c.opaque != o.opaque || c.vertices != o.vertices ||
         c.indices != o.indices)
         return false;
-    return std::memcmp(&vertices_[c.vertexAt], &memo_->vertices[o.vertexAt],
-                       c.vertices * sizeof(SDL_Vertex)) == 0 &&
-           std::memcmp(&indices_[c.indexAt], &memo_->indices[o.indexAt],
-                       c.indices * sizeof(int)) == 0;
+    // A fill carries no vertices, and its lists may be empty: no element to point at.
+    auto sameBytes = [](const void* x, const void* y, size_t n) {
+        return n == 0 || std::memcmp(x, y, n) == 0;
+    };
+    return sameBytes(vertices_.data() + c.vertexAt, memo_->vertices.data() + o.vertexAt,
+                     c.vertices * sizeof(SDL_Vertex)) &&
+           sameBytes(indices_.data() + c.indexAt, memo_->indices.data() + o.indexAt,
+                     c.indices * sizeof(int));
 }
 
 void DrawList::runHeld() {
