@@ -135,8 +135,9 @@ TEST_F(DataFolder, AGameKilledAtAnyMomentNeverLosesWhatItBanked) {
     };
     while (goOn()) {
         const std::string seed = std::to_string(kills + 1);
-        pid_t game = start({"--headless", "--autoplay", "--frames", "100000000", "--seed", seed,
-                            "--data-dir", dir});
+        // Hasty: its runs end soon, so a slow (sanitized) build still banks within a life.
+        pid_t game = start({"--headless", "--autoplay", "--hasty", "--frames", "100000000",
+                            "--seed", seed, "--data-dir", dir});
         std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs(random)));
         killAndReap(game);
         ++kills;
