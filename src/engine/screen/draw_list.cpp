@@ -39,9 +39,10 @@ void DrawList::geometry(SDL_Texture* t, const SDL_Vertex* v, int vertices, const
 }
 
 void DrawList::copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, double angle,
-                    int flip, SDL_Color col) {
+                    int flip, SDL_Color col, bool opaque) {
     DrawCommand c;
     c.kind = DrawCommand::Copy;
+    c.opaque = opaque;
     c.texture = t;
     c.rect = src;
     c.dst = dst;
@@ -76,8 +77,10 @@ void DrawList::run(const DrawCommand& c, const SDL_Vertex* v, const int* idx) {
     case DrawCommand::Copy:
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        if (c.opaque) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
         SDL_RenderCopyExF(r, c.texture, &c.rect, &c.dst, c.angle, nullptr,
                           static_cast<SDL_RendererFlip>(c.flip));
+        if (c.opaque) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(c.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(c.texture, 255);
         break;

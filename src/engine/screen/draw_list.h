@@ -24,7 +24,7 @@ struct DrawCommand {
     double angle = 0;     // Copy
     int flip = 0;         // Copy
     SDL_Color color{};    // Fill: the colour; Copy: the texture's colour and alpha
-    bool opaque = false;  // Geometry: copied without blending
+    bool opaque = false;  // Geometry, Copy: copied without blending
     size_t vertexAt = 0, vertices = 0, indexAt = 0, indices = 0; // Geometry, in the list's arrays
 };
 
@@ -64,7 +64,7 @@ public:
     // The part `src` of the texture into `dst`, tinted by `c`, turned `angle` degrees about its
     // centre.
     void copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip,
-              SDL_Color c);
+              SDL_Color c, bool opaque = false);
     // Every pixel of the screen has been laid down whatever was there before: from here on, what
     // the screen shows depends on the draws alone.
     void covered();

@@ -55,8 +55,17 @@ TextureCache::~TextureCache() {
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [key, t] : tiled_)
         if (t) SDL_DestroyTexture(t);
-    for (auto& [key, st] : stretched_)
-        if (st.texture) SDL_DestroyTexture(st.texture);
+    for (auto& [key, sz] : sized_)
+        if (sz.texture) SDL_DestroyTexture(sz.texture);
+}
+
+bool TextureCache::software() {
+    if (software_ < 0) {
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    return software_ != 0;
 }
 
 SDL_Texture* TextureCache::upload(const Image& img) {
@@ -106,66 +115,128 @@ SDL_Texture* TextureCache::tiled(const App& app, int id, int across, int down) {
     return t;
 }
 
-const TextureCache::Stretched* TextureCache::stretched(const App& app, int id, int w, int h) {
-    if (software_ < 0) {
-        SDL_RendererInfo info{};
-        software_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+namespace {
+
+// The rectangles of a picture that hold a pixel not clear through: tiles of it, merged along
+// each row of tiles, and down over rows whose runs match. One rectangle, the whole, for a
+// picture with colour all over or scattered so finely that the copies would cost more.
+std::vector<glm::ivec4> colouredParts(const SDL_Surface* s) {
+    constexpr int kTile = 16;
+    constexpr size_t kMostParts = 64;
+    const int w = s->w, h = s->h;
+    auto alphaAt = [&](int x, int y) {
+        return static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3];
+    };
+    std::vector<glm::ivec4> parts;
+    std::vector<glm::ivec4> row, last; // this row of tiles' runs, and the rows' before it
+    size_t lastAt = 0;               // where the runs of `last` start in `parts`
+    for (int ty = 0; ty < h; ty += kTile) {
+        int th = std::min(kTile, h - ty);
+        row.clear();
+        for (int tx = 0; tx < w; tx += kTile) {
+            int tw = std::min(kTile, w - tx);
+            bool any = false;
+            for (int y = ty; y < ty + th && !any; ++y)
+                for (int x = tx; x < tx + tw && !any; ++x)
+                    any = alphaAt(x, y) != 0;
+            if (!any) continue;
+            if (!row.empty() && row.back().x + row.back().z == tx)
+                row.back().z += tw;
+            else
+                row.push_back({tx, ty, tw, th});
+        }
+        bool alike = !last.empty() && row.size() == last.size() &&
+                     std::equal(row.begin(), row.end(), last.begin(), [](auto& a, auto& b) {
+                         return a.x == b.x && a.z == b.z;
+                     }) && last.front().y + parts[lastAt].w == ty;
+        if (alike) {
+            for (size_t i = 0; i < row.size(); ++i)
+                parts[lastAt + i].w += th;
+            continue;
+        }
+        lastAt = parts.size();
+        parts.insert(parts.end(), row.begin(), row.end());
+        last = row;
+        if (parts.size() > kMostParts) return {{0, 0, w, h}};
     }
-    // Small draws cost little whole; a frame's outline the size of the screen costs a lot.
-    constexpr int kSmallest = 64;
-    if (!software_ || w < kSmallest || h < kSmallest || w > 4096 || h > 4096) return nullptr;
-    std::array<int, 3> key{id, w, h};
-    auto found = stretched_.find(key);
-    if (found != stretched_.end()) return found->second.texture ? &found->second : nullptr;
-    Stretched& st = stretched_[key];
+    return parts;
+}
+
+} // namespace
+
+const TextureCache::Sized* TextureCache::atSize(const App& app, int id, int across, int down,
+                                                glm::ivec4 src, int w, int h) {
+    // Below a few hundred pixels the stretch costs little more than the copy of it would.
+    constexpr int kSmallest = 256;
+    // Two screens' backdrops and overlays at the largest phone sizes, and the pieces of the
+    // panels over them; a widget growing frame by frame fills it and draws as it always did.
+    constexpr size_t kMostBytes = size_t{64} << 20;
+    if (w <= 0 || h <= 0 || w * h < kSmallest || w > 4096 || h > 4096 || !software())
+        return nullptr;
+    std::array<int, 9> key{id, across, down, src.x, src.y, src.z, src.w, w, h};
+    auto found = sized_.find(key);
+    if (found != sized_.end()) {
+        found->second.used = frame_;
+        return &found->second;
+    }
+    size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (sizedBytes_ + bytes > kMostBytes) return nullptr;
     const Image* img = const_cast<App&>(app).pictures().image(PictureRef{id});
     if (!img || img->empty()) return nullptr;
-    // The renderer's texture holds the picture's bytes as they are, in this format.
+    Image laid;
+    if (across * down > 1) {
+        laid = repeated(*img, across, down);
+        img = &laid;
+    }
+    if (src.x < 0 || src.y < 0 || src.z <= 0 || src.w <= 0 || src.x + src.z > img->width() ||
+        src.y + src.w > img->height())
+        return nullptr;
+    const SDL_Rect part{src.x, src.y, src.z, src.w};
+    // The renderer's texture holds the picture's bytes as they are, in this format, and
+    // stretches them with this very function.
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(img->data()), img->width(), img->height(), 32, img->width() * 4,
         SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-    if (ok) {
-        auto clear = [&](int x, int y) {
-            return static_cast<const uint8_t*>(to->pixels)[y * to->pitch + x * 4 + 3] == 0;
-        };
-        // The clear middle: out from the centre along its row, then up and down by whole
-        // clear rows of that width (a rounded frame's corners reach into the rows near its edges).
-        int cx = w / 2, cy = h / 2;
-        int left = cx, right = cx;
-        if (clear(cx, cy)) {
-            while (left > 0 && clear(left - 1, cy)) --left;
-            while (right < w && clear(right, cy)) ++right;
-        }
-        auto clearRow = [&](int y) {
-            for (int x = left; x < right; ++x)
-                if (!clear(x, y)) return false;
-            return true;
-        };
-        int top = cy, bottom = cy;
-        if (right > left) {
-            while (top > 0 && clearRow(top - 1)) --top;
-            while (bottom < h && clearRow(bottom)) ++bottom;
-        }
-        bool hollow = (right - left) * (bottom - top) * 4 >= w * h; // a quarter or more
-        if (hollow) {
-            st.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, w, h);
-            if (st.texture) {
-                SDL_UpdateTexture(st.texture, nullptr, to->pixels, to->pitch);
-                SDL_SetTextureBlendMode(st.texture, SDL_BLENDMODE_BLEND);
-                st.left = left;
-                st.right = right;
-                st.top = top;
-                st.bottom = bottom;
-            }
+    SDL_Texture* t = nullptr;
+    std::vector<glm::ivec4> parts;
+    if (from && to && SDL_SoftStretchLinear(from, &part, to, nullptr) == 0) {
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, to->pixels, to->pitch);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            parts = colouredParts(to);
         }
     }
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
-    return st.texture ? &st : nullptr;
+    if (!t) return nullptr;
+    Sized& made = sized_[key];
+    made = {t, std::move(parts), bytes, frame_};
+    sizedBytes_ += bytes;
+    return &made;
+}
+
+void TextureCache::endFrame() {
+    // About two seconds at 60 frames a second; looked over every half second.
+    constexpr uint64_t kKeepFrames = 120, kSweepEvery = 30;
+    if (++frame_ % kSweepEvery != 0) return;
+    std::erase_if(sized_, [&](auto& kv) {
+        if (frame_ - kv.second.used <= kKeepFrames) return false;
+        if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+        sizedBytes_ -= kv.second.bytes;
+        return true;
+    });
+}
+
+bool stretchesWhole(glm::ivec4 dst, glm::ivec2 surface, glm::ivec4 clip) {
+    // Beyond the picture's edge the renderer stretches the whole part into a picture of the
+    // draw's size and copies that, cut by the clip; inside it, it stretches straight onto the
+    // screen, unless the clip cuts the draw, where it stretches the part the clip leaves.
+    if (dst.x < 0 || dst.y < 0 || dst.x + dst.z > surface.x || dst.y + dst.w > surface.y)
+        return true;
+    return dst.x >= clip.x && dst.y >= clip.y && dst.x + dst.z <= clip.x + clip.z &&
+           dst.y + dst.w <= clip.y + clip.w;
 }
 
 namespace {
@@ -272,6 +343,8 @@ void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 vp)
 void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) {
     SDL_Rect clip{vp.x, vp.y, vp.z, vp.w};
     list.clip(&clip);
+    glm::ivec2 output{0, 0};
+    SDL_GetRendererOutputSize(list.renderer(), &output.x, &output.y);
     GameObject* camObj = app.mainCamera();
     View view;
     float pixel = 1; // world units per screen pixel
@@ -429,6 +502,7 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
         }
         int nx = std::max(1, static_cast<int>(std::lround(s.tiling.x)));
         int ny = std::max(1, static_cast<int>(std::lround(s.tiling.y)));
+        const int across = nx, down = ny;
         // One quad of the picture already laid in tiles: no seams for the rasteriser to open
         // between neighbours, and a sixtieth of the quads for the shaft's backdrop.
         if (nx * ny > 1) {
@@ -438,41 +512,53 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
             }
         }
         SDL_Color col = toSdl(s.color);
-        // An upright hollow frame stretched over much of the screen (the zones' outlines):
-        // the software renderer would stretch the whole picture afresh and mix every pixel of
-        // it; its stretched copy, kept, is laid down edge by edge instead, the clear middle
-        // skipped. The same pixels: the same stretch, the same mixing, one pixel to one.
-        if (nx * ny == 1 && s.thickness <= 0 && q.ax.y == 0 && q.ay.x == 0 && q.ax.x > 0 &&
-            q.ay.y > 0) {
-            SDL_FPoint tl = placeBy->toScreen(q.centre - q.ax * 0.5f + q.ay * 0.5f);
-            SDL_FPoint br = placeBy->toScreen(q.centre + q.ax * 0.5f - q.ay * 0.5f);
-            // Where the renderer would put the stretched picture: its corner and size cut to
-            // whole pixels.
+        // A tinted or faded sprite mixes with what is under it whatever its picture.
+        bool opaque = col.a == 255 && textures.opaque(s.picture.id);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        // Laid in one texture, the stretch is of the picture laid so; else of each tile.
+        const int keptAcross = nx * ny == 1 ? across : 1, keptDown = nx * ny == 1 ? down : 1;
+        const bool upright =
+            s.thickness <= 0 && q.ax.y == 0 && q.ay.x == 0 && q.ax.x > 0 && q.ay.y > 0;
+        // An upright sprite drawn larger or smaller than its picture (the backdrop, the bricks,
+        // the zones' outlines, the walls' tiles): the software renderer would stretch the
+        // picture afresh every frame; its stretch, kept, is copied one to one instead, and
+        // where it blends only the parts of it with any colour. The same pixels: the same
+        // stretch, the same mixing.
+        auto copyKept = [&](SDL_FPoint tl, SDL_FPoint br) {
+            // Where the renderer puts the stretched picture: its corner and size cut to whole
+            // pixels.
             int x = static_cast<int>(tl.x), y = static_cast<int>(tl.y);
             int w = static_cast<int>(br.x - tl.x), h = static_cast<int>(br.y - tl.y);
-            bool inside = x >= vp.x && y >= vp.y && x + w <= vp.x + vp.z && y + h <= vp.y + vp.w;
-            if (const TextureCache::Stretched* st =
-                    inside ? textures.stretched(app, s.picture.id, w, h) : nullptr) {
-                flush();
-                const SDL_Rect bands[4] = {{0, 0, w, st->top},
-                                           {0, st->bottom, w, h - st->bottom},
-                                           {0, st->top, st->left, st->bottom - st->top},
-                                           {st->right, st->top, w - st->right,
-                                            st->bottom - st->top}};
-                for (const SDL_Rect& b : bands) {
-                    if (b.w <= 0 || b.h <= 0) continue;
-                    SDL_FRect to{static_cast<float>(x + b.x), static_cast<float>(y + b.y),
-                                 static_cast<float>(b.w), static_cast<float>(b.h)};
-                    list.copy(st->texture, b, to, 0, 0, col);
-                    if (textures.counts) textures.counts->blended += static_cast<double>(b.w) * b.h;
+            if ((w == tw && h == th) || !stretchesWhole({x, y, w, h}, output, vp)) return false;
+            const TextureCache::Sized* at =
+                textures.atSize(app, s.picture.id, keptAcross, keptDown, {0, 0, tw, th}, w, h);
+            if (!at) return false;
+            flush();
+            const glm::ivec4 whole{0, 0, w, h};
+            const glm::ivec4* from = opaque ? &whole : at->parts.data();
+            size_t n = opaque ? 1 : at->parts.size();
+            for (size_t k = 0; k < n; ++k) {
+                const glm::ivec4& part = from[k];
+                SDL_FRect to{static_cast<float>(x + part.x), static_cast<float>(y + part.y),
+                             static_cast<float>(part.z), static_cast<float>(part.w)};
+                list.copy(at->texture, {part.x, part.y, part.z, part.w}, to, 0, 0, col, opaque);
+                if (textures.counts) {
+                    float x1 = to.x + to.w, y1 = to.y + to.h;
+                    textures.counts->addQuad(
+                        {vec2(to.x, to.y), vec2(x1, to.y), vec2(x1, y1), vec2(to.x, y1)}, vp,
+                        !opaque);
                 }
-                continue;
             }
-        }
-        // A tinted or faded sprite mixes with what is under it whatever its picture.
-        useTexture(tex, col.a == 255 && textures.opaque(s.picture.id));
+            if (coverPending) list.covered();
+            coverPending = false;
+            return true;
+        };
         vec3 p = q.centre, ax = q.ax, ay = q.ay;
-        if (s.thickness > 0 && nx * ny == 1) p = rim(q, s.thickness, pixel, col, quad);
+        if (s.thickness > 0 && nx * ny == 1) {
+            useTexture(tex, opaque);
+            p = rim(q, s.thickness, pixel, col, quad);
+        }
         for (int iy = 0; iy < ny; ++iy) {
             for (int ix = 0; ix < nx; ++ix) {
                 float u0 = static_cast<float>(ix) / nx - 0.5f,
@@ -481,6 +567,10 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
                       v1 = static_cast<float>(iy + 1) / ny - 0.5f;
                 vec3 corners[4] = {p + ax * u0 + ay * v1, p + ax * u1 + ay * v1,
                                    p + ax * u1 + ay * v0, p + ax * u0 + ay * v0};
+                if (upright &&
+                    copyKept(placeBy->toScreen(corners[0]), placeBy->toScreen(corners[2])))
+                    continue;
+                useTexture(tex, opaque);
                 quad(corners, col);
             }
         }
@@ -515,6 +605,7 @@ void drawFrame(SDL_Renderer* r, TextureCache& textures, TextCache& texts, App& a
     drawWorld(list, textures, app, vp);
     drawUi(list, textures, texts, app, vp);
     list.finish();
+    textures.endFrame();
     if (const LocalAdProvider* ads = app.services().localAds())
         drawAdOverlay(r, texts, *ads, {vp.z, vp.w}, {vp.x, vp.y});
 }

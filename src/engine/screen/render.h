@@ -3,6 +3,7 @@
 #include "base/math.h"
 
 #include <array>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <map>
@@ -47,15 +48,25 @@ public:
     // Whether every pixel of the picture is opaque; known once its texture is made by get().
     bool opaque(int pictureId) const;
 
-    // The picture stretched to `w` by `h` pixels as SDL's software renderer stretches it for a
-    // blended draw, with the part of it that is clear through: a hollow frame drawn from it one
-    // pixel to one pixel, its edges alone, lays down what the stretched draw would. Null for
-    // another renderer, or a picture without a clear middle worth skipping. Made once a size.
-    struct Stretched {
+    // The part `src` of the picture (laid `across` by `down` times, as tiled() lays it)
+    // stretched to `w` by `h` pixels as SDL's software renderer stretches a copy, so that a
+    // copy of it one pixel to one lays down what the stretched copy would, without stretching
+    // the picture again every frame. Null for another renderer, a draw too small to be worth
+    // keeping, or while the stretches kept would take too much memory. Made once a size and
+    // forgotten once unused for a couple of seconds of frames.
+    struct Sized {
         SDL_Texture* texture = nullptr;
-        int left = 0, top = 0, right = 0, bottom = 0; // the clear middle, in its pixels
+        // The rectangles of it that hold any colour: a blended copy leaves the screen as it
+        // was wherever a pixel is clear through, so copying these alone lays down the same
+        // (the middle of the zones' outlines, of a panel, of the vignette).
+        std::vector<glm::ivec4> parts; // x, y, w, h
+        size_t bytes = 0;
+        uint64_t used = 0;
     };
-    const Stretched* stretched(const App& app, int pictureId, int w, int h);
+    const Sized* atSize(const App& app, int pictureId, int across, int down, glm::ivec4 src,
+                        int w, int h);
+    // Counts the frames, for forgetting the stretches no frame uses.
+    void endFrame();
 
     // Where the draws through this cache's renderer are counted, when they are.
     DrawCounts* counts = nullptr;
@@ -67,12 +78,22 @@ private:
     };
     SDL_Texture* upload(const Image& img);
 
+    bool software();
+
     SDL_Renderer* renderer_;
     std::vector<Entry> textures_;
+    // By picture, across, down, the part (x, y, w, h), and the size stretched to.
+    std::map<std::array<int, 9>, Sized> sized_;
+    size_t sizedBytes_ = 0;
+    uint64_t frame_ = 0;
     std::map<std::array<int, 3>, SDL_Texture*> tiled_;
-    std::map<std::array<int, 3>, Stretched> stretched_;
     int software_ = -1; // unknown until asked
 };
+
+// Whether the software renderer, copying a texture stretched into `dst` on a picture of
+// `surface` pixels through `clip` (rectangles as x, y, w, h), lays down what a copy one pixel to one of the same texture
+// stretched beforehand to the draw's size lays down.
+bool stretchesWhole(glm::ivec4 dst, glm::ivec2 surface, glm::ivec4 clip);
 
 // Draws the world through the main camera into the viewport (x, y, w, h in renderer pixels).
 void drawWorld(SDL_Renderer* r, TextureCache& textures, App& app, glm::ivec4 viewport);

@@ -177,6 +177,7 @@ struct UiPainter {
     TextCache& texts;
     App& app;
     glm::ivec4 vp;
+    glm::ivec2 output; // the renderer's whole picture
 
     // Screen pixels (origin bottom-left) to renderer pixels (origin top-left).
     SDL_FPoint toRenderer(vec2 s) const {
@@ -207,9 +208,29 @@ struct UiPainter {
 
     // Draws src of tex, tinted by `c`, into the upright screen rectangle [lo, hi] (renderer
     // pixels given), carried by the current turn.
-    void piece(SDL_Texture* tex, const SDL_Rect& src, SDL_FRect dst, int flip, SDL_Color c) {
+    // A picture's piece (`pictureId` known) drawn upright at another size is copied from its
+    // stretch kept at that size, one to one, where that lays down the same pixels.
+    void piece(SDL_Texture* tex, const SDL_Rect& src, SDL_FRect dst, int flip, SDL_Color c,
+               int pictureId = -1) {
         if (turn.none()) {
             if (pictures.counts) count(dst);
+            // The renderer cuts the draw's corner and size to whole pixels.
+            SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                        static_cast<int>(dst.h)};
+            if (pictureId >= 0 && flip == 0 && (at.w != src.w || at.h != src.h) &&
+                stretchesWhole({at.x, at.y, at.w, at.h}, output, vp)) {
+                if (const TextureCache::Sized* t = pictures.atSize(
+                        app, pictureId, 1, 1, {src.x, src.y, src.w, src.h}, at.w, at.h)) {
+                    // UI pictures always blend: their clear parts change nothing.
+                    for (const glm::ivec4& part : t->parts) {
+                        SDL_FRect to{static_cast<float>(at.x + part.x),
+                                     static_cast<float>(at.y + part.y),
+                                     static_cast<float>(part.z), static_cast<float>(part.w)};
+                        list.copy(t->texture, {part.x, part.y, part.z, part.w}, to, 0, 0, c);
+                    }
+                    return;
+                }
+            }
             list.copy(tex, src, dst, 0, flip, c);
             return;
         }
@@ -276,7 +297,7 @@ struct UiPainter {
                 float x0 = std::min(rx[col], rx[col + 1]), x1 = std::max(rx[col], rx[col + 1]);
                 float y0 = std::min(ry[row], ry[row + 1]), y1 = std::max(ry[row], ry[row + 1]);
                 if (src.w <= 0 || src.h <= 0 || x1 <= x0 || y1 <= y0) continue;
-                piece(tex, src, SDL_FRect{x0, y0, x1 - x0, y1 - y0}, flip, c);
+                piece(tex, src, SDL_FRect{x0, y0, x1 - x0, y1 - y0}, flip, c, w.picture.id);
             }
     }
 
@@ -396,7 +417,9 @@ void drawUi(DrawList& list, TextureCache& pictures, TextCache& texts, App& app, 
     if (!canvases.empty()) {
         SDL_Rect clip{vp.x, vp.y, vp.z, vp.w};
         list.clip(&clip);
-        UiPainter painter{list, pictures, texts, app, vp, {}, {}};
+        glm::ivec2 output{0, 0};
+        SDL_GetRendererOutputSize(list.renderer(), &output.x, &output.y);
+        UiPainter painter{list, pictures, texts, app, vp, output, {}, {}};
         for (GameObject* c : canvases)
             painter.node(*c, canvasBox(*c->canvas(), {vp.z, vp.w}));
         list.clip(nullptr);
