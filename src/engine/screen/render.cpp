@@ -166,7 +166,8 @@ std::vector<glm::ivec4> colouredParts(const SDL_Surface* s) {
 } // namespace
 
 const TextureCache::Sized* TextureCache::atSize(const App& app, int id, int across, int down,
-                                                glm::ivec4 src, int w, int h) {
+                                                glm::ivec4 src, int w, int h,
+                                                glm::ivec3 tint) {
     // Below a few hundred pixels the stretch costs little more than the copy of it would.
     constexpr int kSmallest = 256;
     // Two screens' backdrops and overlays at the largest phone sizes, and the pieces of the
@@ -174,7 +175,8 @@ const TextureCache::Sized* TextureCache::atSize(const App& app, int id, int acro
     constexpr size_t kMostBytes = size_t{64} << 20;
     if (w <= 0 || h <= 0 || w * h < kSmallest || w > 4096 || h > 4096 || !software())
         return nullptr;
-    std::array<int, 9> key{id, across, down, src.x, src.y, src.z, src.w, w, h};
+    std::array<int, 12> key{id, across, down, src.x, src.y, src.z, src.w, w, h,
+                            tint.r, tint.g, tint.b};
     auto found = sized_.find(key);
     if (found != sized_.end()) {
         found->second.used = frame_;
@@ -202,6 +204,16 @@ const TextureCache::Sized* TextureCache::atSize(const App& app, int id, int acro
     SDL_Texture* t = nullptr;
     std::vector<glm::ivec4> parts;
     if (from && to && SDL_SoftStretchLinear(from, &part, to, nullptr) == 0) {
+        if (tint != glm::ivec3(255)) {
+            // As the renderer's copy that tints without blending: each channel times the
+            // tint's, over 255, rounded down.
+            for (int y = 0; y < h; ++y) {
+                uint8_t* row = static_cast<uint8_t*>(to->pixels) + y * to->pitch;
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        row[x * 4 + c] = static_cast<uint8_t>(row[x * 4 + c] * tint[c] / 255);
+            }
+        }
         t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (t) {
             SDL_UpdateTexture(t, nullptr, to->pixels, to->pitch);
@@ -604,8 +616,11 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
             int x = static_cast<int>(tl.x), y = static_cast<int>(tl.y);
             int w = static_cast<int>(br.x - tl.x), h = static_cast<int>(br.y - tl.y);
             if ((w == tw && h == th) || !stretchesWhole({x, y, w, h}, output, vp)) return false;
-            const TextureCache::Sized* at =
-                textures.atSize(app, s.picture.id, keptAcross, keptDown, {0, 0, tw, th}, w, h);
+            // An opaque copy takes its tint from the stretch kept.
+            const glm::ivec3 tint = opaque ? glm::ivec3(col.r, col.g, col.b) : glm::ivec3(255);
+            const SDL_Color mod = opaque ? SDL_Color{255, 255, 255, 255} : col;
+            const TextureCache::Sized* at = textures.atSize(app, s.picture.id, keptAcross,
+                                                            keptDown, {0, 0, tw, th}, w, h, tint);
             if (!at) return false;
             flush();
             const glm::ivec4 whole{0, 0, w, h};
@@ -615,7 +630,7 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
                 const glm::ivec4& part = from[k];
                 SDL_FRect to{static_cast<float>(x + part.x), static_cast<float>(y + part.y),
                              static_cast<float>(part.z), static_cast<float>(part.w)};
-                list.copy(at->texture, {part.x, part.y, part.z, part.w}, to, 0, 0, col, opaque);
+                list.copy(at->texture, {part.x, part.y, part.z, part.w}, to, 0, 0, mod, opaque);
                 if (textures.counts) {
                     float x1 = to.x + to.w, y1 = to.y + to.h;
                     textures.counts->addQuad(

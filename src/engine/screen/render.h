@@ -64,8 +64,10 @@ public:
         size_t bytes = 0;
         uint64_t used = 0;
     };
+    // With a `tint` (r, g, b, 0 to 255) other than white, the stretch is tinted as the
+    // renderer tints an opaque copy, for a copy that is opaque and untinted.
     const Sized* atSize(const App& app, int pictureId, int across, int down, glm::ivec4 src,
-                        int w, int h);
+                        int w, int h, glm::ivec3 tint = glm::ivec3(255));
     // Counts the frames, for forgetting the stretches no frame uses.
     void endFrame();
 
@@ -93,8 +95,8 @@ private:
 
     SDL_Renderer* renderer_;
     std::vector<Entry> textures_;
-    // By picture, across, down, the part (x, y, w, h), and the size stretched to.
-    std::map<std::array<int, 9>, Sized> sized_;
+    // By picture, across, down, the part (x, y, w, h), the size stretched to, and the tint.
+    std::map<std::array<int, 12>, Sized> sized_;
     size_t sizedBytes_ = 0;
     uint64_t frame_ = 0;
     std::map<std::array<int, 3>, SDL_Texture*> tiled_;
