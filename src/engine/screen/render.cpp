@@ -63,8 +63,8 @@ TextureCache::~TextureCache() {
 bool TextureCache::software() {
     if (software_ < 0) {
         SDL_RendererInfo info{};
-        software_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        software_ =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     return software_ != 0;
 }
@@ -130,7 +130,7 @@ std::vector<glm::ivec4> colouredParts(const SDL_Surface* s) {
     };
     std::vector<glm::ivec4> parts;
     std::vector<glm::ivec4> row, last; // this row of tiles' runs, and the rows' before it
-    size_t lastAt = 0;               // where the runs of `last` start in `parts`
+    size_t lastAt = 0;                 // where the runs of `last` start in `parts`
     for (int ty = 0; ty < h; ty += kTile) {
         int th = std::min(kTile, h - ty);
         row.clear();
@@ -147,9 +147,9 @@ std::vector<glm::ivec4> colouredParts(const SDL_Surface* s) {
                 row.push_back({tx, ty, tw, th});
         }
         bool alike = !last.empty() && row.size() == last.size() &&
-                     std::equal(row.begin(), row.end(), last.begin(), [](auto& a, auto& b) {
-                         return a.x == b.x && a.z == b.z;
-                     }) && last.front().y + parts[lastAt].w == ty;
+                     std::equal(row.begin(), row.end(), last.begin(),
+                                [](auto& a, auto& b) { return a.x == b.x && a.z == b.z; }) &&
+                     last.front().y + parts[lastAt].w == ty;
         if (alike) {
             for (size_t i = 0; i < row.size(); ++i)
                 parts[lastAt + i].w += th;
@@ -166,8 +166,7 @@ std::vector<glm::ivec4> colouredParts(const SDL_Surface* s) {
 } // namespace
 
 const TextureCache::Sized* TextureCache::atSize(const App& app, int id, int across, int down,
-                                                glm::ivec4 src, int w, int h,
-                                                glm::ivec3 tint) {
+                                                glm::ivec4 src, int w, int h, glm::ivec3 tint) {
     // Below a few hundred pixels the stretch costs little more than the copy of it would.
     constexpr int kSmallest = 256;
     // Two screens' backdrops and overlays at the largest phone sizes, and the pieces of the
@@ -175,8 +174,8 @@ const TextureCache::Sized* TextureCache::atSize(const App& app, int id, int acro
     constexpr size_t kMostBytes = size_t{64} << 20;
     if (w <= 0 || h <= 0 || w * h < kSmallest || w > 4096 || h > 4096 || !software())
         return nullptr;
-    std::array<int, 12> key{id, across, down, src.x, src.y, src.z, src.w, w, h,
-                            tint.r, tint.g, tint.b};
+    std::array<int, 12> key{id,    across, down, src.x,  src.y,  src.z,
+                            src.w, w,      h,    tint.r, tint.g, tint.b};
     auto found = sized_.find(key);
     if (found != sized_.end()) {
         found->second.used = frame_;
@@ -236,8 +235,8 @@ void TextureCache::keepStillStart(const SDL_Rect& view, const std::vector<int>& 
     std::vector<uint8_t> px(static_cast<size_t>(view.w) * view.h * 4);
     if (SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_RGBA32, px.data(), view.w * 4) != 0)
         return;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                       SDL_TEXTUREACCESS_STATIC, view.w, view.h);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       view.w, view.h);
     if (!t) return;
     SDL_UpdateTexture(t, nullptr, px.data(), view.w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -532,10 +531,10 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
     }
     size_t from = first;
     if (stillEnd > first && textures.stillStart.texture && key == stillKey) {
-        SDL_FRect to{static_cast<float>(vp.x), static_cast<float>(vp.y),
-                     static_cast<float>(vp.z), static_cast<float>(vp.w)};
-        list.copy(textures.stillStart.texture, {0, 0, vp.z, vp.w}, to, 0, 0,
-                  {255, 255, 255, 255}, true);
+        SDL_FRect to{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.z),
+                     static_cast<float>(vp.w)};
+        list.copy(textures.stillStart.texture, {0, 0, vp.z, vp.w}, to, 0, 0, {255, 255, 255, 255},
+                  true);
         if (textures.counts) textures.counts->opaque += static_cast<double>(vp.z) * vp.w;
         list.covered();
         coverPending = false;
@@ -619,8 +618,8 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
             // An opaque copy takes its tint from the stretch kept.
             const glm::ivec3 tint = opaque ? glm::ivec3(col.r, col.g, col.b) : glm::ivec3(255);
             const SDL_Color mod = opaque ? SDL_Color{255, 255, 255, 255} : col;
-            const TextureCache::Sized* at = textures.atSize(app, s.picture.id, keptAcross,
-                                                            keptDown, {0, 0, tw, th}, w, h, tint);
+            const TextureCache::Sized* at = textures.atSize(app, s.picture.id, keptAcross, keptDown,
+                                                            {0, 0, tw, th}, w, h, tint);
             if (!at) return false;
             flush();
             const glm::ivec4 whole{0, 0, w, h};

@@ -66,8 +66,8 @@ public:
     };
     // With a `tint` (r, g, b, 0 to 255) other than white, the stretch is tinted as the
     // renderer tints an opaque copy, for a copy that is opaque and untinted.
-    const Sized* atSize(const App& app, int pictureId, int across, int down, glm::ivec4 src,
-                        int w, int h, glm::ivec3 tint = glm::ivec3(255));
+    const Sized* atSize(const App& app, int pictureId, int across, int down, glm::ivec4 src, int w,
+                        int h, glm::ivec3 tint = glm::ivec3(255));
     // Counts the frames, for forgetting the stretches no frame uses.
     void endFrame();
 
@@ -104,8 +104,8 @@ private:
 };
 
 // Whether the software renderer, copying a texture stretched into `dst` on a picture of
-// `surface` pixels through `clip` (rectangles as x, y, w, h), lays down what a copy one pixel to one of the same texture
-// stretched beforehand to the draw's size lays down.
+// `surface` pixels through `clip` (rectangles as x, y, w, h), lays down what a copy one pixel to
+// one of the same texture stretched beforehand to the draw's size lays down.
 bool stretchesWhole(glm::ivec4 dst, glm::ivec2 surface, glm::ivec4 clip);
 
 // Draws the world through the main camera into the viewport (x, y, w, h in renderer pixels).

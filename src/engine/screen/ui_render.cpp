@@ -224,8 +224,8 @@ struct UiPainter {
                     // UI pictures always blend: their clear parts change nothing.
                     for (const glm::ivec4& part : t->parts) {
                         SDL_FRect to{static_cast<float>(at.x + part.x),
-                                     static_cast<float>(at.y + part.y),
-                                     static_cast<float>(part.z), static_cast<float>(part.w)};
+                                     static_cast<float>(at.y + part.y), static_cast<float>(part.z),
+                                     static_cast<float>(part.w)};
                         list.copy(t->texture, {part.x, part.y, part.z, part.w}, to, 0, 0, c);
                     }
                     return;
