@@ -128,5 +128,43 @@ TEST(FrameMemo, TheGamesScreensShowWhatAFreshDrawShows) {
     }
 }
 
+// Drawing is looking: a state drawn afresh twice shows the same both times, whether by a
+// picture that keeps its textures from frame to frame or by one made for it, at a phone's
+// size, over the frames a run and the home screen start with (their panels popping in).
+TEST(FrameMemo, AStateDrawnTwiceShowsTheSame) {
+    for (const char* scene : {"endlessMode", "Home"}) {
+        SCOPED_TRACE(scene);
+        Options o;
+        o.scene = scene;
+        o.autoplay = true;
+        o.invincible = true;
+        int code = 0;
+        std::unique_ptr<Host> host = Host::load(o, {540, 960}, false, code);
+        ASSERT_TRUE(host) << code;
+        std::vector<InputEvent> none;
+        std::string err;
+        OffscreenFrame kept({540, 960}, false);
+        ASSERT_TRUE(kept.ready(&err)) << err;
+        auto differing = [](const Image& a, const Image& b) {
+            size_t n = 0;
+            for (size_t i = 0; i < static_cast<size_t>(a.width()) * a.height() * 4; ++i)
+                n += a.data()[i] != b.data()[i];
+            return n;
+        };
+        for (int i = 0; i < 40; ++i) {
+            none.clear();
+            host->frame(test::kFrame, none);
+            Image fresh, first, second;
+            ASSERT_TRUE(renderToImage(host->app(), fresh, &err)) << err;
+            kept.draw(host->app());
+            kept.read(first);
+            kept.draw(host->app());
+            kept.read(second);
+            ASSERT_EQ(differing(fresh, first), 0u) << "frame " << i;
+            ASSERT_EQ(differing(first, second), 0u) << "frame " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace hd

@@ -2,11 +2,16 @@
 // screen pixels (origin bottom-left) inside the letterboxed 9:16 area.
 #include "core/shared_state.h"
 #include "launcher/game.h"
+#include "launcher/host.h"
+#include "media/image.h"
+#include "screen/render.h"
 #include "screen/window.h"
 #include "world/app.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace hd {
 namespace {
@@ -119,6 +124,44 @@ TEST_F(WindowInput, AClickColoursTheBallInItsOwnFrame) {
         game->frame(1.0f / 60, events);
         EXPECT_EQ(colour, c.colour);
     }
+}
+
+// A software window draws each frame over the last one's kept start; what it shows is what
+// the same state drawn afresh in a window shows: a run moving under its still backdrop, and
+// the home screen standing still, then played through by autoplay.
+TEST(SoftwareWindow, FramesDrawnOverTheLastShowWhatAFreshDrawShows) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    for (const char* scene : {"endlessMode", "Home"}) {
+        SCOPED_TRACE(scene);
+        Window kept, fresh;
+        std::string err;
+        if (!kept.open("test", {270, 480}, &err) || !fresh.open("test", {270, 480}, &err))
+            GTEST_SKIP() << err;
+        if (!kept.software() || !fresh.software()) GTEST_SKIP() << "no software renderer";
+        ASSERT_EQ(kept.screenSize(), fresh.screenSize());
+        Options o;
+        o.scene = scene;
+        o.autoplay = true;
+        o.invincible = true;
+        int code = 0;
+        std::unique_ptr<Host> host = Host::load(o, kept.screenSize(), false, code);
+        ASSERT_TRUE(host) << code;
+        std::vector<InputEvent> none;
+        for (int i = 0; i < 90; ++i) {
+            none.clear();
+            host->frame(1.0f / 60.0f, none);
+            kept.present(host->app());
+            fresh.forgetLastFrame();
+            fresh.present(host->app());
+            Image a, b;
+            ASSERT_TRUE(kept.read(a, &err)) << err;
+            ASSERT_TRUE(fresh.read(b, &err)) << err;
+            ASSERT_EQ(
+                std::memcmp(a.data(), b.data(), static_cast<size_t>(a.width()) * a.height() * 4), 0)
+                << "frame " << i;
+        }
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "screen/window.h"
 
+#include "media/image.h"
 #include "screen/draw_list.h"
 #include "screen/render.h"
 #include "screen/ui_render.h"
@@ -285,6 +286,30 @@ void Window::present(App& app) {
         m.lastPresent = SDL_GetPerformanceCounter();
     }
 #endif
+}
+
+bool Window::read(Image& out, std::string* error) const {
+    const Impl& m = *impl_;
+    glm::ivec4 vp = m.viewport();
+    out = Image(vp.z, vp.w);
+    SDL_Rect area{vp.x, vp.y, vp.z, vp.w};
+    if (!m.renderer || SDL_RenderReadPixels(m.renderer, &area, SDL_PIXELFORMAT_RGBA32, out.data(),
+                                            vp.z * 4) != 0) {
+        if (error) *error = std::string("cannot read the window: ") + SDL_GetError();
+        return false;
+    }
+    uint8_t* px = out.data();
+    for (size_t i = 3, n = static_cast<size_t>(vp.z) * vp.w * 4; i < n; i += 4)
+        px[i] = 255; // the screen is opaque
+    return true;
+}
+
+bool Window::software() const {
+    return impl_->software;
+}
+
+void Window::forgetLastFrame() {
+    impl_->forgetLastFrame();
 }
 
 } // namespace hd

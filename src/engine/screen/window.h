@@ -11,6 +11,7 @@
 namespace hd {
 
 class App;
+class Image;
 
 // A key that acts as a finger held at a point of the screen (0..1 of its width and height,
 // origin bottom-left), for desktop players.
@@ -35,6 +36,13 @@ public:
     // The game's screen: the letterboxed 9:16 area, in pixels.
     glm::ivec2 screenSize() const;
     void present(App& app);
+    // The game's screen as the last frame presented left it (opaque); false with the reason
+    // where the renderer cannot be read.
+    bool read(Image& out, std::string* error) const;
+    // Whether frames are drawn by SDL's software renderer (each drawn over the one before).
+    bool software() const;
+    // The next frame is drawn afresh, nothing of the last one taken back.
+    void forgetLastFrame();
 
 private:
     struct Impl;
