@@ -18,9 +18,10 @@ void DrawList::clip(const SDL_Rect* rect) {
     submit(c);
 }
 
-void DrawList::fill(const SDL_Rect& rect, SDL_Color col) {
+void DrawList::fill(const SDL_Rect& rect, SDL_Color col, bool blend) {
     DrawCommand c;
     c.kind = DrawCommand::Fill;
+    c.blend = blend;
     c.hasRect = true;
     c.rect = rect;
     c.color = col;
@@ -64,7 +65,15 @@ void DrawList::run(const DrawCommand& c, const SDL_Vertex* v, const int* idx) {
         break;
     case DrawCommand::Fill:
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderFillRect(r, &c.rect);
+        if (c.blend) {
+            SDL_BlendMode before = SDL_BLENDMODE_NONE;
+            SDL_GetRenderDrawBlendMode(r, &before);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_RenderFillRect(r, &c.rect);
+            SDL_SetRenderDrawBlendMode(r, before);
+        } else {
+            SDL_RenderFillRect(r, &c.rect);
+        }
         break;
     case DrawCommand::Geometry:
         // The mode is taken when the draw is queued, and the texture may blend elsewhere (a
@@ -96,10 +105,10 @@ bool DrawList::same(const DrawCommand& c, size_t at) const {
         return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
     };
     if (c.kind != o.kind || c.texture != o.texture || c.hasRect != o.hasRect ||
-        !rectEq(c.rect, o.rect) || c.dst.x != o.dst.x || c.dst.y != o.dst.y ||
-        c.dst.w != o.dst.w || c.dst.h != o.dst.h || c.angle != o.angle || c.flip != o.flip ||
-        !colorEq(c.color, o.color) || c.opaque != o.opaque || c.vertices != o.vertices ||
-        c.indices != o.indices)
+        !rectEq(c.rect, o.rect) || c.dst.x != o.dst.x || c.dst.y != o.dst.y || c.dst.w != o.dst.w ||
+        c.dst.h != o.dst.h || c.angle != o.angle || c.flip != o.flip ||
+        !colorEq(c.color, o.color) || c.opaque != o.opaque || c.blend != o.blend ||
+        c.vertices != o.vertices || c.indices != o.indices)
         return false;
     // A fill carries no vertices, and its lists may be empty: no element to point at.
     auto sameBytes = [](const void* x, const void* y, size_t n) {

@@ -25,6 +25,7 @@ struct DrawCommand {
     int flip = 0;         // Copy
     SDL_Color color{};    // Fill: the colour; Copy: the texture's colour and alpha
     bool opaque = false;  // Geometry, Copy: copied without blending
+    bool blend = false;   // Fill: mixed with what is there
     size_t vertexAt = 0, vertices = 0, indexAt = 0, indices = 0; // Geometry, in the list's arrays
 };
 
@@ -58,8 +59,8 @@ public:
     bool remembers() const { return memo_ != nullptr; }
 
     void clip(const SDL_Rect* rect);
-    // In the renderer's draw blend mode.
-    void fill(const SDL_Rect& rect, SDL_Color c);
+    // Over what is there, or mixed with it.
+    void fill(const SDL_Rect& rect, SDL_Color c, bool blend = false);
     // Blends unless `opaque`, whatever the texture's own mode.
     void geometry(SDL_Texture* t, const SDL_Vertex* v, int vertices, const int* idx, int indices,
                   bool opaque);

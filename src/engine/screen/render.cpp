@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace hd {
 
@@ -220,11 +221,21 @@ const TextureCache::Sized* TextureCache::atSize(const App& app, int id, int acro
             parts = colouredParts(to);
         }
     }
+    bool plain = t != nullptr;
+    glm::ivec4 colour{0};
+    if (plain) {
+        const auto* px = static_cast<const uint8_t*>(to->pixels);
+        colour = {px[0], px[1], px[2], px[3]};
+        for (int y = 0; y < h && plain; ++y)
+            plain = std::memcmp(px + y * to->pitch, px, 4) == 0 &&
+                    (w == 1 || std::memcmp(px + y * to->pitch + 4, px + y * to->pitch,
+                                           static_cast<size_t>(w - 1) * 4) == 0);
+    }
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
     if (!t) return nullptr;
     Sized& made = sized_[key];
-    made = {t, std::move(parts), bytes, frame_};
+    made = {t, std::move(parts), bytes, frame_, plain, colour};
     sizedBytes_ += bytes;
     return &made;
 }

@@ -63,6 +63,9 @@ public:
         std::vector<glm::ivec4> parts; // x, y, w, h
         size_t bytes = 0;
         uint64_t used = 0;
+        // Every pixel alike (a plain picture stretched): its colour.
+        bool plain = false;
+        glm::ivec4 colour{0};
     };
     // With a `tint` (r, g, b, 0 to 255) other than white, the stretch is tinted as the
     // renderer tints an opaque copy, for a copy that is opaque and untinted.

@@ -221,6 +221,19 @@ struct UiPainter {
                 stretchesWhole({at.x, at.y, at.w, at.h}, output, vp)) {
                 if (const TextureCache::Sized* t = pictures.atSize(
                         app, pictureId, 1, 1, {src.x, src.y, src.w, src.h}, at.w, at.h)) {
+                    // A plain picture (the dimming behind a dialog) mixes one colour into every
+                    // pixel: the tinted colour mixed in by a fill, as the renderer mixes a
+                    // copy's pixels (each channel times the tint's, over 255, rounded down).
+                    if (t->plain) {
+                        auto tinted = [](int v, Uint8 by) {
+                            return static_cast<Uint8>(v * by / 255);
+                        };
+                        list.fill(at,
+                                  {tinted(t->colour.r, c.r), tinted(t->colour.g, c.g),
+                                   tinted(t->colour.b, c.b), tinted(t->colour.a, c.a)},
+                                  true);
+                        return;
+                    }
                     // UI pictures always blend: their clear parts change nothing.
                     for (const glm::ivec4& part : t->parts) {
                         SDL_FRect to{static_cast<float>(at.x + part.x),
