@@ -1,5 +1,10 @@
 // Builds objects from scene and template data (assets/scenes, assets/templates). The
 // builder walks the tree; what each component's data must be is in scene_readers.
+// A template's first whole build (its trial, or its first copy) also keeps what it read as
+// the template's prototype, and every later copy is made from that: the shaft places dozens
+// of chunks a minute, and walking their data each time made the slowest frames. Checking
+// stays with the reading; a copy checks only what depends on where it lands and on the scene
+// (bodies inside the world, objects its fields name).
 #include "base/log.h"
 #include "base/message.h"
 #include "base/off_thread.h"
@@ -426,8 +431,8 @@ private:
         if (obj.toggle()) n.toggle = *obj.toggle();
         if (obj.slider()) n.slider = *obj.slider();
         if (AudioSource* a = obj.audio())
-            n.audio = PreparedAudio{a->clip, a->volume, a->pitch, a->loop, a->playOnAwake,
-                                    a->enabled};
+            n.audio =
+                PreparedAudio{a->clip, a->volume, a->pitch, a->loop, a->playOnAwake, a->enabled};
         if (ParticleSystem* ps = obj.particles()) {
             n.particles = std::make_unique<ParticleSystem>();
             copyParticleSettings(*n.particles, *ps);
@@ -452,8 +457,8 @@ private:
                 } else if (slot.refs == RefKind::List) {
                     auto& list = *static_cast<std::vector<Ref<GameObject>>*>(slot.at);
                     if (r.slot >= list.data() && r.slot < list.data() + list.size())
-                        f.refs.push_back({static_cast<size_t>(r.slot - list.data()), r.name,
-                                          r.where});
+                        f.refs.push_back(
+                            {static_cast<size_t>(r.slot - list.data()), r.name, r.where});
                 }
             }
             b.fields.push_back(std::move(f));
@@ -800,9 +805,9 @@ GameObject* buildCopy(App& app, const Template& t, GameObject* parent, const vec
             const Prototype* made = SceneBuilder::prototypeOf(app, t);
             std::unique_ptr<Prototype> reading;
             if (!made) reading = std::make_unique<Prototype>();
-            GameObject& root = made ? b.make(made->root, parent, position, rotation)
-                                    : b.build(t.data, parent, "", position, rotation,
-                                              &reading->root);
+            GameObject& root =
+                made ? b.make(made->root, parent, position, rotation)
+                     : b.build(t.data, parent, "", position, rotation, &reading->root);
             if (stream) root.setRandom(std::move(stream));
             b.finish();
             if (reading) SceneBuilder::keep(app, t, std::move(reading));
@@ -852,7 +857,8 @@ void App::checkTemplate(const Template& t) {
             auto reading = std::make_unique<Prototype>();
             b.build(t.data, nullptr, "", &far, &upright, &reading->root);
             b.finish(false);
-            if (!SceneBuilder::prototypeOf(*this, t)) SceneBuilder::keep(*this, t, std::move(reading));
+            if (!SceneBuilder::prototypeOf(*this, t))
+                SceneBuilder::keep(*this, t, std::move(reading));
         } catch (...) {
             rethrowAsDataError(t.file);
         }
