@@ -399,7 +399,8 @@ private:
             std::string childPath = path.empty() ? name : path + "/" + name;
             for (const json& k : kids) {
                 PreparedNode* child = nullptr;
-                if (into) child = into->children.emplace_back(new PreparedNode).get();
+                if (into)
+                    child = into->children.emplace_back(std::make_unique<PreparedNode>()).get();
                 build(k, &obj, childPath, nullptr, nullptr, child);
             }
         }
@@ -593,7 +594,7 @@ private:
         building_.push_back(t);
         for (int i = 0; i < repeat; ++i) {
             vec3 p = pos + step * static_cast<float>(i);
-            // Every copy is the first one again.
+            // The copies are alike: what the first one read stands for all of them.
             PreparedNode* copy = into && i == 0 ? into->copy.get() : nullptr;
             GameObject& o = build(t->data, parent, "", &p, &rot, copy);
             if (!rename.empty()) o.setName(rename);
@@ -626,7 +627,7 @@ private:
             std::unique_ptr<Behaviour> beh = (*factory)();
             PreparedBehaviour* kept = nullptr;
             if (into) {
-                kept = into->behaviours.emplace_back(new PreparedBehaviour).get();
+                kept = into->behaviours.emplace_back(std::make_unique<PreparedBehaviour>()).get();
                 kept->factory = factory;
             }
             if (b.contains("enabled")) {
