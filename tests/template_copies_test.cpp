@@ -209,5 +209,21 @@ TEST_F(TemplateCopies, ABadTemplateIsRefusedAlikeEveryTime) {
     EXPECT_EQ(app->objectCount(), 0u);
 }
 
+TEST_F(TemplateCopies, ATemplatePutAgainIsCopiedAsItNowReads) {
+    // Replaced in memory after copies of it were made: what was learnt from the old one
+    // (its prototype, that it was checked) must not stand for the new one, even where the
+    // new one lands at the old one's address.
+    for (const char* tag : {"first", "second", "third"}) {
+        std::string text = std::string(R"({"name": "Swap", "tag": ")") + tag +
+                           R"(", "colliders": [{"size": [1, 1]}]})";
+        app->assets().putTemplate("swap", text, "swap.json");
+        for (int i = 0; i < 2; ++i) {
+            GameObject* made = copy("swap", {0, float(i), 0});
+            ASSERT_NE(made, nullptr) << tag;
+            EXPECT_EQ(made->tag(), tag);
+        }
+    }
+}
+
 } // namespace
 } // namespace hd

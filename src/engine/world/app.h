@@ -261,10 +261,10 @@ private:
     ObjectRegistry objects_;
     uint64_t visibilityPass_ = 0;
     std::vector<GameObject*> askedInView_, nearView_; // kept for their capacity
-    std::set<const Template*> checkedTemplates_;
+    std::set<uint64_t> checkedTemplates_; // by serial
     // Each template as its first whole build read it: later copies are made from this,
     // without going back to the data.
-    std::unordered_map<const Template*, std::shared_ptr<const Prototype>> prototypes_;
+    std::unordered_map<uint64_t, std::shared_ptr<const Prototype>> prototypes_; // by serial
     Scheduler scheduler_{time_, [this](GameObject& obj) { markDestroyed(obj); }};
 
     std::string activeScene_;

@@ -276,11 +276,11 @@ public:
 
     // A template's prototype, once a whole build of it has been read.
     static const Prototype* prototypeOf(const App& app, const Template& t) {
-        auto it = app.prototypes_.find(&t);
+        auto it = app.prototypes_.find(t.serial);
         return it == app.prototypes_.end() ? nullptr : it->second.get();
     }
     static void keep(App& app, const Template& t, std::unique_ptr<Prototype> p) {
-        app.prototypes_.emplace(&t, std::move(p));
+        app.prototypes_.emplace(t.serial, std::move(p));
     }
 
 private:
@@ -847,7 +847,7 @@ GameObject* App::instantiateUnder(TemplateRef t, GameObject& parent) {
 }
 
 void App::checkTemplate(const Template& t) {
-    if (!checkedTemplates_.insert(&t).second) return; // checked, or being checked further up
+    if (!checkedTemplates_.insert(t.serial).second) return; // checked, or being checked further up
     // Built far from the play and at once undone: marked destroyed, its bodies are off and
     // no behaviour of it was ever created.
     const vec3 far(0, 5e5f, 0); // half the world's bound: its own placements stay inside
@@ -865,7 +865,7 @@ void App::checkTemplate(const Template& t) {
         }
     } catch (const DataError&) {
         b.abandon();
-        checkedTemplates_.erase(&t);
+        checkedTemplates_.erase(t.serial);
         throw;
     }
     b.abandon();
