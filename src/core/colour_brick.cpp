@@ -7,19 +7,31 @@ namespace hd {
 
 void ColourBrick::takeTile() {
     tileSRC = gameObject().sprite();
+    shownColour_ = -1; // the picture is shown afresh
     setSolid(true);
 }
 
+// Only this brick writes its tint, picture and tag, so once its colour is shown nothing needs
+// doing until the colour number or the symbols switch changes: every brick asks before every
+// step, and the answer is nearly always "nothing".
 void ColourBrick::TileColorSwitcher() {
-    const Color* tints[4] = {&yellow, &green, &blue, &pink};
     if (colorNumber < 0 || colorNumber > 3) return;
+    bool symbols = colourSymbolsOn(shared());
+    if (colorNumber == shownColour_ && symbols == shownSymbols_) return;
+    const Color* tints[4] = {&yellow, &green, &blue, &pink};
+    bool shown = true;
     if (tileSRC) {
         tileSRC->color = *tints[colorNumber];
-        if (colourSymbolsOn(shared()))
+        if (symbols) {
             if (const PictureRef& tile = symbolTile(colorNumber); tile.valid())
                 tileSRC->picture = tile;
+            else
+                shown = false; // looked for again next time
+        }
     }
     gameObject().setTag(kBrickColorTags[colorNumber]);
+    shownColour_ = shown ? colorNumber : -1;
+    shownSymbols_ = symbols;
 }
 
 const PictureRef& ColourBrick::symbolTile(int colour) {
@@ -35,8 +47,7 @@ void ColourBrick::ColorCollisionDetector() {
     setSolid(!gameObject().compareTag(shared().player.currentColor));
 }
 
-void ColourBrick::setSolid(bool on) {
-    if (solidKnown_ && solid_ == on) return;
+void ColourBrick::switchColliders(bool on) {
     solidKnown_ = true;
     solid_ = on;
     RigidBody* body = gameObject().body();

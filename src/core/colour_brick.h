@@ -41,11 +41,18 @@ protected:
     }
 
 private:
-    void setSolid(bool on);
+    void setSolid(bool on) {
+        if (!solidKnown_ || solid_ != on) switchColliders(on);
+    }
+    void switchColliders(bool on);
 
     // What the colliders were last set to: only this brick switches them.
     bool solidKnown_ = false;
     bool solid_ = true;
+    // The colour number and symbols switch the tint, picture and tag were last set from; -1
+    // while nothing is shown yet.
+    int shownColour_ = -1;
+    bool shownSymbols_ = false;
     // With the colour-blind symbols on, the tile of each colour number with its symbol,
     // found the first time it is needed.
     const PictureRef& symbolTile(int colour);
