@@ -287,8 +287,9 @@ std::unique_ptr<RigidBody> PhysicsWorld::createBody(BodyPlacement& placement, Ga
 }
 
 void PhysicsWorld::keepMoving(RigidBody& body, bool moving) {
-    auto at = std::lower_bound(moving_.begin(), moving_.end(), body.order_,
-                               [](const RigidBody* b, uint64_t order) { return b->order_ < order; });
+    auto at =
+        std::lower_bound(moving_.begin(), moving_.end(), body.order_,
+                         [](const RigidBody* b, uint64_t order) { return b->order_ < order; });
     bool there = at != moving_.end() && *at == &body;
     if (moving && !there) moving_.insert(at, &body);
     if (!moving && there) moving_.erase(at);
@@ -347,7 +348,13 @@ void PhysicsWorld::syncFromBodies() {
         b2Vec2 p = b->GetPosition();
         bool keepRotation = b->IsFixedRotation();
         float angle = keepRotation ? 0.f : glm::degrees(b->GetAngle());
+        // Its own move back is no move by code: it must not queue the body for the next step
+        // to look at for nothing. The placement is left fresh, so a move by code after this
+        // queues the body as ever.
+        bool queued = rb->queued_;
+        rb->queued_ = true;
         rb->syncedVersion_ = rb->placement_.followBody({p.x, p.y}, angle, keepRotation);
+        rb->queued_ = queued;
     }
 }
 

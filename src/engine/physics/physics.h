@@ -32,7 +32,8 @@ public:
     // Counts the moves code made to the placement or one above it, not the body's own.
     virtual unsigned placementVersion() const = 0;
     // The body has moved to `at` (the depth stays) and, unless keepRotation, turned to
-    // `angle` degrees. Not a move by code: returns the version as it stands after.
+    // `angle` degrees. Not a move by code: returns the version as it stands after, and leaves
+    // the placement fresh (read), so that the next move by code reports itself again.
     virtual unsigned followBody(vec2 at, float angle, bool keepRotation) = 0;
 
 protected:
