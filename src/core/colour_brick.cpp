@@ -9,6 +9,7 @@ void ColourBrick::takeTile() {
     tileSRC = gameObject().sprite();
     shownColour_ = -1; // the picture is shown afresh
     setSolid(true);
+    lookedKnown_ = false; // and the ball looked at again
 }
 
 // Only this brick writes its tint, picture and tag, so once its colour is shown nothing needs
@@ -42,9 +43,16 @@ const PictureRef& ColourBrick::symbolTile(int colour) {
 }
 
 void ColourBrick::ColorCollisionDetector() {
-    // Every brick asks before every step: one look at the names, and the colliders only
-    // when the answer changes.
-    setSolid(!gameObject().compareTag(shared().player.currentColor));
+    // Every brick asks before every step: the names are compared only when the ball's colour
+    // or this brick's tag changed since the last look, and the colliders switched only when
+    // the answer changes.
+    const ColourName& ball = shared().player.currentColor;
+    GameObject& self = gameObject();
+    if (lookedKnown_ && lookedAtBall_ == ball.changes() && lookedAtTag_ == self.tagId()) return;
+    lookedKnown_ = true;
+    lookedAtBall_ = ball.changes();
+    lookedAtTag_ = self.tagId();
+    setSolid(!self.compareTag(ball.str()));
 }
 
 void ColourBrick::switchColliders(bool on) {
