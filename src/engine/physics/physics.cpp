@@ -325,11 +325,17 @@ void PhysicsWorld::syncToBodies() {
         if (v == rb->syncedVersion_) continue;
         rb->syncedVersion_ = v;
         vec2 p = t.placementPosition();
-        // A tumbling coin turns every frame but stays put: moving its proxy in Box2D for
-        // nothing is most of what a shaft full of coins costs. Nothing reads a static body's
-        // angle back, so it may lag behind.
-        if (rb->turnsIgnored_ && b->GetPosition() == b2Vec2(p.x, p.y)) continue;
-        moves_.push_back({rb, p, glm::radians(t.placementAngle())});
+        if (!rb->turnsIgnored_) {
+            moves_.push_back({rb, p, glm::radians(t.placementAngle())});
+            continue;
+        }
+        // A static body of circles about its centre fills the same space at any angle, and
+        // nothing reads a static body's angle back, so its angle may lag behind: a tumbling
+        // coin that stays put is not moved at all (moving its proxy in Box2D for nothing was
+        // most of what a shaft full of coins cost), and a walking spike man or a swinging
+        // saw is moved at the angle it has, its turn never worked out for it.
+        if (b->GetPosition() == b2Vec2(p.x, p.y)) continue;
+        moves_.push_back({rb, p, b->GetAngle()});
     }
     std::sort(moves_.begin(), moves_.end(),
               [](const Move& x, const Move& y) { return x.body->order_ > y.body->order_; });
