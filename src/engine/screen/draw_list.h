@@ -55,8 +55,6 @@ public:
     DrawList& operator=(const DrawList&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
-    // Whether the draws are compared with the last frame's (and may be held back).
-    bool remembers() const { return memo_ != nullptr; }
 
     void clip(const SDL_Rect* rect);
     // Over what is there, or mixed with it.

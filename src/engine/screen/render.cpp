@@ -58,7 +58,6 @@ TextureCache::~TextureCache() {
         if (t) SDL_DestroyTexture(t);
     for (auto& [key, sz] : sized_)
         if (sz.texture) SDL_DestroyTexture(sz.texture);
-    if (stillStart.texture) SDL_DestroyTexture(stillStart.texture);
 }
 
 bool TextureCache::software() {
@@ -238,20 +237,6 @@ const TextureCache::Sized* TextureCache::atSize(const App& app, int id, int acro
     made = {t, std::move(parts), bytes, frame_, plain, colour};
     sizedBytes_ += bytes;
     return &made;
-}
-
-void TextureCache::keepStillStart(const SDL_Rect& view, const std::vector<int>& key) {
-    if (stillStart.texture) SDL_DestroyTexture(stillStart.texture);
-    stillStart = {};
-    std::vector<uint8_t> px(static_cast<size_t>(view.w) * view.h * 4);
-    if (SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_RGBA32, px.data(), view.w * 4) != 0)
-        return;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       view.w, view.h);
-    if (!t) return;
-    SDL_UpdateTexture(t, nullptr, px.data(), view.w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    stillStart = {key, t};
 }
 
 void TextureCache::endFrame() {
@@ -500,65 +485,7 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
                p.y + reach.y < view.centre.y - view.half.y ||
                p.y - reach.y > view.centre.y + view.half.y;
     };
-    // The start of a frame that lies still on the screen: the backdrop and, over it, the
-    // sprites the camera carries that are copied from kept stretches (the zones' outlines).
-    // Without a memory of the last frame (a picture drawn afresh) they are laid down once, kept
-    // as one picture of the view with what they were drawn from, and copied whole while they
-    // stay the same: the same pixels, laid down in one opaque copy.
-    std::vector<int>& stillKey = textures.stillStart.key;
-    static thread_local std::vector<int> key;
-    key.clear();
-    size_t stillEnd = first;
-    if (coverPending && !list.remembers() && textures.software()) {
-        key.insert(key.end(), {vp.x, vp.y, vp.z, vp.w, output.x, output.y});
-        for (; stillEnd < items.size(); ++stillEnd) {
-            const Item& it = items[stillEnd];
-            if (it.particles) break;
-            const GameObject& o = *it.obj;
-            const SpriteRenderer& s = *o.sprite();
-            vec3 offset;
-            if (!offsetFromCamera(o, camObj, offset)) break;
-            SpriteQuad q = spriteQuad(o);
-            if (s.thickness > 0 || q.ax.y != 0 || q.ay.x != 0 || !(q.ax.x > 0) || !(q.ay.y > 0))
-                break;
-            int nx = std::max(1, static_cast<int>(std::lround(s.tiling.x)));
-            int ny = std::max(1, static_cast<int>(std::lround(s.tiling.y)));
-            SDL_Texture* tex = nx * ny > 1 ? textures.tiled(app, s.picture.id, nx, ny)
-                                           : textures.get(app, s.picture.id);
-            if (!tex) break;
-            int tw = 0, th = 0;
-            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-            q.centre = offset;
-            SDL_FPoint tl = fromCamera.toScreen(q.centre - q.ax * 0.5f + q.ay * 0.5f);
-            SDL_FPoint br = fromCamera.toScreen(q.centre + q.ax * 0.5f - q.ay * 0.5f);
-            int x = static_cast<int>(tl.x), y = static_cast<int>(tl.y);
-            int w = static_cast<int>(br.x - tl.x), h = static_cast<int>(br.y - tl.y);
-            if ((w == tw && h == th) || !stretchesWhole({x, y, w, h}, output, vp)) break;
-            SDL_Color col = toSdl(s.color);
-            // Off the view it draws nothing: kept with its place all the same.
-            key.insert(key.end(), {s.picture.id, nx, ny, x, y, w, h, col.r, col.g, col.b, col.a});
-        }
-        if (stillEnd - first < 2) stillEnd = first; // the backdrop alone is one copy already
-    }
-    size_t from = first;
-    if (stillEnd > first && textures.stillStart.texture && key == stillKey) {
-        SDL_FRect to{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.z),
-                     static_cast<float>(vp.w)};
-        list.copy(textures.stillStart.texture, {0, 0, vp.z, vp.w}, to, 0, 0, {255, 255, 255, 255},
-                  true);
-        if (textures.counts) textures.counts->opaque += static_cast<double>(vp.z) * vp.w;
-        list.covered();
-        coverPending = false;
-        from = stillEnd;
-        stillEnd = first; // nothing to keep
-    }
-    auto keepStill = [&] {
-        flush();
-        textures.keepStillStart(clip, key);
-        stillEnd = first;
-    };
-    for (size_t i = from; i < items.size(); ++i) {
-        if (stillEnd > first && i == stillEnd) keepStill();
+    for (size_t i = first; i < items.size(); ++i) {
         GameObject& o = *items[i].obj;
         placeBy = &view;
         if (items[i].particles) {
@@ -674,7 +601,6 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
         }
     }
     flush();
-    if (stillEnd > first) keepStill();
     list.clip(nullptr);
 }
 

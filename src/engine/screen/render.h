@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -74,18 +73,6 @@ public:
     // Counts the frames, for forgetting the stretches no frame uses.
     void endFrame();
 
-    // The still start of a frame drawn afresh (see drawWorld): the view's pixels once it was
-    // laid down, with what it was drawn from.
-    struct StillStart {
-        std::vector<int> key;
-        SDL_Texture* texture = nullptr;
-    };
-    StillStart stillStart;
-    // Reads the view (x, y, w, h), drawn, as the still start drawn from `key`.
-    void keepStillStart(const SDL_Rect& view, const std::vector<int>& key);
-
-    bool software();
-
     // Where the draws through this cache's renderer are counted, when they are.
     DrawCounts* counts = nullptr;
 
@@ -95,6 +82,8 @@ private:
         bool opaque = false;
     };
     SDL_Texture* upload(const Image& img);
+
+    bool software();
 
     SDL_Renderer* renderer_;
     std::vector<Entry> textures_;
