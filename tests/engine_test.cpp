@@ -164,6 +164,42 @@ TEST_F(Engine, SomethingCreatedDuringAFrameHasItsFirstFrameAtTheStartOfTheNext) 
     EXPECT_LT(indexOf("late.step"), indexOf("late.frame"));
 }
 
+// A behaviour that keeps a hook's default leaves that hook's list; those that use it keep
+// their creation order through what leaves around them: a quiet neighbour, a freed one, one
+// switched off for a while, and one made during the walk.
+TEST_F(Engine, EachHookKeepsItsUsersInCreationOrderWhateverLeavesAround) {
+    struct Quiet : Behaviour {};
+    struct Maker : Behaviour {
+        bool made = false;
+        void onFrame() override {
+            if (made) return;
+            made = true;
+            app().addBehaviour<Recorder>(app().createObject("D"));
+        }
+    };
+    GameObject& a = plain("A");
+    app->addBehaviour<Quiet>(app->createObject("q1"));
+    GameObject& b = plain("B");
+    app->addBehaviour<Maker>(app->createObject("maker"));
+    app->addBehaviour<Quiet>(app->createObject("q2"));
+    plain("C");
+    using Log = std::vector<std::string>;
+    auto frame = [&] {
+        log.clear();
+        app->frame(0.02f);
+        return log;
+    };
+    EXPECT_EQ(frame(), (Log{"A.first", "B.first", "C.first", "A.step", "B.step", "C.step",
+                            "A.frame", "B.frame", "C.frame"}));
+    EXPECT_EQ(frame(), (Log{"D.first", "A.step", "B.step", "C.step", "D.step", "A.frame",
+                            "B.frame", "C.frame", "D.frame"}));
+    app->destroy(a);
+    b.behaviours()[0]->enabled = false;
+    EXPECT_EQ(frame(), (Log{"C.step", "D.step", "C.frame", "D.frame", "A.destroy"}));
+    b.behaviours()[0]->enabled = true;
+    EXPECT_EQ(frame(), (Log{"B.step", "C.step", "D.step", "B.frame", "C.frame", "D.frame"}));
+}
+
 TEST_F(Engine, TimeScaleDrivesTheFixedSteps) {
     plain("A");
     struct Case {

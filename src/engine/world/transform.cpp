@@ -106,8 +106,13 @@ void Transform::makeTurns() const {
         q = glm::normalize(q * waitingTurn_);
     localRotation_ = q;
     waitingTurns_ = 0;
-    // Made at once, not marked: a turn moves nothing a stale mark would have to report.
-    if (!stale_) recompute();
+    // Made at once, not marked: a turn moves nothing a stale mark would have to report. Only
+    // the world rotation follows it (the same product recompute() takes): a clean placement
+    // has a clean parent, and turns leave the position, the scale and the versions, already
+    // counted by tumble(), as they were.
+    if (stale_) return;
+    worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+    ++poseStamp_;
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
