@@ -190,7 +190,7 @@ TEST_F(Engine, EachHookKeepsItsUsersInCreationOrderWhateverLeavesAround) {
         return log;
     };
     EXPECT_EQ(frame(), (Log{"A.first", "B.first", "C.first", "A.step", "B.step", "C.step",
-                            "A.frame", "B.frame", "C.frame"}));
+                            "A.frame", "B.frame", "D.create", "C.frame"}));
     EXPECT_EQ(frame(), (Log{"D.first", "A.step", "B.step", "C.step", "D.step", "A.frame",
                             "B.frame", "C.frame", "D.frame"}));
     app->destroy(a);
