@@ -302,6 +302,10 @@ bool roundAboutItsCentre(const b2Body* b) {
 
 } // namespace
 
+bool RigidBody::turnsUnseen() const {
+    return body_->GetType() == b2_staticBody && roundAboutItsCentre(body_);
+}
+
 // Only bodies whose placement went stale since the last step can have been moved by code.
 // Those Box2D must move are moved in its own list order, as a walk of every body would, so
 // the broad phase sees its moves in the same order.

@@ -114,6 +114,9 @@ public:
     GameObject& gameObject() const { return *owner_; }
     // The placement (or one above it) changed: the next step looks at it.
     void placementMoved();
+    // A turn in place changes nothing the world holds of this body (static, and round about
+    // its centre): the next step would leave it where it is.
+    bool turnsUnseen() const;
     BodyType type() const;
     void setType(BodyType type);
 

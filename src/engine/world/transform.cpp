@@ -83,7 +83,8 @@ void Transform::rotate(vec3 axis, float degrees, Space space) {
 }
 
 // What a turn changes is counted at once, as a setter would count it: the version that
-// physics reads, and the body's place in its queue. Only the pose itself waits.
+// physics reads, and the body's place in its queue. Only the pose itself waits. A body the
+// turn leaves as it was (a coin's round trigger) is not queued: the step would pass it by.
 void Transform::tumble(quat turn) {
     if (!children_.empty()) {
         setLocalRotation(localRotation_ * turn);
@@ -95,7 +96,8 @@ void Transform::tumble(quat turn) {
     ++waitingTurns_;
     ++version_;
     if (!stale_) ++worldVersion_;
-    if (hasBody_) queueBodySync();
+    if (hasBody_)
+        if (RigidBody* rb = owner_.body(); rb && !rb->turnsUnseen()) rb->placementMoved();
     if (watched_) owner_.measureAgain();
 }
 
