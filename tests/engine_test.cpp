@@ -669,6 +669,26 @@ TEST_F(Engine, VisibilityTakesTheBoxAroundAllTheSprites) {
     EXPECT_EQ(count("Rig.visible"), 1u);
 }
 
+// A tumble that turns a body's shape reaches the world: a bar lying flat under a crate
+// touches it once turned upright. Only a round body may be left out of the step's queue.
+TEST_F(Engine, ATumbleTurnsABodyThatIsNotRoundInTheWorld) {
+    assets.write("templates/bar.json", R"({"name": "Bar",
+        "colliders": [{"shape": "box", "size": [4, 0.2], "trigger": true}],
+        "behaviours": [{"type": "Recorder"}]})");
+    GameObject* bar = make("bar", {0, 0, 0});
+    GameObject* crate = make("box", {0, 1.5f, 0});
+    crate->body()->setGravityScale(0);
+    test::frames(*app, 3);
+    EXPECT_EQ(count("Bar.trigger:Box"), 0u);
+    quat turn = Transform::turnAbout({0, 0, 1}, 10);
+    for (int i = 0; i < 9; ++i) {
+        bar->transform().tumble(turn);
+        app->frame(kFrame);
+    }
+    test::frames(*app, 2);
+    EXPECT_EQ(count("Bar.trigger:Box"), 1u);
+}
+
 // A tumble waits in the placement until it is read; what is read must be, bit for bit, what
 // turning at every call gives, whether it is read every frame, seldom, or when the turn
 // changes between reads.
