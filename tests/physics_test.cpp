@@ -27,6 +27,11 @@ struct Placement final : BodyPlacement {
         ++version;
         body.placementMoved();
     }
+    void turnTo(float degrees, RigidBody& body) {
+        angle = degrees;
+        ++version;
+        body.placementTurned();
+    }
 };
 
 constexpr float kStep = 0.02f;
@@ -100,6 +105,43 @@ TEST(Physics, ATypeSwitchDecidesWhetherABodyIsWrittenBack) {
     world.step(kStep);
     EXPECT_EQ(a.followed, 2) << "a kinematic body is written back too";
     EXPECT_EQ(world.bodyCount(), 2);
+}
+
+// Whether a ball dropped from `from` touches the collider of `body` within a second.
+bool dropTouches(PhysicsWorld& world, vec2 from, const RigidBody& body) {
+    Placement p;
+    p.at = from;
+    auto dropped = ball(world, p, BodyType::Dynamic);
+    for (int i = 0; i < 50; ++i)
+        for (const ContactEvent& e : world.step(kStep))
+            if (&e.a->body() == &body || &e.b->body() == &body) return true;
+    return false;
+}
+
+// A turn alone is left out only where it changes nothing Box2D sees: a static body of circles
+// about its centre. A static bar lying across the ball's path, stood on end, lets it by; a
+// round area turned many times and then moved is met where it was moved to.
+TEST(Physics, ATurnReachesBox2DWhereverItChangesWhatTheBodyFills) {
+    {
+        PhysicsWorld world;
+        Placement p;
+        auto bar = world.createBody(p, nullptr, BodyDef{}, true);
+        bar->addCollider(ColliderDef{.size = {4, 0.2f}});
+        p.turnTo(90, *bar);
+        EXPECT_FALSE(dropTouches(world, {1.5f, 1}, *bar)) << "the bar stands on end";
+    }
+    {
+        PhysicsWorld world;
+        Placement p;
+        auto area = world.createBody(p, nullptr, BodyDef{}, true);
+        area->addCollider(ColliderDef{.shape = ColliderDef::Shape::Circle, .trigger = true});
+        for (int i = 1; i <= 5; ++i) {
+            p.turnTo(30.f * i, *area);
+            world.step(kStep);
+        }
+        p.moveTo({3, 0}, *area);
+        EXPECT_TRUE(dropTouches(world, {3, 2}, *area)) << "the area moved after its turns";
+    }
 }
 
 } // namespace

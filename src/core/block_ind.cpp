@@ -19,11 +19,21 @@ void blockIND::onFirstFrame() {
     log::write("brick row: square " + std::to_string(blockNumberR) + " moves");
 }
 
-// Asked before every step by every square of the row: read the name in place rather than
-// build the one it is compared with.
-bool blockIND::isMover() const {
+// Asked before every step by every square of the row: worked out again only when the number
+// drawn or the name changed, and then read from the name in place rather than by building the
+// one it is compared with.
+bool blockIND::isMover() {
+    const std::string& name = gameObject().name();
+    if (moverKnown_ && moverFor_ == blockNumberR && moverName_ == name) return mover_;
+    moverKnown_ = true;
+    moverFor_ = blockNumberR;
+    moverName_ = name;
+    mover_ = namesNumber(name);
+    return mover_;
+}
+
+bool blockIND::namesNumber(std::string_view name) const {
     constexpr std::string_view head = "Square_h_p (", tail = ")";
-    std::string_view name = gameObject().name();
     if (name.size() <= head.size() + tail.size() || !name.starts_with(head) ||
         !name.ends_with(tail))
         return false;

@@ -3,6 +3,9 @@
 // rise and fall between two heights of the shaft's top.
 #include "core/colour_brick.h"
 
+#include <string>
+#include <string_view>
+
 namespace hd {
 
 class blockIND : public ColourBrick {
@@ -24,7 +27,13 @@ public:
     static constexpr float kHigh = 0.0f;
 
 private:
-    bool isMover() const;
+    bool isMover();
+    bool namesNumber(std::string_view name) const;
+    // The answer, and the number and name it was worked out from.
+    bool moverKnown_ = false;
+    bool mover_ = false;
+    int moverFor_ = 0;
+    std::string moverName_;
 };
 
 } // namespace hd

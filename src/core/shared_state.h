@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 namespace hd {
 
@@ -56,13 +58,40 @@ inline constexpr const char* Shop = "Shop";
 inline constexpr const char* Skin = "Skin";
 } // namespace scenes
 
+// The colour name the ball wears, with a count of the times it changed: every colour brick
+// asks before every step whether the ball wears its colour, and with the count it asks again
+// only when the answer can have changed. Reads as the name it holds.
+class ColourName {
+public:
+    ColourName& operator=(std::string_view name) {
+        if (name != name_) {
+            name_.assign(name);
+            ++changes_;
+        }
+        return *this;
+    }
+    operator const std::string&() const { return name_; }
+    operator std::string_view() const { return name_; }
+    const std::string& str() const { return name_; }
+    bool operator==(std::string_view other) const { return name_ == other; }
+    // Goes up with every change of the name, never with a write of the same one.
+    uint32_t changes() const { return changes_; }
+    friend std::ostream& operator<<(std::ostream& out, const ColourName& c) {
+        return out << c.name_;
+    }
+
+private:
+    std::string name_;
+    uint32_t changes_ = 0;
+};
+
 struct SharedState {
     // ---- descent core ----
     struct {
         int colorNumber = 0;
     } touchColorSwitch;
     struct {
-        std::string currentColor;
+        ColourName currentColor;
         bool ballStairCollision = false;
         int blocksCrossed = 0;
         bool death = false;

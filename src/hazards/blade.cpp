@@ -29,7 +29,8 @@ void blade::onFirstFrame() {
 }
 
 void blade::onPhysicsStep() {
-    transform().rotate({0, 0, 1}, static_cast<float>(speed) * time().deltaTime());
+    // The disc turns where it stands: a turn it makes as it is next read, as a coin's tumble.
+    transform().tumble(turn_.by(static_cast<float>(speed) * time().deltaTime()));
     shared().blade.playerDeath = playerDied;
 }
 

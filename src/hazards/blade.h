@@ -2,6 +2,7 @@
 // The saw blade: a spinning disc at the right or the left side of the shaft, in one of four
 // looks, that hides the ball on touching it.
 #include "core/game_behaviour.h"
+#include "hazards/steady_turn.h"
 
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     void onFirstFrame() override;
     void onPhysicsStep() override;
     void onContactBegin(GameObject& other) override;
+
+private:
+    SteadyTurn turn_;
 };
 
 } // namespace hd

@@ -2,6 +2,7 @@
 // The swinging blade: an arm that turns about its pivot at a constant rate. Its killing parts
 // carry the tag "swingSaw"; the ball hides itself on touching one.
 #include "core/game_behaviour.h"
+#include "hazards/steady_turn.h"
 
 namespace hd {
 
@@ -11,8 +12,13 @@ public:
 
     void fields(FieldBinder& f) override { f("speed", speed); }
     void onPhysicsStep() override {
-        transform().rotate({0, 0, 1}, static_cast<float>(speed) * time().deltaTime());
+        Transform& t = transform();
+        t.setLocalRotation(t.localRotation() *
+                           turn_.by(static_cast<float>(speed) * time().deltaTime()));
     }
+
+private:
+    SteadyTurn turn_;
 };
 
 } // namespace hd

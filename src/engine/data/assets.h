@@ -2,6 +2,8 @@
 // Scene and template data files under assets/, parsed once and kept.
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <cstdint>
 #include <future>
 #include <map>
 #include <memory>
@@ -21,6 +23,15 @@ struct Template {
     std::string name;
     std::string file;
     nlohmann::json data;
+    // Never shared by two templates, even when a replaced one's memory is reused: what is
+    // learnt from a template (that it was checked, its prototype) is kept under it.
+    uint64_t serial = nextSerial();
+
+private:
+    static uint64_t nextSerial() {
+        static std::atomic<uint64_t> n{0};
+        return ++n;
+    }
 };
 
 struct SceneData {

@@ -24,6 +24,16 @@ Collider* colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
 
+// A body whose every fixture is a circle about its centre fills the same space at any angle.
+bool roundAboutItsCentre(const b2Body* b) {
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetType() != b2Shape::e_circle) return false;
+        const b2Vec2& c = static_cast<const b2CircleShape*>(f->GetShape())->m_p;
+        if (c.x != 0 || c.y != 0) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // Box2D locks the world inside its callbacks, so begin events are only queued here and
@@ -57,6 +67,7 @@ void Collider::setEnabled(bool on) {
         body_.body_->DestroyFixture(fixture_);
         fixture_ = nullptr;
         body_.applyMass();
+        body_.noteShape();
     }
 }
 
@@ -118,6 +129,11 @@ void RigidBody::setType(BodyType t) {
     body_->SetType(toB2(t));
     bool moving = t != BodyType::Static;
     if (moving != wasMoving) world_.keepMoving(*this, moving);
+    noteShape();
+}
+
+void RigidBody::noteShape() {
+    turnsIgnored_ = body_->GetType() == b2_staticBody && roundAboutItsCentre(body_);
 }
 
 void RigidBody::addForce(vec2 f) {
@@ -183,6 +199,7 @@ b2Fixture* RigidBody::makeFixture(Collider& c) {
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     b2Fixture* fixture = body_->CreateFixture(&fd);
     applyMass();
+    noteShape();
     return fixture;
 }
 
@@ -265,12 +282,14 @@ std::unique_ptr<RigidBody> PhysicsWorld::createBody(BodyPlacement& placement, Ga
     rb->syncedVersion_ = placement.placementVersion(); // leaves the placement fresh
     b->GetUserData().pointer = reinterpret_cast<uintptr_t>(rb.get());
     if (def.type != BodyType::Static) moving_.push_back(rb.get());
+    rb->noteShape();
     return rb;
 }
 
 void PhysicsWorld::keepMoving(RigidBody& body, bool moving) {
-    auto at = std::lower_bound(moving_.begin(), moving_.end(), body.order_,
-                               [](const RigidBody* b, uint64_t order) { return b->order_ < order; });
+    auto at =
+        std::lower_bound(moving_.begin(), moving_.end(), body.order_,
+                         [](const RigidBody* b, uint64_t order) { return b->order_ < order; });
     bool there = at != moving_.end() && *at == &body;
     if (moving && !there) moving_.insert(at, &body);
     if (!moving && there) moving_.erase(at);
@@ -286,24 +305,6 @@ void PhysicsWorld::setBodyEnabled(RigidBody& body, bool on) {
         body.syncedVersion_ = t.placementVersion();
     }
     body.body_->SetEnabled(on);
-}
-
-namespace {
-
-// A body whose every fixture is a circle about its centre fills the same space at any angle.
-bool roundAboutItsCentre(const b2Body* b) {
-    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-        if (f->GetType() != b2Shape::e_circle) return false;
-        const b2Vec2& c = static_cast<const b2CircleShape*>(f->GetShape())->m_p;
-        if (c.x != 0 || c.y != 0) return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool RigidBody::turnsUnseen() const {
-    return body_->GetType() == b2_staticBody && roundAboutItsCentre(body_);
 }
 
 // Only bodies whose placement went stale since the last step can have been moved by code.
@@ -324,12 +325,17 @@ void PhysicsWorld::syncToBodies() {
         if (v == rb->syncedVersion_) continue;
         rb->syncedVersion_ = v;
         vec2 p = t.placementPosition();
-        // A tumbling coin turns every frame but stays put: moving its proxy in Box2D for
-        // nothing is most of what a shaft full of coins costs. Nothing reads a static body's
-        // angle back, so it may lag behind.
-        bool samePlace = b->GetPosition() == b2Vec2(p.x, p.y);
-        if (samePlace && b->GetType() == b2_staticBody && roundAboutItsCentre(b)) continue;
-        moves_.push_back({rb, p, glm::radians(t.placementAngle())});
+        if (!rb->turnsIgnored_) {
+            moves_.push_back({rb, p, glm::radians(t.placementAngle())});
+            continue;
+        }
+        // A static body of circles about its centre fills the same space at any angle, and
+        // nothing reads a static body's angle back, so its angle may lag behind: a tumbling
+        // coin that stays put is not moved at all (moving its proxy in Box2D for nothing was
+        // most of what a shaft full of coins cost), and a walking spike man or a swinging
+        // saw is moved at the angle it has, its turn never worked out for it.
+        if (b->GetPosition() == b2Vec2(p.x, p.y)) continue;
+        moves_.push_back({rb, p, b->GetAngle()});
     }
     std::sort(moves_.begin(), moves_.end(),
               [](const Move& x, const Move& y) { return x.body->order_ > y.body->order_; });
@@ -348,7 +354,13 @@ void PhysicsWorld::syncFromBodies() {
         b2Vec2 p = b->GetPosition();
         bool keepRotation = b->IsFixedRotation();
         float angle = keepRotation ? 0.f : glm::degrees(b->GetAngle());
+        // Its own move back is no move by code: it must not queue the body for the next step
+        // to look at for nothing. The placement is left fresh, so a move by code after this
+        // queues the body as ever.
+        bool queued = rb->queued_;
+        rb->queued_ = true;
         rb->syncedVersion_ = rb->placement_.followBody({p.x, p.y}, angle, keepRotation);
+        rb->queued_ = queued;
     }
 }
 

@@ -32,7 +32,8 @@ public:
     // Counts the moves code made to the placement or one above it, not the body's own.
     virtual unsigned placementVersion() const = 0;
     // The body has moved to `at` (the depth stays) and, unless keepRotation, turned to
-    // `angle` degrees. Not a move by code: returns the version as it stands after.
+    // `angle` degrees. Not a move by code: returns the version as it stands after, and leaves
+    // the placement fresh (read), so that the next move by code reports itself again.
     virtual unsigned followBody(vec2 at, float angle, bool keepRotation) = 0;
 
 protected:
@@ -114,9 +115,11 @@ public:
     GameObject& gameObject() const { return *owner_; }
     // The placement (or one above it) changed: the next step looks at it.
     void placementMoved();
-    // A turn in place changes nothing the world holds of this body (static, and round about
-    // its centre): the next step would leave it where it is.
-    bool turnsUnseen() const;
+    // The placement only turned where it stands: a body that fills the same space at any
+    // angle and that Box2D never moves has nothing to catch up on.
+    void placementTurned() {
+        if (!turnsIgnored_) placementMoved();
+    }
     BodyType type() const;
     void setType(BodyType type);
 
@@ -148,6 +151,8 @@ private:
         : world_(world), placement_(placement), owner_(owner), body_(body) {}
     void applyMass();
     b2Fixture* makeFixture(Collider& c);
+    // After its fixtures or its type changed: whether turns alone can be left out.
+    void noteShape();
     PhysicsWorld& world_;
     BodyPlacement& placement_;
     GameObject* owner_; // only handed back
@@ -156,6 +161,9 @@ private:
     unsigned syncedVersion_ = ~0u;
     uint64_t order_ = 0;  // creation order: Box2D lists the newest body first
     bool queued_ = false; // waiting in the world's list of bodies whose placement changed
+    // Static, and every fixture a circle about its centre: a turn moves nothing in Box2D, and
+    // nothing reads a static body's angle back, so it may lag behind.
+    bool turnsIgnored_ = false;
     std::vector<std::unique_ptr<Collider>> colliders_;
     std::unique_ptr<RevoluteJoint> hinge_;
 };

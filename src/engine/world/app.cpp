@@ -16,6 +16,11 @@ std::unique_ptr<Behaviour> BehaviourRegistry::create(const std::string& name) co
     return it == factories_.end() ? nullptr : it->second();
 }
 
+const BehaviourRegistry::Factory* BehaviourRegistry::factory(const std::string& name) const {
+    auto it = factories_.find(name);
+    return it == factories_.end() ? nullptr : &it->second;
+}
+
 // ---------------------------------------------------------------------------
 
 size_t App::nextContextSlot() {

@@ -30,17 +30,22 @@
 namespace hd {
 
 class Image;
+struct Prototype;
 
 class BehaviourRegistry {
 public:
+    using Factory = std::function<std::unique_ptr<Behaviour>()>;
     template <class T> void add(const std::string& name) {
         factories_[name] = [] { return std::unique_ptr<Behaviour>(new T()); };
     }
     std::unique_ptr<Behaviour> create(const std::string& name) const;
+    // The maker of a type, found once and kept (a later `add` of the name replaces what it
+    // makes, not where it lives); null for an unknown type.
+    const Factory* factory(const std::string& name) const;
     bool has(const std::string& name) const { return factories_.count(name) != 0; }
 
 private:
-    std::map<std::string, std::function<std::unique_ptr<Behaviour>()>> factories_;
+    std::map<std::string, Factory> factories_;
 };
 
 // A scene being loaded by build index in the background.
@@ -256,7 +261,10 @@ private:
     ObjectRegistry objects_;
     uint64_t visibilityPass_ = 0;
     std::vector<GameObject*> askedInView_, nearView_; // kept for their capacity
-    std::set<const Template*> checkedTemplates_;
+    std::set<uint64_t> checkedTemplates_; // by serial
+    // Each template as its first whole build read it: later copies are made from this,
+    // without going back to the data.
+    std::unordered_map<uint64_t, std::shared_ptr<const Prototype>> prototypes_; // by serial
     Scheduler scheduler_{time_, [this](GameObject& obj) { markDestroyed(obj); }};
 
     std::string activeScene_;

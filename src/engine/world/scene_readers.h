@@ -83,6 +83,8 @@ public:
 
     // Every key in the data was a field of the behaviour.
     void finish() const;
+    // The data gave this field a value.
+    bool gave(const char* n) const { return seen_.count(n) != 0; }
 
     void operator()(const char* n, int& v) override;
     void operator()(const char* n, float& v) override;

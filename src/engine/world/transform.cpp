@@ -96,8 +96,7 @@ void Transform::tumble(quat turn) {
     ++waitingTurns_;
     ++version_;
     if (!stale_) ++worldVersion_;
-    if (hasBody_)
-        if (RigidBody* rb = owner_.body(); rb && !rb->turnsUnseen()) rb->placementMoved();
+    if (hasBody_) queueBodyTurn();
     if (watched_) owner_.measureAgain();
 }
 
@@ -144,6 +143,10 @@ void Transform::noteMoved() {
 
 void Transform::queueBodySync() {
     if (RigidBody* rb = owner_.body()) rb->placementMoved();
+}
+
+void Transform::queueBodyTurn() {
+    if (RigidBody* rb = owner_.body()) rb->placementTurned();
 }
 
 unsigned Transform::followBody(vec2 at, float angle, bool keepRotation) {

@@ -101,6 +101,7 @@ private:
             c->markStale();
     }
     void queueBodySync();
+    void queueBodyTurn(); // a turn where it stands
     void noteMoved();
     void settleTurns() const {
         if (waitingTurns_) makeTurns();
