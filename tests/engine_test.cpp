@@ -164,6 +164,42 @@ TEST_F(Engine, SomethingCreatedDuringAFrameHasItsFirstFrameAtTheStartOfTheNext) 
     EXPECT_LT(indexOf("late.step"), indexOf("late.frame"));
 }
 
+// A behaviour that keeps a hook's default leaves that hook's list; those that use it keep
+// their creation order through what leaves around them: a quiet neighbour, a freed one, one
+// switched off for a while, and one made during the walk.
+TEST_F(Engine, EachHookKeepsItsUsersInCreationOrderWhateverLeavesAround) {
+    struct Quiet : Behaviour {};
+    struct Maker : Behaviour {
+        bool made = false;
+        void onFrame() override {
+            if (made) return;
+            made = true;
+            app().addBehaviour<Recorder>(app().createObject("D"));
+        }
+    };
+    GameObject& a = plain("A");
+    app->addBehaviour<Quiet>(app->createObject("q1"));
+    GameObject& b = plain("B");
+    app->addBehaviour<Maker>(app->createObject("maker"));
+    app->addBehaviour<Quiet>(app->createObject("q2"));
+    plain("C");
+    using Log = std::vector<std::string>;
+    auto frame = [&] {
+        log.clear();
+        app->frame(0.02f);
+        return log;
+    };
+    EXPECT_EQ(frame(), (Log{"A.first", "B.first", "C.first", "A.step", "B.step", "C.step",
+                            "A.frame", "B.frame", "D.create", "C.frame"}));
+    EXPECT_EQ(frame(), (Log{"D.first", "A.step", "B.step", "C.step", "D.step", "A.frame",
+                            "B.frame", "C.frame", "D.frame"}));
+    app->destroy(a);
+    b.behaviours()[0]->enabled = false;
+    EXPECT_EQ(frame(), (Log{"C.step", "D.step", "C.frame", "D.frame", "A.destroy"}));
+    b.behaviours()[0]->enabled = true;
+    EXPECT_EQ(frame(), (Log{"B.step", "C.step", "D.step", "B.frame", "C.frame", "D.frame"}));
+}
+
 TEST_F(Engine, TimeScaleDrivesTheFixedSteps) {
     plain("A");
     struct Case {
@@ -631,6 +667,26 @@ TEST_F(Engine, VisibilityTakesTheBoxAroundAllTheSprites) {
     }
     test::frames(*app, 3);
     EXPECT_EQ(count("Rig.visible"), 1u);
+}
+
+// A tumble that turns a body's shape reaches the world: a bar lying flat under a crate
+// touches it once turned upright. Only a round body may be left out of the step's queue.
+TEST_F(Engine, ATumbleTurnsABodyThatIsNotRoundInTheWorld) {
+    assets.write("templates/bar.json", R"({"name": "Bar",
+        "colliders": [{"shape": "box", "size": [4, 0.2], "trigger": true}],
+        "behaviours": [{"type": "Recorder"}]})");
+    GameObject* bar = make("bar", {0, 0, 0});
+    GameObject* crate = make("box", {0, 1.5f, 0});
+    crate->body()->setGravityScale(0);
+    test::frames(*app, 3);
+    EXPECT_EQ(count("Bar.trigger:Box"), 0u);
+    quat turn = Transform::turnAbout({0, 0, 1}, 10);
+    for (int i = 0; i < 9; ++i) {
+        bar->transform().tumble(turn);
+        app->frame(kFrame);
+    }
+    test::frames(*app, 2);
+    EXPECT_EQ(count("Bar.trigger:Box"), 1u);
 }
 
 // A tumble waits in the placement until it is read; what is read must be, bit for bit, what

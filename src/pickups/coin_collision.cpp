@@ -33,8 +33,9 @@ void coinCollision::onFrame() {
 
 // A hidden ball still draws coins to where it vanished; a destroyed one reads as absent.
 void coinCollision::pullTowardsBall() {
+    if (!shared().powerUpMagnet.magnetPowerOn) return; // most frames: asked before the ball
     GameObject* ball = playerOBJ.get();
-    if (!ball || !shared().powerUpMagnet.magnetPowerOn) return;
+    if (!ball) return;
     vec2 here(transform().position());
     vec2 target(ball->transform().position());
     vec2 offset = target - here;

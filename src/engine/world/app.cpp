@@ -149,18 +149,15 @@ void App::frame(float dt, const std::vector<InputEvent>& events) {
     uiInput_.route(*this, input_);
     int steps = time_.advance(dt);
     runFirstFrames();
-    forEachLive([](Behaviour& b) {
-        if (b.usesInput_) b.onInput();
-    });
-    forEachLive([](Behaviour& b) {
-        if (b.usesLateInput_) b.onLateInput();
-    });
+    using Hook = ObjectRegistry::Hook;
+    objects_.forEachHooked(Hook::Input, [](Behaviour& b) { b.onInput(); });
+    objects_.forEachHooked(Hook::LateInput, [](Behaviour& b) { b.onLateInput(); });
     services_.ads().deliverEvents();
     mixer_.wake(time_.frameCount());
     wakeParticles();
     for (int i = 0; i < steps; ++i)
         physicsStep();
-    forEachLive([](Behaviour& b) { b.onFrame(); });
+    objects_.forEachHooked(Hook::Frame, [](Behaviour& b) { b.onFrame(); });
     tweens_.update(time_.deltaTime());
     simulateParticles();
     scheduler_.run();
@@ -233,7 +230,8 @@ void App::animate() {
 
 void App::physicsStep() {
     time_.inPhysicsStep_ = true;
-    forEachLive([](Behaviour& b) { b.onPhysicsStep(); });
+    objects_.forEachHooked(ObjectRegistry::Hook::PhysicsStep,
+                           [](Behaviour& b) { b.onPhysicsStep(); });
     std::vector<ContactEvent> events = physics_.step(Time::kFixedStep);
     for (const ContactEvent& e : events)
         deliver(e);

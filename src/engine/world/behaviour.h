@@ -64,11 +64,12 @@ public:
     // keys, then onLateInput of every behaviour takes up what they decided. So a finger
     // that goes down colours the ball in its own frame, and that frame's steps see it. A
     // behaviour that keeps the default is not asked again, so the phase costs the frame
-    // only what the few behaviours that use it do.
+    // only what the few behaviours that use it do. The same holds for onFrame and
+    // onPhysicsStep: a shaft holds many behaviours that want neither.
     virtual void onInput() { usesInput_ = false; }
     virtual void onLateInput() { usesLateInput_ = false; }
-    virtual void onFrame() {}
-    virtual void onPhysicsStep() {}
+    virtual void onFrame() { usesFrame_ = false; }
+    virtual void onPhysicsStep() { usesPhysicsStep_ = false; }
     virtual void onContactBegin(GameObject& /*other*/) {}
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onBecameVisible() {}
@@ -105,8 +106,12 @@ private:
     GameObject* object_ = nullptr;
     bool created_ = false; // onCreate has run: only then does onDestroy
     bool started_ = false;
+    friend class ObjectRegistry;
+    // Cleared by a hook's default: the behaviour leaves that hook's list for good.
     bool usesInput_ = true;
     bool usesLateInput_ = true;
+    bool usesFrame_ = true;
+    bool usesPhysicsStep_ = true;
 };
 
 } // namespace hd

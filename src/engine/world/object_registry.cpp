@@ -57,6 +57,8 @@ void ObjectRegistry::prune(const std::vector<GameObject*>& doomed) {
     auto ownerGone = [](const Behaviour* b) { return b->gameObject().destroyed(); };
     std::erase_if(behaviours_, ownerGone);
     std::erase_if(unstarted_, ownerGone);
+    for (std::vector<Behaviour*>& list : hooked_)
+        std::erase_if(list, ownerGone);
     std::erase_if(emitters_, [](const Emitter& e) { return e.obj->destroyed(); });
     std::erase_if(animated_, gone);
     std::erase_if(sprited_, gone);

@@ -10,6 +10,7 @@
 #include "world/tag.h"
 #include "world/view_rows.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +40,8 @@ public:
         if (first) newListeners_.push_back(&obj);
         behaviours_.push_back(&b);
         unstarted_.push_back(&b);
+        for (std::vector<Behaviour*>& list : hooked_)
+            list.push_back(&b);
         byType_[typeid(b)].push_back(&b);
     }
     void addSprited(GameObject& obj) { sprited_.push_back(&obj); }
@@ -69,6 +72,14 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
     size_t liveCount() const { return liveCount_; }
+    // The frame's hooks, each with its own list of the behaviours that may use it, in the
+    // order they joined: a behaviour leaves a hook's list once its default shows it has no
+    // use for it.
+    enum class Hook { Input, LateInput, Frame, PhysicsStep };
+    // Calls `call(b)` for every behaviour of the hook's list that is started, enabled and on
+    // a live object in the world, and drops from the list those found not to use the hook.
+    // Behaviours that join during the walk are met at its end, not yet started.
+    template <class F> void forEachHooked(Hook hook, F&& call);
     // Behaviours still waiting for their first frame, in order.
     const std::vector<Behaviour*>& unstarted() const { return unstarted_; }
     void dropStarted();
@@ -115,6 +126,7 @@ private:
     size_t liveCount_ = 0;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> unstarted_;
+    std::array<std::vector<Behaviour*>, 4> hooked_;
     std::unordered_map<Tag, std::vector<GameObject*>, TagHash> byTag_;
     std::unordered_map<std::type_index, std::vector<Behaviour*>> byType_;
     std::vector<GameObject*> doomed_;
@@ -127,5 +139,28 @@ private:
     ViewRows viewRows_;
     std::vector<GameObject*> inView_;
 };
+
+template <class F> void ObjectRegistry::forEachHooked(Hook hook, F&& call) {
+    static constexpr bool Behaviour::*kUses[] = {&Behaviour::usesInput_,
+                                                 &Behaviour::usesLateInput_,
+                                                 &Behaviour::usesFrame_,
+                                                 &Behaviour::usesPhysicsStep_};
+    bool Behaviour::*uses = kUses[static_cast<size_t>(hook)];
+    // Indexed, as a hook may add behaviours (and so move the list); those it keeps are packed
+    // to the front as it goes. Nothing is freed during a frame's hooks, only at its end.
+    std::vector<Behaviour*>& list = hooked_[static_cast<size_t>(hook)];
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!(b->*uses)) continue;
+        const GameObject& o = b->gameObject();
+        if (b->started() && b->enabled && !o.destroyed() && o.activeInHierarchy()) {
+            call(*b);
+            if (!(b->*uses)) continue;
+        }
+        list[kept++] = b;
+    }
+    list.resize(kept);
+}
 
 } // namespace hd

@@ -83,7 +83,8 @@ void Transform::rotate(vec3 axis, float degrees, Space space) {
 }
 
 // What a turn changes is counted at once, as a setter would count it: the version that
-// physics reads, and the body's place in its queue. Only the pose itself waits.
+// physics reads, and the body's place in its queue. Only the pose itself waits. A body the
+// turn leaves as it was (a coin's round trigger) is not queued: the step would pass it by.
 void Transform::tumble(quat turn) {
     if (!children_.empty()) {
         setLocalRotation(localRotation_ * turn);
@@ -106,8 +107,13 @@ void Transform::makeTurns() const {
         q = glm::normalize(q * waitingTurn_);
     localRotation_ = q;
     waitingTurns_ = 0;
-    // Made at once, not marked: a turn moves nothing a stale mark would have to report.
-    if (!stale_) recompute();
+    // Made at once, not marked: a turn moves nothing a stale mark would have to report. Only
+    // the world rotation follows it (the same product recompute() takes): a clean placement
+    // has a clean parent, and turns leave the position, the scale and the versions, already
+    // counted by tumble(), as they were.
+    if (stale_) return;
+    worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+    ++poseStamp_;
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
