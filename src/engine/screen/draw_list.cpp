@@ -40,7 +40,7 @@ void DrawList::geometry(SDL_Texture* t, const SDL_Vertex* v, int vertices, const
 }
 
 void DrawList::copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, double angle,
-                    int flip, SDL_Color col, bool opaque) {
+                    int flip, SDL_Color col, bool opaque, const uint8_t* pixels, int pitch) {
     DrawCommand c;
     c.kind = DrawCommand::Copy;
     c.opaque = opaque;
@@ -50,7 +50,70 @@ void DrawList::copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, d
     c.angle = angle;
     c.flip = flip;
     c.color = col;
+    c.pixels = pixels;
+    c.pitch = pitch;
     submit(c);
+}
+
+bool DrawList::mixTinted(const DrawCommand& c) {
+    // A blended copy with a tint goes through the software renderer's general mixing, pixel by
+    // pixel; untinted, through another that rounds otherwise. Only the tinted one is done here.
+    const SDL_Color m = c.color;
+    if (!target_ || !c.pixels || c.opaque || c.angle != 0 || c.flip != 0 ||
+        (m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255))
+        return false;
+    const int x = static_cast<int>(c.dst.x), y = static_cast<int>(c.dst.y);
+    if (static_cast<float>(x) != c.dst.x || static_cast<float>(y) != c.dst.y ||
+        c.dst.w != static_cast<float>(c.rect.w) || c.dst.h != static_cast<float>(c.rect.h) ||
+        target_->format->format != SDL_PIXELFORMAT_RGBA32)
+        return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (sx != 1 || sy != 1) return false;
+    // Where the renderer lets it draw: its viewport, cut by its clip.
+    SDL_Rect area{};
+    SDL_RenderGetViewport(renderer_, &area);
+    const int ox = area.x, oy = area.y;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect cut{};
+        SDL_RenderGetClipRect(renderer_, &cut);
+        cut.x += ox;
+        cut.y += oy;
+        if (!SDL_IntersectRect(&area, &cut, &area)) return true;
+    }
+    const SDL_Rect whole{0, 0, target_->w, target_->h};
+    const SDL_Rect to{ox + x, oy + y, c.rect.w, c.rect.h};
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&area, &whole, &area) || !SDL_IntersectRect(&area, &to, &out))
+        return true;
+    SDL_RenderFlush(renderer_);
+    const unsigned mr = m.r, mg = m.g, mb = m.b, ma = m.a;
+    for (int row = 0; row < out.h; ++row) {
+        const uint8_t* s = c.pixels + static_cast<size_t>(c.rect.y + out.y - to.y + row) * c.pitch +
+                           static_cast<size_t>(c.rect.x + out.x - to.x) * 4;
+        uint8_t* d = static_cast<uint8_t*>(target_->pixels) +
+                     static_cast<size_t>(out.y + row) * target_->pitch +
+                     static_cast<size_t>(out.x) * 4;
+        for (int i = 0; i < out.w; ++i, s += 4, d += 4) {
+            // Tinted, then mixed over what is there: each product over 255, rounded down.
+            const unsigned a = s[3] * ma / 255;
+            if (a == 0) continue;
+            unsigned r = s[0] * mr / 255, g = s[1] * mg / 255, b = s[2] * mb / 255;
+            if (a == 255) {
+                d[0] = static_cast<uint8_t>(r);
+                d[1] = static_cast<uint8_t>(g);
+                d[2] = static_cast<uint8_t>(b);
+                d[3] = 255;
+                continue;
+            }
+            const unsigned k = 255 - a;
+            d[0] = static_cast<uint8_t>(r * a / 255 + k * d[0] / 255);
+            d[1] = static_cast<uint8_t>(g * a / 255 + k * d[1] / 255);
+            d[2] = static_cast<uint8_t>(b * a / 255 + k * d[2] / 255);
+            d[3] = static_cast<uint8_t>(a + k * d[3] / 255);
+        }
+    }
+    return true;
 }
 
 void DrawList::covered() {
@@ -84,6 +147,7 @@ void DrawList::run(const DrawCommand& c, const SDL_Vertex* v, const int* idx) {
         if (c.opaque) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
         break;
     case DrawCommand::Copy:
+        if (mixTinted(c)) break;
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
         if (c.opaque) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);

@@ -27,6 +27,9 @@ struct DrawCommand {
     bool opaque = false;  // Geometry, Copy: copied without blending
     bool blend = false;   // Fill: mixed with what is there
     size_t vertexAt = 0, vertices = 0, indexAt = 0, indices = 0; // Geometry, in the list's arrays
+    // Copy: the texture's own bytes (RGBA, `pitch` a row), where the list may mix them in itself.
+    const uint8_t* pixels = nullptr;
+    int pitch = 0;
 };
 
 // What a frame left on the screen after a number of its first draws, with those draws.
@@ -64,8 +67,12 @@ public:
                   bool opaque);
     // The part `src` of the texture into `dst`, tinted by `c`, turned `angle` degrees about its
     // centre.
+    // With the texture's bytes given, a tinted blended copy one to one is mixed in by the list
+    // itself, into the screen set by target(), as the renderer would mix it.
     void copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip,
-              SDL_Color c, bool opaque = false);
+              SDL_Color c, bool opaque = false, const uint8_t* pixels = nullptr, int pitch = 0);
+    // The RGBA picture the software renderer draws into, for the copies the list mixes itself.
+    void target(SDL_Surface* screen) { target_ = screen; }
     // Every pixel of the screen has been laid down whatever was there before: from here on, what
     // the screen shows depends on the draws alone.
     void covered();
@@ -77,12 +84,14 @@ private:
     void submit(DrawCommand c, const SDL_Vertex* v = nullptr, const int* idx = nullptr);
     bool same(const DrawCommand& c, size_t at) const;
     void run(const DrawCommand& c, const SDL_Vertex* v, const int* idx);
+    bool mixTinted(const DrawCommand& c);
     void runHeld();
     // Keeps the pixels after this frame's first `after` draws for the next frame, where it can.
     void keep(size_t after);
 
     SDL_Renderer* renderer_;
     FrameMemo* memo_;
+    SDL_Surface* target_ = nullptr;
     // This frame's draws so far.
     std::vector<DrawCommand> commands_;
     std::vector<SDL_Vertex> vertices_;

@@ -171,7 +171,8 @@ const TextureCache::Sized* TextureCache::atSize(const App& app, int id, int acro
     constexpr int kSmallest = 256;
     // Two screens' backdrops and overlays at the largest phone sizes, and the pieces of the
     // panels over them; a widget growing frame by frame fills it and draws as it always did.
-    constexpr size_t kMostBytes = size_t{64} << 20;
+    // Each counts twice: the texture, and its bytes kept beside it.
+    constexpr size_t kMostBytes = size_t{128} << 20;
     if (w <= 0 || h <= 0 || w * h < kSmallest || w > 4096 || h > 4096 || !software())
         return nullptr;
     std::array<int, 12> key{id,    across, down, src.x,  src.y,  src.z,
@@ -181,7 +182,7 @@ const TextureCache::Sized* TextureCache::atSize(const App& app, int id, int acro
         found->second.used = frame_;
         return &found->second;
     }
-    size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 8;
     if (sizedBytes_ + bytes > kMostBytes) return nullptr;
     const Image* img = const_cast<App&>(app).pictures().image(PictureRef{id});
     if (!img || img->empty()) return nullptr;
@@ -230,11 +231,18 @@ const TextureCache::Sized* TextureCache::atSize(const App& app, int id, int acro
                     (w == 1 || std::memcmp(px + y * to->pitch + 4, px + y * to->pitch,
                                            static_cast<size_t>(w - 1) * 4) == 0);
     }
+    std::vector<uint8_t> pixels;
+    int pitch = 0;
+    if (t) {
+        const auto* px = static_cast<const uint8_t*>(to->pixels);
+        pixels.assign(px, px + static_cast<size_t>(to->pitch) * static_cast<size_t>(h));
+        pitch = to->pitch;
+    }
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
     if (!t) return nullptr;
     Sized& made = sized_[key];
-    made = {t, std::move(parts), bytes, frame_, plain, colour};
+    made = {t, std::move(parts), bytes, frame_, plain, colour, std::move(pixels), pitch};
     sizedBytes_ += bytes;
     return &made;
 }
@@ -567,7 +575,8 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
                 const glm::ivec4& part = from[k];
                 SDL_FRect to{static_cast<float>(x + part.x), static_cast<float>(y + part.y),
                              static_cast<float>(part.z), static_cast<float>(part.w)};
-                list.copy(at->texture, {part.x, part.y, part.z, part.w}, to, 0, 0, mod, opaque);
+                list.copy(at->texture, {part.x, part.y, part.z, part.w}, to, 0, 0, mod, opaque,
+                          at->pixels.data(), at->pitch);
                 if (textures.counts) {
                     float x1 = to.x + to.w, y1 = to.y + to.h;
                     textures.counts->addQuad(
@@ -605,8 +614,9 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 vp) 
 }
 
 void drawFrame(SDL_Renderer* r, TextureCache& textures, TextCache& texts, App& app,
-               glm::ivec2 output, glm::ivec4 vp, FrameMemo* memo) {
+               glm::ivec2 output, glm::ivec4 vp, FrameMemo* memo, SDL_Surface* screen) {
     DrawList list(r, memo);
+    list.target(screen);
     // drawWorld lays down every pixel of the viewport, so clearing it first is wasted work
     // for the software renderer: it paints the bars alone. A GPU clears for next to nothing,
     // and a phone's tiled GPU would otherwise read the last frame back in: it clears.
@@ -697,7 +707,7 @@ void OffscreenFrame::draw(App& app) {
     Impl& m = *impl_;
     if (!m.renderer) return;
     drawFrame(m.renderer, *m.textures, *m.texts, app, m.size, {0, 0, m.size.x, m.size.y},
-              m.keepsLastFrame ? &m.memo : nullptr);
+              m.keepsLastFrame ? &m.memo : nullptr, m.surface);
     SDL_RenderPresent(m.renderer);
 }
 

@@ -13,6 +13,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace hd {
 
@@ -65,6 +66,9 @@ public:
         // Every pixel alike (a plain picture stretched): its colour.
         bool plain = false;
         glm::ivec4 colour{0};
+        // The texture's bytes, for the copies the draw list mixes in itself.
+        std::vector<uint8_t> pixels;
+        int pitch = 0;
     };
     // With a `tint` (r, g, b, 0 to 255) other than white, the stretch is tinted as the
     // renderer tints an opaque copy, for a copy that is opaque and untinted.
@@ -107,9 +111,11 @@ void drawWorld(DrawList& list, TextureCache& textures, App& app, glm::ivec4 view
 // One frame as the window shows it: black bars round the viewport on an output of `output`
 // renderer pixels, then the world, the UI and any ad above it in the viewport. With a memo of
 // the frame before (a software renderer's whose pixels it can read and write), a start drawn
-// alike then is taken back from it.
+// alike then is taken back from it. Given the software renderer's `screen` (RGBA), tinted blended
+// copies are mixed into it directly, to the same bytes, faster.
 void drawFrame(SDL_Renderer* r, TextureCache& textures, TextCache& texts, App& app,
-               glm::ivec2 output, glm::ivec4 viewport, FrameMemo* memo = nullptr);
+               glm::ivec2 output, glm::ivec4 viewport, FrameMemo* memo = nullptr,
+               SDL_Surface* screen = nullptr);
 
 // Frames drawn by SDL's software renderer into a picture of a fixed size, keeping their
 // textures, and (unless told not to) what the last frame drew, from one frame to the next.
