@@ -120,8 +120,8 @@ TEST(FrameMemo, TheGamesScreensShowWhatAFreshDrawShows) {
             frame.read(kept);
             ASSERT_TRUE(renderToImage(host->app(), fresh, &err)) << err;
             ASSERT_EQ(kept.width(), fresh.width());
-            if (std::memcmp(kept.data(), fresh.data(), static_cast<size_t>(kept.width()) *
-                                                           kept.height() * 4) != 0)
+            if (std::memcmp(kept.data(), fresh.data(),
+                            static_cast<size_t>(kept.width()) * kept.height() * 4) != 0)
                 ++differing;
         }
         EXPECT_EQ(differing, 0);
@@ -163,6 +163,97 @@ TEST(FrameMemo, AStateDrawnTwiceShowsTheSame) {
             ASSERT_EQ(differing(fresh, first), 0u) << "frame " << i;
             ASSERT_EQ(differing(first, second), 0u) << "frame " << i;
         }
+    }
+}
+
+// A tinted blended copy the draw list mixes in itself lays down the bytes the renderer's copy
+// would, wherever the copy lands and however the renderer cuts it.
+TEST(DrawList, ATintedCopyMixedByTheListMatchesTheRenderers) {
+    constexpr int kW = 12, kH = 6;
+    // Every alpha from clear to opaque, over colours that round differently.
+    std::vector<uint8_t> picture(kW * kH * 4);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = next();
+    for (int i = 0; i < kW * kH; i += 5)
+        picture[i * 4 + 3] = i % 2 ? 0 : 255;
+    std::vector<uint8_t> under(16 * 10 * 4);
+    for (uint8_t& b : under)
+        b = next();
+
+    struct Case {
+        const char* name;
+        SDL_Color tint;
+        SDL_Rect src;
+        SDL_FRect dst;
+        const SDL_Rect* viewport;
+        const SDL_Rect* clip;
+    };
+    const SDL_Rect offset{3, 2, 11, 7}, cut{1, 1, 5, 3};
+    const Case cases[] = {
+        {"tinted and faded", {200, 90, 17, 128}, {0, 0, kW, kH}, {2, 1, kW, kH}, nullptr, nullptr},
+        {"tinted, opaque", {10, 250, 128, 255}, {0, 0, kW, kH}, {2, 1, kW, kH}, nullptr, nullptr},
+        {"faded alone", {255, 255, 255, 77}, {0, 0, kW, kH}, {2, 1, kW, kH}, nullptr, nullptr},
+        {"white, left to the renderer",
+         {255, 255, 255, 255},
+         {0, 0, kW, kH},
+         {2, 1, kW, kH},
+         nullptr,
+         nullptr},
+        {"a part of the picture",
+         {90, 180, 240, 200},
+         {3, 2, 5, 3},
+         {7, 4, 5, 3},
+         nullptr,
+         nullptr},
+        {"off the screen's edges",
+         {90, 180, 240, 200},
+         {0, 0, kW, kH},
+         {-4, 7, kW, kH},
+         nullptr,
+         nullptr},
+        {"cut by the clip", {90, 180, 240, 200}, {0, 0, kW, kH}, {0, 0, kW, kH}, nullptr, &cut},
+        {"inside a viewport, clipped",
+         {90, 180, 240, 200},
+         {0, 0, kW, kH},
+         {-1, 1, kW, kH},
+         &offset,
+         &cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> shown[2];
+        for (int mixedByList = 0; mixedByList < 2; ++mixedByList) {
+            SDL_Surface* screen =
+                SDL_CreateRGBSurfaceWithFormat(0, 16, 10, 32, SDL_PIXELFORMAT_RGBA32);
+            ASSERT_NE(screen, nullptr);
+            ASSERT_EQ(screen->pitch, 16 * 4);
+            std::memcpy(screen->pixels, under.data(), under.size());
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+            SDL_Texture* t =
+                SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kW, kH);
+            SDL_UpdateTexture(t, nullptr, picture.data(), kW * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            if (c.viewport) SDL_RenderSetViewport(r, c.viewport);
+            {
+                DrawList list(r);
+                if (mixedByList) list.target(screen);
+                list.clip(c.clip);
+                list.copy(t, c.src, c.dst, 0, 0, c.tint, false, picture.data(), kW * 4);
+            }
+            SDL_RenderFlush(r);
+            auto* p = static_cast<uint8_t*>(screen->pixels);
+            shown[mixedByList].assign(p, p + under.size());
+            SDL_DestroyTexture(t);
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(screen);
+        }
+        EXPECT_NE(shown[0], under);
+        EXPECT_EQ(shown[1], shown[0]);
     }
 }
 

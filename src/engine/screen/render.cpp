@@ -1,9 +1,9 @@
 #include "screen/render.h"
 
 #include "media/image.h"
-#include "screen/draw_list.h"
 #include "media/particles.h"
 #include "screen/ad_view.h"
+#include "screen/draw_list.h"
 #include "screen/ui_render.h"
 #include "world/app.h"
 

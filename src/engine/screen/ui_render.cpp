@@ -239,8 +239,8 @@ struct UiPainter {
                         SDL_FRect to{static_cast<float>(at.x + part.x),
                                      static_cast<float>(at.y + part.y), static_cast<float>(part.z),
                                      static_cast<float>(part.w)};
-                        list.copy(t->texture, {part.x, part.y, part.z, part.w}, to, 0, 0, c,
-                                  false, t->pixels.data(), t->pitch);
+                        list.copy(t->texture, {part.x, part.y, part.z, part.w}, to, 0, 0, c, false,
+                                  t->pixels.data(), t->pitch);
                     }
                     return;
                 }
