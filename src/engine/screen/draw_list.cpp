@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hd {
 
 DrawList::DrawList(SDL_Renderer* r, FrameMemo* memo) : renderer_(r), memo_(memo) {}
@@ -88,24 +92,51 @@ bool DrawList::mixTinted(const DrawCommand& c) {
         return true;
     SDL_RenderFlush(renderer_);
     const unsigned mr = m.r, mg = m.g, mb = m.b, ma = m.a;
+#if defined(__SSE2__)
+    // Two pixels at a time in 16-bit lanes (r, g, b, a, r, g, b, a); over 255 rounded down is
+    // (x + 1 + x / 256) / 256 for every product of two bytes.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i byMod =
+        _mm_setr_epi16(static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb),
+                       static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg),
+                       static_cast<short>(mb), static_cast<short>(ma));
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i full = _mm_set1_epi16(255);
+    auto over255 = [one](__m128i x) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    auto mix = [&](__m128i s, __m128i d) {
+        // Tinted; each colour times its alpha (the alpha itself kept); what is there times what
+        // the alpha leaves of it; the two added.
+        const __m128i t = over255(_mm_mullo_epi16(s, byMod));
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xff), 0xff);
+        const __m128i by =
+            _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
+        const __m128i ours = over255(_mm_mullo_epi16(t, by));
+        const __m128i theirs = over255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
+        return _mm_add_epi16(ours, theirs);
+    };
+#endif
     for (int row = 0; row < out.h; ++row) {
         const uint8_t* s = c.pixels + static_cast<size_t>(c.rect.y + out.y - to.y + row) * c.pitch +
                            static_cast<size_t>(c.rect.x + out.x - to.x) * 4;
         uint8_t* d = static_cast<uint8_t*>(target_->pixels) +
                      static_cast<size_t>(out.y + row) * target_->pitch +
                      static_cast<size_t>(out.x) * 4;
-        for (int i = 0; i < out.w; ++i, s += 4, d += 4) {
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= out.w; i += 4, s += 16, d += 16) {
+            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            const __m128i lo = mix(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
+            const __m128i hi = mix(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < out.w; ++i, s += 4, d += 4) {
             // Tinted, then mixed over what is there: each product over 255, rounded down.
             const unsigned a = s[3] * ma / 255;
-            if (a == 0) continue;
-            unsigned r = s[0] * mr / 255, g = s[1] * mg / 255, b = s[2] * mb / 255;
-            if (a == 255) {
-                d[0] = static_cast<uint8_t>(r);
-                d[1] = static_cast<uint8_t>(g);
-                d[2] = static_cast<uint8_t>(b);
-                d[3] = 255;
-                continue;
-            }
+            const unsigned r = s[0] * mr / 255, g = s[1] * mg / 255, b = s[2] * mb / 255;
             const unsigned k = 255 - a;
             d[0] = static_cast<uint8_t>(r * a / 255 + k * d[0] / 255);
             d[1] = static_cast<uint8_t>(g * a / 255 + k * d[1] / 255);
