@@ -3,8 +3,8 @@
 // the turn is worked out once (a sine and a cosine) and only again when the angle changes.
 #include "world/transform.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace hd {
 
@@ -13,7 +13,9 @@ public:
     // The very turn Transform::rotate({0, 0, 1}, degrees) makes.
     const quat& by(float degrees) {
         // Bit for bit: a turn of -0 is not a turn of +0 to the rounding.
-        uint32_t bits = std::bit_cast<uint32_t>(degrees);
+        // (memcpy, not std::bit_cast: the browser build's library has none.)
+        uint32_t bits;
+        std::memcpy(&bits, &degrees, sizeof bits);
         if (!known_ || bits != bits_) {
             turn_ = Transform::turnAbout({0, 0, 1}, degrees);
             bits_ = bits;
