@@ -94,19 +94,24 @@ TEST(FrameMemo, FramesOverAKeptStartMatchFramesDrawnAfresh) {
     }
 }
 
+// A scene played by the autoplayer, unharmed, on a screen of the given size.
+std::unique_ptr<Host> autoplaying(const char* scene, glm::ivec2 screen) {
+    Options o;
+    o.scene = scene;
+    o.autoplay = true;
+    o.invincible = true;
+    int code = 0;
+    return Host::load(o, screen, false, code);
+}
+
 // The game's own screens, drawn frame after frame into one picture and afresh into another:
 // a run whose world moves under a still backdrop, and the home screen that stands still, then
 // consents and starts a run when autoplay presses its buttons.
 TEST(FrameMemo, TheGamesScreensShowWhatAFreshDrawShows) {
     for (const char* scene : {"endlessMode", "Home"}) {
         SCOPED_TRACE(scene);
-        Options o;
-        o.scene = scene;
-        o.autoplay = true;
-        o.invincible = true;
-        int code = 0;
-        std::unique_ptr<Host> host = Host::load(o, {270, 480}, false, code);
-        ASSERT_TRUE(host) << code;
+        std::unique_ptr<Host> host = autoplaying(scene, {270, 480});
+        ASSERT_TRUE(host);
         OffscreenFrame frame({270, 480});
         std::string err;
         ASSERT_TRUE(frame.ready(&err)) << err;
@@ -134,13 +139,8 @@ TEST(FrameMemo, TheGamesScreensShowWhatAFreshDrawShows) {
 TEST(FrameMemo, AStateDrawnTwiceShowsTheSame) {
     for (const char* scene : {"endlessMode", "Home"}) {
         SCOPED_TRACE(scene);
-        Options o;
-        o.scene = scene;
-        o.autoplay = true;
-        o.invincible = true;
-        int code = 0;
-        std::unique_ptr<Host> host = Host::load(o, {540, 960}, false, code);
-        ASSERT_TRUE(host) << code;
+        std::unique_ptr<Host> host = autoplaying(scene, {540, 960});
+        ASSERT_TRUE(host);
         std::vector<InputEvent> none;
         std::string err;
         OffscreenFrame kept({540, 960}, false);
