@@ -32,23 +32,33 @@ async function acceptPrivacy(page, fingers) {
   return until(page, 'Home with the panel gone', (s) => s.scene === 'home' && !s.privacy_shown);
 }
 
-describe('a page that cannot load the game', () => {
-  let server, profile, context, dir;
+// A suite served from a folder of its own, filled by `fill(dir)`, to one fresh browser: what it
+// holds (`dir`, `server`, `context`) is there once the suite's set-up ran.
+function servedFromACopy(prefix, fill) {
+  const held = {};
+  let profile;
   before(async () => {
-    dir = mkdtempSync(path.join(tmpdir(), 'huedrop-web-broken-'));
-    copyFileSync(path.join(ROOT, 'web', 'index.html'), path.join(dir, 'index.html'));
-    server = await serve(dir);
+    held.dir = mkdtempSync(path.join(tmpdir(), prefix));
+    fill(held.dir);
+    held.server = await serve(held.dir);
     profile = freshProfile();
-    context = await launch(profile);
+    held.context = await launch(profile);
   });
   after(async () => {
-    await context?.close();
-    await server?.close();
+    await held.context?.close();
+    await held.server?.close();
     dropProfile(profile);
-    rmSync(dir, { recursive: true, force: true });
+    rmSync(held.dir, { recursive: true, force: true });
   });
+  return held;
+}
+
+describe('a page that cannot load the game', () => {
+  const copy = servedFromACopy('huedrop-web-broken-', (dir) =>
+    copyFileSync(path.join(ROOT, 'web', 'index.html'), path.join(dir, 'index.html')));
 
   test('says so in one clear line instead of a blank screen', async () => {
+    const { server, context } = copy;
     const cases = [
       ['the game script is missing', null, /could not be loaded.*reload/i],
       ['the browser has no WebAssembly', () => { delete window.WebAssembly; }, /no WebAssembly/],
@@ -244,25 +254,15 @@ describe('saves on a phone left at once', () => {
 });
 
 describe('a new build', () => {
-  let dir, server, profile, context;
-  before(async () => {
-    // A copy of the build, so that it can be built anew here.
-    dir = mkdtempSync(path.join(tmpdir(), 'huedrop-web-update-'));
+  // A copy of the build, so that it can be built anew here.
+  const copy = servedFromACopy('huedrop-web-update-', (dir) => {
     for (const name of readdirSync(WEB))
       if (/^(huedrop|index|sw|manifest|icon)/.test(name))
         cpSync(path.join(WEB, name), path.join(dir, name), { preserveTimestamps: true });
-    server = await serve(dir);
-    profile = freshProfile();
-    context = await launch(profile);
-  });
-  after(async () => {
-    await context?.close();
-    await server?.close();
-    dropProfile(profile);
-    rmSync(dir, { recursive: true, force: true });
   });
 
   test('is what the phone runs from its next start, and the old one is dropped', async () => {
+    const { server, context, dir } = copy;
     const { page, errors } = await open(context, server.url);
     await until(page, 'the first frame', (s) => s.frame > 0, LOAD_MS);
     const caches = () => page.evaluate(async () => {
